@@ -1,0 +1,93 @@
+#include "data/entries_file.h"
+
+namespace torvena {
+
+EntriesFile::EntriesFile(FileApi& api, std::string path, const TRaceHeaderRec& race)
+    : api_(&api), path_(std::move(path)), race_(&race), file_(api, sizeof(TEntryRec))
+{
+}
+
+void EntriesFile::fillHeader(TEntryRec& rec) const
+{
+    rec.header.RecKind = 0;
+    rec.header.RaceName.assign(race_->RaceName.view());
+    rec.header.RaceExtra.assign(race_->RaceExtra.view());
+    rec.header.RaceFrom.assign(race_->RaceFrom.view());
+}
+
+void EntriesFile::createIfMissing()
+{
+    if (api_->exists(path_))
+        return;
+    file_.create(path_);
+    fillHeader(EntryBuffer);
+    file_.write(&EntryBuffer);
+    file_.close();
+}
+
+void EntriesFile::open() { file_.open(path_); }
+
+void EntriesFile::close() { file_.close(); }
+
+void EntriesFile::enumerateEntries(const std::function<void(std::int32_t)>& each)
+{
+    file_.seek(1);
+    while (!file_.eof()) {
+        file_.read(&EntryBuffer);
+        each(lastRecNo());
+    }
+}
+
+void EntriesFile::readHeader()
+{
+    file_.seek(0);
+    file_.read(&EntryBuffer);
+}
+
+void EntriesFile::readRecord(std::int32_t recNo)
+{
+    file_.seek(recNo);
+    file_.read(&EntryBuffer);
+}
+
+std::int32_t EntriesFile::appendEntry(std::int32_t athleteNo, std::string_view name, std::string_view born,
+                                      std::string_view clubCode)
+{
+    TEntryForm& e = EntryBuffer.entry;
+    e.AthleteNo.set(athleteNo);
+    e.AthleteName.assign(name);
+    e.AthleteBorn.assign(born);
+    e.ClubCode.assign(clubCode);
+    e.DiscCode.assign({});
+    e.EntryActive = 1;
+
+    std::int64_t end = file_.size();
+    if (end == 0) {
+        TEntryRec header{};
+        fillHeader(header);
+        file_.seek(0);
+        file_.write(&header);
+        end = 1;
+    }
+    file_.seek(end);
+    file_.write(&EntryBuffer);
+    return lastRecNo();
+}
+
+void EntriesFile::setDiscipline(std::int32_t recNo, std::string_view discCode)
+{
+    readRecord(recNo);
+    EntryBuffer.entry.DiscCode.assign(discCode);
+    file_.seek(recNo);
+    file_.write(&EntryBuffer);
+}
+
+void EntriesFile::withdraw(std::int32_t recNo)
+{
+    readRecord(recNo);
+    EntryBuffer.entry.EntryActive = 0;
+    file_.seek(recNo);
+    file_.write(&EntryBuffer);
+}
+
+} // namespace torvena

@@ -1,0 +1,60 @@
+#pragma once
+// The entries file odd_torvena.dat: record 0 is the header, records 1 and later are entries. Every
+// read and write passes through the one record buffer `EntryBuffer`; a write stores all 76 bytes
+// of it, so a written record carries whatever the buffer held outside the fields the operation
+// sets. Each write reaches the file before the operation returns.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "data/file_api.h"
+#include "data/record_file.h"
+#include "data/records.h"
+
+namespace torvena {
+
+inline constexpr const char* EntriesFileName = "odd_torvena.dat";
+
+class EntriesFile {
+public:
+    // `race` is the race header buffer of the run; the header record is made from it.
+    EntriesFile(FileApi& api, std::string path, const TRaceHeaderRec& race);
+
+    TEntryRec EntryBuffer{};
+
+    const std::string& path() const { return path_; }
+    bool isOpen() const { return file_.isOpen(); }
+
+    // Only when no file of that name exists: creates it holding the header record, and closes it.
+    void createIfMissing();
+    void open();
+    void close();
+
+    // Records 1 to the end, in file order; each is in EntryBuffer when `each` gets its number.
+    void enumerateEntries(const std::function<void(std::int32_t recNo)>& each);
+    void readHeader();
+    void readRecord(std::int32_t recNo);
+
+    // Appends a new active entry without a discipline and returns its record number. A file
+    // without a header record gets the header first, so the entry never lands in record 0.
+    std::int32_t appendEntry(std::int32_t athleteNo, std::string_view name, std::string_view born,
+                             std::string_view clubCode);
+    // Read, set the discipline code, write back in place.
+    void setDiscipline(std::int32_t recNo, std::string_view discCode);
+    // Read, clear the active flag, write back in place.
+    void withdraw(std::int32_t recNo);
+
+    // The number of the record read or written last.
+    std::int32_t lastRecNo() const { return std::int32_t(file_.position() - 1); }
+
+private:
+    void fillHeader(TEntryRec& rec) const;
+
+    FileApi* api_;
+    std::string path_;
+    const TRaceHeaderRec* race_;
+    RecordFile file_;
+};
+
+} // namespace torvena

@@ -1,0 +1,39 @@
+#pragma once
+// The operating-system seam under the record-file layer. The real implementation talks to POSIX;
+// tests put a fault-injecting one in its place. Every call reports failure as an I/O error code of
+// the file layer (0 = success), never by throwing.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace torvena {
+
+class FileApi {
+public:
+    using Handle = int;
+    static constexpr Handle NoHandle = -1;
+
+    virtual ~FileApi() = default;
+
+    // Opens an existing file for reading and writing. A file whose permission bits allow no
+    // writing counts as read-only and fails with "access denied", whoever runs the program.
+    virtual int openReadWrite(const std::string& path, Handle& out) = 0;
+    // Creates a file, or empties an existing one, for reading and writing. A read-only file is
+    // left untouched and fails with "access denied".
+    virtual int create(const std::string& path, Handle& out) = 0;
+    // Reads up to `size` bytes at `offset`; `done` tells how many arrived.
+    virtual int readAt(Handle h, std::uint64_t offset, void* buf, std::size_t size, std::size_t& done) = 0;
+    // Writes up to `size` bytes at `offset`; `done` tells how many were written.
+    virtual int writeAt(Handle h, std::uint64_t offset, const void* buf, std::size_t size, std::size_t& done) = 0;
+    virtual int sizeOf(Handle h, std::uint64_t& size) = 0;
+    virtual int close(Handle h) = 0;
+    virtual bool exists(const std::string& path) = 0;
+};
+
+// The process-wide POSIX implementation.
+FileApi& posixFileApi();
+
+// Maps an errno value to the file layer's code.
+int ioCodeFromErrno(int err);
+
+} // namespace torvena

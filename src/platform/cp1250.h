@@ -1,0 +1,14 @@
+#pragma once
+// Windows-1250 at the edge: the program keeps every text as Windows-1250 bytes and converts only
+// where a widget shows it or hands it in.
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace torvena {
+
+QString fromCp1250(std::string_view bytes);
+// Characters without a Windows-1250 byte become "?".
+std::string toCp1250(const QString& text);
+
+} // namespace torvena
