@@ -1,0 +1,213 @@
+#include "app/main_form.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <exception>
+
+#include "editing/club_list.h"
+#include "editing/list_lines.h"
+#include "platform/cp1250.h"
+#include "sort/collation.h"
+#include "ui/fonts.h"
+#include "ui/label.h"
+#include "ui/list_box.h"
+#include "ui/radio_group.h"
+#include "ui/string_grid.h"
+#include "ui/value_list.h"
+
+namespace torvena {
+
+namespace {
+
+constexpr int ClientWidth = 726;
+constexpr int ClientHeight = 470;
+constexpr int PanelRightMargin = ClientWidth - (267 + 456);
+
+QPushButton* makeButton(QWidget* parent, const char* caption, const char* hint, int left)
+{
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setGeometry(left, 396, 60, 25);
+    b->setToolTip(QString::fromUtf8(hint));
+    b->setAutoDefault(false);
+    return b;
+}
+
+void setBackground(QWidget* w, const QColor& colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, colour);
+    w->setPalette(p);
+}
+
+} // namespace
+
+TfrmTorvena::TfrmTorvena(Services services, QWidget* parent)
+    : QWidget(parent), files(services.files),
+      entries(services.files, pathIn(services.folder, EntriesFileName), files.raceHeader),
+      services_(std::move(services))
+{
+    createControls();
+    guarded([this] { FormCreate(); });
+}
+
+TfrmTorvena::~TfrmTorvena()
+{
+    if (!destroyed_) {
+        destroyed_ = true;
+        guarded([this] { FormDestroy(); });
+    }
+}
+
+void TfrmTorvena::createControls()
+{
+    setWindowTitle(QStringLiteral("   Torvena  1.5"));
+    setFont(formFont());
+    resize(ClientWidth, ClientHeight);
+
+    pnlTorvena = new QFrame(this);
+    strGrTorvena = new TStringGrid(pnlTorvena);
+    btnZrus = makeButton(pnlTorvena, "&Zruš riadok", "Zruší označený riadok", 6);
+    btnTried = makeButton(pnlTorvena, "&Usporiadaj", "Usporiada prihlášku oddielu podľa mena", 73);
+    btnVypis = makeButton(pnlTorvena, "&Vypíš", "Opíše prihlášku na preteky", 140);
+    btnNavrat = makeButton(pnlTorvena, "&Návrat", "Ukončí prácu s prihláškou oddielu", 388);
+    lbxSupiska = new TListBox(this);
+    lbxDisc = new TListBox(this);
+    lbxOddiely = new TListBox(this);
+    lbPreteky = new TLabel(this);
+    lbOddiel = new TLabel(this);
+    VListDisc = new TValueList(this);
+    Bevel1 = new QFrame(this);
+    VListOdd = new TValueList(this);
+    btnMail = makeButton(pnlTorvena, "&E-Mail", "Pripraví prihlášku na odoslanie e-mailom", 321);
+    rgMail = new TRadioGroup(QStringLiteral("E-Mail cez"), {QStringLiteral("Outlook"), QStringLiteral("Outlook Express")},
+                             pnlTorvena);
+
+    lbPreteky->setGeometry(3, 5, 406, 13);
+    lbPreteky->setFont(formFont(true));
+    lbPreteky->setCaption(toCp1250(QStringLiteral("názov pretekov")));
+
+    lbOddiel->setGeometry(432, 5, 265, 13);
+    lbOddiel->setFont(formFont(true));
+    {
+        QPalette p = lbOddiel->palette();
+        p.setColor(QPalette::WindowText, QColor(255, 0, 0));
+        lbOddiel->setPalette(p);
+    }
+    lbOddiel->setCaption("oddiel");
+
+    lbxSupiska->setGeometry(0, 25, 263, 220);
+    setBackground(lbxSupiska, QColor(192, 220, 192));
+
+    Bevel1->setGeometry(0, 248, 263, 1);
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+
+    lbxDisc->setGeometry(0, 252, 263, 73);
+    setBackground(lbxDisc, palette().color(QPalette::ToolTipBase));
+
+    pnlTorvena->setGeometry(267, 24, 456, 441);
+    pnlTorvena->setFrameShape(QFrame::Panel);
+    pnlTorvena->setFrameShadow(QFrame::Raised);
+    pnlTorvena->setLineWidth(1);
+
+    lbxOddiely->setGeometry(0, 337, 263, 48);
+    setBackground(lbxOddiely, QColor(166, 202, 240));
+
+    VListDisc->setGeometry(8, 408, 41, 37);
+    VListOdd->setGeometry(56, 408, 41, 37);
+
+    strGrTorvena->setGeometry(6, 1, 444, 372);
+    rgMail->setGeometry(205, 381, 109, 49);
+    rgMail->setItemIndex(1);
+
+    for (QWidget* w : {static_cast<QWidget*>(pnlTorvena), static_cast<QWidget*>(Bevel1)})
+        w->setFocusPolicy(Qt::NoFocus);
+    setTabOrder(lbxSupiska, lbxDisc);
+    setTabOrder(lbxDisc, strGrTorvena);
+    setTabOrder(strGrTorvena, btnZrus);
+    setTabOrder(btnZrus, btnTried);
+    setTabOrder(btnTried, btnVypis);
+    setTabOrder(btnVypis, rgMail->item(0));
+    setTabOrder(rgMail->item(0), rgMail->item(1));
+    setTabOrder(rgMail->item(1), btnMail);
+    setTabOrder(btnMail, btnNavrat);
+    setTabOrder(btnNavrat, lbxOddiely);
+
+    connect(btnNavrat, &QPushButton::clicked, this, [this] { guarded([this] { btnNavratClick(); }); });
+}
+
+void TfrmTorvena::guarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        services_.dialogs.showError(services_.appTitle, errorBoxText(e.what()));
+    }
+}
+
+bool TfrmTorvena::event(QEvent* e)
+{
+    const bool handled = QWidget::event(e);
+    if (e->type() == QEvent::WindowActivate && !activated_) {
+        activated_ = true;
+        guarded([this] { FormActivate(); });
+    }
+    return handled;
+}
+
+void TfrmTorvena::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    // The panel is anchored to the top and right edges.
+    pnlTorvena->move(width() - PanelRightMargin - pnlTorvena->width(), pnlTorvena->y());
+}
+
+void TfrmTorvena::FormCreate()
+{
+    readRaceHeader(files, services_.folder);
+    std::string title = raceTitleLine(files.raceHeader);
+    lbPreteky->setCaption(title);
+    lbOddiel->setCaption({});
+    lbxOddiely->hide();
+    lbxSupiska->hide();
+    lbxDisc->hide();
+    pnlTorvena->hide();
+    strGrTorvena->setCell(0, 0, "        meno");
+    strGrTorvena->setCell(1, 0, "  nar.");
+    strGrTorvena->setCell(2, 0, toCp1250(QStringLiteral("disciplína")));
+    strGrTorvena->setCell(3, 0, toCp1250(QStringLiteral("kategória")));
+    readDisciplines(files, services_.folder, [this](const TDisciplineRec& disc) {
+        VListDisc->appendLine(disciplineValueLine(disc));
+        lbxDisc->addLine(disciplineListLine(disc));
+    });
+}
+
+void TfrmTorvena::FormActivate()
+{
+    lbxOddiely->setGeometry(1, 25, 400, 410);
+    lbxOddiely->show();
+    Ponuka_oddielov();
+    lbxOddiely->setFocus();
+    lbxOddiely->setItemIndex(0);
+    RowList = std::make_unique<RowRecList>();
+    entries.createIfMissing();
+    entries.open();
+}
+
+void TfrmTorvena::FormDestroy()
+{
+    entries.close();
+    RowList.reset();
+}
+
+void TfrmTorvena::btnNavratClick() { QCoreApplication::quit(); }
+
+void TfrmTorvena::Ponuka_oddielov() { fillClubList(files, services_.folder, *lbxOddiely, *VListOdd); }
+
+void TfrmTorvena::RSort_bef(std::string& s) { torvena::RSort_bef(s); }
+
+void TfrmTorvena::RSort_aft(std::string& s) { torvena::RSort_aft(s); }
+
+} // namespace torvena

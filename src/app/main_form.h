@@ -1,0 +1,80 @@
+#pragma once
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/services.h"
+#include "data/entries_file.h"
+#include "data/organiser_files.h"
+#include "sort/key_list.h"
+
+class QPushButton;
+class QFrame;
+
+namespace torvena {
+
+class TLabel;
+class TListBox;
+class TStringGrid;
+class TValueList;
+class TRadioGroup;
+
+// The program's one window. Its handlers are thin: each runs inside one guard that reports any
+// failure in the standard error box, and hands the work to the editing and output layers.
+class TfrmTorvena : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmTorvena(Services services, QWidget* parent = nullptr);
+    ~TfrmTorvena() override;
+
+    // The controls, in the window's own order.
+    QFrame* pnlTorvena;
+    TStringGrid* strGrTorvena;
+    QPushButton* btnZrus;
+    QPushButton* btnTried;
+    QPushButton* btnVypis;
+    QPushButton* btnNavrat;
+    TListBox* lbxSupiska;
+    TListBox* lbxDisc;
+    TListBox* lbxOddiely;
+    TLabel* lbPreteky;
+    TLabel* lbOddiel;
+    TValueList* VListDisc;
+    QFrame* Bevel1;
+    TValueList* VListOdd;
+    QPushButton* btnMail;
+    TRadioGroup* rgMail;
+
+    // Program-wide state, alive as long as the window.
+    OrganiserFiles files;
+    EntriesFile entries;
+    std::unique_ptr<RowRecList> RowList; // null until the first activation creates it
+    std::string CurrentClubCode;
+
+    void FormCreate();
+    void FormActivate();
+    void FormDestroy();
+    void btnNavratClick();
+    void Ponuka_oddielov();
+
+    static void RSort_bef(std::string& s);
+    static void RSort_aft(std::string& s);
+
+    bool activated() const { return activated_; }
+
+protected:
+    bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void createControls();
+    // Runs one handler; a failure ends it and shows the standard error box.
+    void guarded(const std::function<void()>& handler);
+
+    Services services_;
+    bool activated_ = false;
+    bool destroyed_ = false;
+};
+
+} // namespace torvena

@@ -1,0 +1,21 @@
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace torvena {
+
+namespace {
+void showModal(const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+} // namespace
+
+void QtDialogs::showError(const QString& title, const QString& text) { showModal(title, text); }
+
+void QtDialogs::showErrorMessage(const QString& caption, const QString& text) { showModal(caption, text); }
+
+} // namespace torvena

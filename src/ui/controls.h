@@ -1,0 +1,56 @@
+#pragma once
+// What the editing and output layers need of the form's controls, without any toolkit type. Every
+// text is a Windows-1250 byte string; the Qt controls in this folder implement these interfaces.
+#include <optional>
+#include <string>
+
+namespace torvena {
+
+// A list box: one text line per item, single selection.
+class IListBox {
+public:
+    virtual ~IListBox() = default;
+    // Appends the line, or inserts it at its place when the list keeps its lines sorted.
+    virtual void addLine(const std::string& line) = 0;
+    virtual int lineCount() const = 0;
+    // Throws ListIndexError when there is no line `index`.
+    virtual std::string line(int index) const = 0;
+    // -1 when nothing is selected.
+    virtual int itemIndex() const = 0;
+    virtual void setItemIndex(int index) = 0;
+    // The selected line; throws ListIndexError(-1) when nothing is selected.
+    std::string selectedLine() const { return line(itemIndex()); }
+};
+
+// A hidden list of "key=value" lines in the order added; a look-up by key finds the first line
+// whose key equals the given one, letter case ignored.
+class IValueList {
+public:
+    virtual ~IValueList() = default;
+    virtual void appendLine(const std::string& line) = 0;
+    virtual int lineCount() const = 0;
+    virtual std::string line(int index) const = 0;
+    virtual std::optional<std::string> valueOf(const std::string& key) const = 0;
+};
+
+// A string grid: row 0 is the fixed header row, rows 1 .. rowCount()-1 hold data; four columns.
+class IStringGrid {
+public:
+    virtual ~IStringGrid() = default;
+    virtual int colCount() const = 0;
+    virtual int rowCount() const = 0;
+    // Rows written beyond the row count are kept and appear when the count grows.
+    virtual void setRowCount(int rows) = 0;
+    virtual std::string cell(int col, int row) const = 0;
+    virtual void setCell(int col, int row, const std::string& text) = 0;
+    // The focused cell; its row is never the header row.
+    virtual int row() const = 0;
+    virtual int col() const = 0;
+    virtual void setCurrentCell(int col, int row) = 0;
+    // Moves every row below `row` up by one and drops the last row.
+    virtual void deleteRow(int row) = 0;
+    // The in-place cell editor opens on the focused cell.
+    virtual void setEditorMode(bool on) = 0;
+};
+
+} // namespace torvena

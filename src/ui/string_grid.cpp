@@ -1,0 +1,188 @@
+#include "ui/string_grid.h"
+
+#include <QHeaderView>
+
+#include "platform/cp1250.h"
+#include "ui/fonts.h"
+
+namespace torvena {
+
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) { rows_.resize(std::size_t(rowCount_ - 1)); }
+
+void GridModel::setGridRowCount(int rows)
+{
+    rows = std::max(rows, 2); // the header row and at least one data row
+    if (rows == rowCount_)
+        return;
+    if (rows > rowCount_) {
+        beginInsertRows({}, rowCount_ - 1, rows - 2);
+        if (rows_.size() < std::size_t(rows - 1))
+            rows_.resize(std::size_t(rows - 1));
+        rowCount_ = rows;
+        endInsertRows();
+    } else {
+        beginRemoveRows({}, rows - 1, rowCount_ - 2);
+        rows_.resize(std::size_t(rows - 1));
+        rowCount_ = rows;
+        endRemoveRows();
+    }
+}
+
+std::string GridModel::cell(int col, int row) const
+{
+    if (col < 0 || col >= Columns || row < 0)
+        return {};
+    if (row == 0)
+        return header_[std::size_t(col)];
+    const auto i = std::size_t(row - 1);
+    return i < rows_.size() ? rows_[i][std::size_t(col)] : std::string();
+}
+
+void GridModel::setCell(int col, int row, const std::string& text)
+{
+    if (col < 0 || col >= Columns || row < 0)
+        return;
+    if (row == 0) {
+        header_[std::size_t(col)] = text;
+        emit headerDataChanged(Qt::Horizontal, col, col);
+        return;
+    }
+    const auto i = std::size_t(row - 1);
+    if (i >= rows_.size())
+        rows_.resize(i + 1);
+    rows_[i][std::size_t(col)] = text;
+    if (row < rowCount_) {
+        const QModelIndex at = index(row - 1, col);
+        emit dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole});
+    }
+}
+
+void GridModel::deleteGridRow(int row)
+{
+    if (row < 1 || row >= rowCount_ || rowCount_ <= 2)
+        return;
+    beginRemoveRows({}, row - 1, row - 1);
+    rows_.erase(rows_.begin() + (row - 1));
+    if (rows_.size() > std::size_t(rowCount_ - 2))
+        rows_.resize(std::size_t(rowCount_ - 2));
+    --rowCount_;
+    endRemoveRows();
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rowCount_ - 1; }
+
+int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Columns; }
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return fromCp1250(cell(index.column(), index.row() + 1));
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    setCell(index.column(), index.row() + 1, toCp1250(value.toString()));
+    return true;
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= Columns)
+        return {};
+    if (role == Qt::DisplayRole)
+        return fromCp1250(header_[std::size_t(section)]);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    return {};
+}
+
+TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this))
+{
+    setModel(model_);
+    setFont(listFont());
+    horizontalHeader()->setFont(listFont());
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(24);
+    verticalHeader()->setMinimumSectionSize(24);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setFixedHeight(24);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(false);
+    const int widths[GridModel::Columns] = {166, 73, 89, 87};
+    for (int c = 0; c < GridModel::Columns; ++c)
+        setColumnWidth(c, widths[c]);
+    setShowGrid(true);
+    setWordWrap(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setTabKeyNavigation(false); // Tab leaves the grid
+    setCurrentCell(0, 1);
+}
+
+void TStringGrid::setRowCount(int rows)
+{
+    const int r = row();
+    const int c = col();
+    model_->setGridRowCount(rows);
+    setCurrentCell(c, std::min(r, rowCount() - 1));
+}
+
+int TStringGrid::row() const
+{
+    const QModelIndex at = currentIndex();
+    return at.isValid() ? at.row() + 1 : 1;
+}
+
+int TStringGrid::col() const
+{
+    const QModelIndex at = currentIndex();
+    return at.isValid() ? at.column() : 0;
+}
+
+void TStringGrid::setCurrentCell(int col, int row)
+{
+    if (row < 1 || row >= rowCount() || col < 0 || col >= colCount())
+        return;
+    setCurrentIndex(model_->index(row - 1, col));
+    if (editorMode_ && hasFocus())
+        edit(currentIndex());
+}
+
+void TStringGrid::deleteRow(int row)
+{
+    const int c = col();
+    const int current = this->row();
+    model_->deleteGridRow(row);
+    setCurrentCell(c, std::min(current, rowCount() - 1));
+}
+
+void TStringGrid::setEditorMode(bool on)
+{
+    editorMode_ = on;
+    if (on && hasFocus())
+        edit(currentIndex());
+}
+
+void TStringGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    if (editorMode_ && state() != QAbstractItemView::EditingState)
+        edit(currentIndex());
+}
+
+} // namespace torvena

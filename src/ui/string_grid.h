@@ -1,0 +1,67 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "ui/controls.h"
+
+namespace torvena {
+
+// The cells of a four-column string grid. Grid row 0 is the fixed header row, shown as the view's
+// header; grid row r >= 1 is model row r - 1. Typed text replaces what a cell shows, nothing more.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int Columns = 4;
+    using Row = std::array<std::string, Columns>;
+
+    explicit GridModel(QObject* parent = nullptr);
+
+    int gridRowCount() const { return rowCount_; }
+    void setGridRowCount(int rows);
+    std::string cell(int col, int row) const;
+    void setCell(int col, int row, const std::string& text);
+    void deleteGridRow(int row);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    Row header_;
+    std::vector<Row> rows_; // grid rows 1 and up; may hold more rows than are shown
+    int rowCount_ = 5;      // grid rows, the header row included
+};
+
+class TStringGrid : public QTableView, public IStringGrid {
+    Q_OBJECT
+public:
+    explicit TStringGrid(QWidget* parent = nullptr);
+
+    int colCount() const override { return GridModel::Columns; }
+    int rowCount() const override { return model_->gridRowCount(); }
+    void setRowCount(int rows) override;
+    std::string cell(int col, int row) const override { return model_->cell(col, row); }
+    void setCell(int col, int row, const std::string& text) override { model_->setCell(col, row, text); }
+    int row() const override;
+    int col() const override;
+    void setCurrentCell(int col, int row) override;
+    void deleteRow(int row) override;
+    void setEditorMode(bool on) override;
+
+    GridModel* gridModel() const { return model_; }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    GridModel* model_;
+    bool editorMode_ = false;
+};
+
+} // namespace torvena

@@ -1,0 +1,97 @@
+#pragma once
+// Builds the real main form over a temporary race folder, with recording dialogs and shell.
+#include <QRect>
+#include <QString>
+#include <ostream>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_form.h"
+#include "race_writer.h"
+
+// Readable failure messages for Qt values.
+inline void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << "QRect(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ")";
+}
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace torvena::test {
+
+struct RecordedDialog {
+    QString kind; // "error box" or "message"
+    QString title;
+    QString text;
+};
+
+class RecordingDialogs final : public Dialogs {
+public:
+    std::vector<RecordedDialog> shown;
+    void showError(const QString& title, const QString& text) override { shown.push_back({"error box", title, text}); }
+    void showErrorMessage(const QString& caption, const QString& text) override
+    {
+        shown.push_back({"message", caption, text});
+    }
+    QStringList texts() const
+    {
+        QStringList t;
+        for (const auto& d : shown)
+            t << d.text;
+        return t;
+    }
+};
+
+class RecordingShell final : public Shell {
+public:
+    std::vector<std::string> opened;
+    void open(const std::string& target) override { opened.push_back(target); }
+};
+
+// A temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+std::string readBytes(const std::string& path);
+void writeBytes(const std::string& path, const std::string& bytes);
+bool fileExists(const std::string& path);
+
+// Windows-1250 bytes of a UTF-8 text.
+std::string cp(const char* utf8);
+
+// A small race: two disciplines, three clubs, a few athletes.
+RaceDescription smallRace();
+
+class FormFixture {
+public:
+    explicit FormFixture(FileApi& files = posixFileApi()) : files_(files) {}
+    ~FormFixture();
+
+    TempFolder folder;
+    RecordingDialogs dialogs;
+    RecordingShell shell;
+
+    void writeRace(const RaceDescription& race);
+    // Creates the form (running its creation handler) without showing it.
+    TfrmTorvena& create();
+    // Creates the form if needed, shows it and waits for its first activation.
+    TfrmTorvena& activate();
+    TfrmTorvena& form() { return *form_; }
+    // Destroys the form, as at program end.
+    void destroy();
+
+private:
+    FileApi& files_;
+    std::unique_ptr<TfrmTorvena> form_;
+};
+
+} // namespace torvena::test

@@ -1,0 +1,355 @@
+// The main window as it starts: its controls, the title line, the discipline lists, the club list
+// after the first activation and the entries file it creates.
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "data/errors.h"
+#include "form_fixture.h"
+#include "platform/cp1250.h"
+#include "sort/collation.h"
+#include "ui/label.h"
+#include "ui/list_box.h"
+#include "ui/radio_group.h"
+#include "ui/string_grid.h"
+#include "ui/value_list.h"
+
+namespace torvena::test {
+namespace {
+
+std::vector<std::string> linesOf(const IListBox& list)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < list.lineCount(); ++i)
+        lines.push_back(list.line(i));
+    return lines;
+}
+
+std::vector<std::string> linesOf(const IValueList& list)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < list.lineCount(); ++i)
+        lines.push_back(list.line(i));
+    return lines;
+}
+
+TEST(MainWindow, ControlsStandWhereTheFormPutsThem)
+{
+    FormFixture fx;
+    fx.writeRace(smallRace());
+    TfrmTorvena& f = fx.create();
+    struct Place {
+        QWidget* control;
+        QWidget* parent;
+        QRect geometry;
+    };
+    const Place places[] = {
+        {f.lbPreteky, &f, {3, 5, 406, 13}},      {f.lbOddiel, &f, {432, 5, 265, 13}},
+        {f.lbxSupiska, &f, {0, 25, 263, 220}},   {f.Bevel1, &f, {0, 248, 263, 1}},
+        {f.lbxDisc, &f, {0, 252, 263, 73}},      {f.pnlTorvena, &f, {267, 24, 456, 441}},
+        {f.lbxOddiely, &f, {0, 337, 263, 48}},   {f.VListDisc, &f, {8, 408, 41, 37}},
+        {f.VListOdd, &f, {56, 408, 41, 37}},     {f.strGrTorvena, f.pnlTorvena, {6, 1, 444, 372}},
+        {f.btnZrus, f.pnlTorvena, {6, 396, 60, 25}},   {f.btnTried, f.pnlTorvena, {73, 396, 60, 25}},
+        {f.btnVypis, f.pnlTorvena, {140, 396, 60, 25}}, {f.rgMail, f.pnlTorvena, {205, 381, 109, 49}},
+        {f.btnMail, f.pnlTorvena, {321, 396, 60, 25}},  {f.btnNavrat, f.pnlTorvena, {388, 396, 60, 25}},
+    };
+    for (const Place& p : places) {
+        EXPECT_EQ(p.control->parentWidget(), p.parent) << p.control->metaObject()->className();
+        EXPECT_EQ(p.control->geometry(), p.geometry) << p.control->metaObject()->className();
+    }
+    EXPECT_EQ(f.size(), QSize(726, 470));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("   Torvena  1.5"));
+}
+
+TEST(MainWindow, CaptionsHintsFontsAndColours)
+{
+    FormFixture fx;
+    fx.writeRace(smallRace());
+    TfrmTorvena& f = fx.create();
+    struct Button {
+        QPushButton* button;
+        const char* caption;
+        const char* hint;
+    };
+    const Button buttons[] = {
+        {f.btnZrus, "&Zruš riadok", "Zruší označený riadok"},
+        {f.btnTried, "&Usporiadaj", "Usporiada prihlášku oddielu podľa mena"},
+        {f.btnVypis, "&Vypíš", "Opíše prihlášku na preteky"},
+        {f.btnMail, "&E-Mail", "Pripraví prihlášku na odoslanie e-mailom"},
+        {f.btnNavrat, "&Návrat", "Ukončí prácu s prihláškou oddielu"},
+    };
+    for (const Button& b : buttons) {
+        EXPECT_EQ(b.button->text(), QString::fromUtf8(b.caption));
+        EXPECT_EQ(b.button->toolTip(), QString::fromUtf8(b.hint));
+    }
+    // Only the five buttons show hints.
+    for (QWidget* w : f.findChildren<QWidget*>()) {
+        if (!qobject_cast<QPushButton*>(w))
+            EXPECT_TRUE(w->toolTip().isEmpty()) << w->metaObject()->className();
+    }
+    EXPECT_EQ(f.rgMail->title(), QStringLiteral("E-Mail cez"));
+    EXPECT_EQ(f.rgMail->item(0)->text(), QStringLiteral("Outlook"));
+    EXPECT_EQ(f.rgMail->item(1)->text(), QStringLiteral("Outlook Express"));
+    EXPECT_EQ(f.rgMail->itemIndex(), 1);
+
+    for (QWidget* list : {static_cast<QWidget*>(f.lbxSupiska), static_cast<QWidget*>(f.lbxDisc),
+                          static_cast<QWidget*>(f.lbxOddiely), static_cast<QWidget*>(f.strGrTorvena)}) {
+        EXPECT_EQ(list->font().pixelSize(), 13);
+        EXPECT_TRUE(list->font().fixedPitch());
+    }
+    EXPECT_TRUE(f.lbPreteky->font().bold());
+    EXPECT_TRUE(f.lbOddiel->font().bold());
+    EXPECT_EQ(f.lbOddiel->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(f.lbxSupiska->palette().color(QPalette::Base), QColor(192, 220, 192));
+    EXPECT_EQ(f.lbxOddiely->palette().color(QPalette::Base), QColor(166, 202, 240));
+    EXPECT_EQ(f.lbxDisc->palette().color(QPalette::Base), f.palette().color(QPalette::ToolTipBase));
+    EXPECT_FALSE(f.VListDisc->isVisibleTo(&f));
+    EXPECT_FALSE(f.VListOdd->isVisibleTo(&f));
+}
+
+TEST(MainWindow, TabOrderRunsFromTheListsThroughThePanelToTheClubList)
+{
+    FormFixture fx;
+    fx.writeRace(smallRace());
+    TfrmTorvena& f = fx.create();
+    const std::vector<QWidget*> expected = {f.lbxSupiska, f.lbxDisc,         f.strGrTorvena,
+                                            f.btnZrus,    f.btnTried,        f.btnVypis,
+                                            f.rgMail->item(0), f.rgMail->item(1), f.btnMail,
+                                            f.btnNavrat,  f.lbxOddiely};
+    QWidget* w = f.lbxSupiska;
+    for (std::size_t i = 1; i < expected.size(); ++i) {
+        w = w->nextInFocusChain();
+        while (w->focusPolicy() == Qt::NoFocus || !(w->focusPolicy() & Qt::TabFocus))
+            w = w->nextInFocusChain();
+        EXPECT_EQ(w, expected[i]) << "step " << i << ": " << w->metaObject()->className();
+    }
+}
+
+TEST(MainWindow, TitleLineJoinsTheRaceTexts)
+{
+    struct Case {
+        const char* name;
+        const char* extra;
+        const char* from;
+        const char* to;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"Memoriál", "Nitra", "1.6.2027", "1.6.2027", "Memoriál  Nitra  1.6.2027"},
+        {"Memoriál", "Nitra", "1.6.2027", "1.6.2027 ", "Memoriál  Nitra  1.6.2027 - 1.6.2027 "},
+        {"Memoriál", "Nitra", "1.6.2027", "", "Memoriál  Nitra  1.6.2027 - "},
+        {"Memoriál", "Nitra", "1.6.2027", "2.6.2027", "Memoriál  Nitra  1.6.2027 - 2.6.2027"},
+        {"", "", "", "", "    "},
+        {"Veľká cena mesta Banská Bystrica v behu", "Štadión SNP Ľubochňa", "01.06.2027", "01.06.2027",
+         "Veľká cena mesta Banská Bystrica v behu  Štadión SNP Ľubochňa  01.06.2027"},
+    };
+    for (const Case& c : cases) {
+        FormFixture fx;
+        RaceDescription race = smallRace();
+        race.race = {c.name, c.extra, c.from, c.to};
+        fx.writeRace(race);
+        TfrmTorvena& f = fx.create();
+        EXPECT_EQ(fromCp1250(f.lbPreteky->caption()), QString::fromUtf8(c.title)) << c.title;
+        EXPECT_TRUE(fx.dialogs.shown.empty());
+    }
+}
+
+TEST(MainWindow, AnAmpersandInTheTitleUnderlinesTheNextCharacter)
+{
+    EXPECT_EQ(TLabel::displayText(QStringLiteral("A&B")), QStringLiteral("<span style=\"white-space:pre\">A<u>B</u></span>"));
+    EXPECT_EQ(TLabel::displayText(QStringLiteral("A&&B<")), QStringLiteral("<span style=\"white-space:pre\">A&amp;B&lt;</span>"));
+}
+
+TEST(MainWindow, CreationSetsTheGridHeaderAndHidesTheEditingControls)
+{
+    FormFixture fx;
+    fx.writeRace(smallRace());
+    TfrmTorvena& f = fx.create();
+    const char* headers[] = {"        meno", "  nar.", "disciplína", "kategória"};
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(f.strGrTorvena->cell(c, 0), cp(headers[c]));
+        EXPECT_EQ(f.strGrTorvena->model()->headerData(c, Qt::Horizontal).toString(), QString::fromUtf8(headers[c]));
+    }
+    EXPECT_EQ(f.strGrTorvena->rowCount(), 5);
+    EXPECT_EQ(f.lbOddiel->caption(), "");
+    for (QWidget* w : {static_cast<QWidget*>(f.lbxOddiely), static_cast<QWidget*>(f.lbxSupiska),
+                       static_cast<QWidget*>(f.lbxDisc), static_cast<QWidget*>(f.pnlTorvena)})
+        EXPECT_FALSE(w->isVisibleTo(&f));
+}
+
+TEST(MainWindow, DisciplineListsKeepFileOrderAndFixedColumns)
+{
+    FormFixture fx;
+    RaceDescription race = smallRace();
+    race.disciplines = {
+        {"7", "60 m", "prípravka"},
+        {"100", "beh na 1000 m s prekáž", "staršie žiačky a dorastenky"},
+        {"7", "vrh guľou", "muži"},
+        {"", "", ""},
+    };
+    fx.writeRace(race);
+    TfrmTorvena& f = fx.create();
+    const auto listLine = [](const char* code, const char* name12, const char* cat13) {
+        return cp(code) + "  " + padded(cp(name12), 12) + " " + padded(cp(cat13), 13);
+    };
+    EXPECT_EQ(linesOf(*f.lbxDisc), (std::vector<std::string>{
+                                       listLine("  7", "60 m", "prípravka"),
+                                       listLine("100", "beh na 1000 ", "staršie žiačk"),
+                                       listLine("  7", "vrh guľou", "muži"),
+                                       listLine("   ", "", ""),
+                                   }));
+    const auto valueLine = [](const char* code, const char* name, const char* cat) {
+        return cp(code) + "=" + padded(cp(name), 20) + padded(cp(cat), 30);
+    };
+    EXPECT_EQ(linesOf(*f.VListDisc), (std::vector<std::string>{
+                                         valueLine("  7", "60 m", "prípravka"),
+                                         valueLine("100", "beh na 1000 m s prek", "staršie žiačky a dorastenky"),
+                                         valueLine("  7", "vrh guľou", "muži"),
+                                         valueLine("   ", "", ""),
+                                     }));
+    for (const std::string& line : linesOf(*f.lbxDisc))
+        EXPECT_EQ(line.size(), 31u);
+    // A look-up by a code that occurs twice finds the first line.
+    EXPECT_EQ(f.VListDisc->valueOf("  7"), padded(cp("60 m"), 20) + padded(cp("prípravka"), 30));
+}
+
+TEST(MainWindow, FirstActivationShowsTheClubListInCollationOrder)
+{
+    FormFixture fx;
+    RaceDescription race = smallRace();
+    race.clubs = {{"C2", "Zvolen"}, {"C1", "abel"}, {"C3", "Ábel"}, {"C0", "Abel"}, {"D", "1. FC"},
+                  {"C4", "Abel"}, {"X", "Ł club"}};
+    fx.writeRace(race);
+    TfrmTorvena& f = fx.activate();
+
+    EXPECT_TRUE(f.lbxOddiely->isVisible());
+    EXPECT_EQ(f.lbxOddiely->geometry(), QRect(1, 25, 400, 410));
+    EXPECT_TRUE(f.lbxOddiely->hasFocus());
+    EXPECT_EQ(f.lbxOddiely->itemIndex(), 0);
+    const auto line = [](const char* name, const char* code) {
+        return padded(cp(name), 40) + " " + padded(code, 10);
+    };
+    EXPECT_EQ(linesOf(*f.lbxOddiely), (std::vector<std::string>{
+                                          line("  club", "X"),
+                                          line("abel", "C1"),
+                                          line("Abel", "C0"),
+                                          line("Abel", "C4"),
+                                          line("Ábel", "C3"),
+                                          line("Zvolen", "C2"),
+                                          line("1. FC", "D"),
+                                      }));
+    ASSERT_EQ(f.VListOdd->lineCount(), 7);
+    EXPECT_EQ(f.VListOdd->line(0), padded("C2", 10) + "=" + padded("Zvolen", 40));
+    EXPECT_EQ(f.VListOdd->line(6), padded("X", 10) + "=" + padded(cp("Ł club"), 40));
+    EXPECT_EQ(f.VListOdd->valueOf(padded("c3", 10)), padded(cp("Ábel"), 40));
+    EXPECT_FALSE(f.pnlTorvena->isVisible());
+    EXPECT_FALSE(f.lbxSupiska->isVisible());
+    EXPECT_FALSE(f.lbxDisc->isVisible());
+    ASSERT_NE(f.RowList, nullptr);
+    EXPECT_EQ(f.RowList->size(), 0u);
+    EXPECT_TRUE(f.entries.isOpen());
+    EXPECT_TRUE(fx.dialogs.shown.empty());
+}
+
+TEST(MainWindow, ActivationCreatesTheEntriesFileWithItsHeaderOnlyOnce)
+{
+    FormFixture fx;
+    fx.writeRace(smallRace());
+    fx.activate();
+    std::string expected(76, '\0');
+    const std::string name = cp("Jarná cena"), extra = cp("Žilina"), from = "12.05.2027";
+    expected[1] = char(name.size());
+    expected.replace(2, name.size(), name);
+    expected[42] = char(extra.size());
+    expected.replace(43, extra.size(), extra);
+    expected[63] = char(from.size());
+    expected.replace(64, from.size(), from);
+    const std::string path = fx.folder.file("odd_torvena.dat");
+    EXPECT_EQ(readBytes(path), expected);
+    fx.destroy();
+    EXPECT_TRUE(fx.dialogs.shown.empty());
+
+    // An existing file is opened as it is, whatever its header says.
+    const std::string other = std::string(76, 'x') + "tail";
+    writeBytes(path, other);
+    FormFixture again;
+    again.writeRace(smallRace());
+    writeBytes(again.folder.file("odd_torvena.dat"), other);
+    TfrmTorvena& f = again.activate();
+    EXPECT_TRUE(f.entries.isOpen());
+    again.destroy();
+    EXPECT_EQ(readBytes(again.folder.file("odd_torvena.dat")), other);
+}
+
+TEST(MainWindow, LaterActivationsDoNotRunTheActivationAgain)
+{
+    FormFixture fx;
+    fx.writeRace(smallRace());
+    TfrmTorvena& f = fx.activate();
+    const int clubs = f.lbxOddiely->lineCount();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    EXPECT_EQ(f.lbxOddiely->lineCount(), clubs);
+    EXPECT_EQ(f.VListOdd->lineCount(), clubs);
+}
+
+TEST(MainWindow, ThePanelFollowsTheRightEdge)
+{
+    FormFixture fx;
+    fx.writeRace(smallRace());
+    TfrmTorvena& f = fx.activate();
+    f.resize(926, 570);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.pnlTorvena->geometry(), QRect(467, 24, 456, 441));
+    EXPECT_EQ(f.lbPreteky->geometry(), QRect(3, 5, 406, 13));
+    EXPECT_EQ(f.lbxSupiska->geometry(), QRect(0, 25, 263, 220));
+    EXPECT_EQ(f.lbxDisc->geometry(), QRect(0, 252, 263, 73));
+    EXPECT_EQ(f.lbxOddiely->geometry(), QRect(1, 25, 400, 410));
+}
+
+TEST(MainWindow, ApplicationTitleAndErrorBoxText)
+{
+    EXPECT_EQ(applicationTitle("/usr/bin/torvena"), "torvena");
+    EXPECT_EQ(applicationTitle("C:\\Programs\\TORVENA.EXE"), "Torvena");
+    EXPECT_EQ(applicationTitle("/opt/My.Torvena.bin"), "My");
+    EXPECT_EQ(applicationTitle("/opt/x"), "x");
+
+    EXPECT_EQ(errorBoxText("File not found"), "File not found.");
+    EXPECT_EQ(errorBoxText("List index out of bounds (-1)"), "List index out of bounds (-1)");
+    EXPECT_EQ(errorBoxText("Text too large."), "Text too large.");
+    EXPECT_EQ(errorBoxText("I/O error 103"), "I/O error 103.");
+    EXPECT_EQ(errorBoxText(""), "");
+    EXPECT_EQ(errorBoxText("a-"), "a-");
+    EXPECT_EQ(errorBoxText(cp("chyba č")), QString::fromUtf8("chyba č."));
+}
+
+TEST(MainWindow, TheReturnButtonAndTheCloseBoxEndTheEventLoop)
+{
+    // With vd00.dat missing the panel stays visible, so its return button can be pressed.
+    {
+        FormFixture fx;
+        TfrmTorvena& f = fx.activate();
+        ASSERT_TRUE(f.btnNavrat->isVisible());
+        QTimer::singleShot(0, f.btnNavrat, [&] { QTest::keyClick(&f, Qt::Key_N, Qt::AltModifier); });
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
+        EXPECT_EQ(QCoreApplication::exec(), 0);
+    }
+    {
+        FormFixture fx;
+        fx.writeRace(smallRace());
+        TfrmTorvena& f = fx.activate();
+        QTimer::singleShot(0, &f, [&] { f.close(); });
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
+        EXPECT_EQ(QCoreApplication::exec(), 0);
+    }
+}
+
+} // namespace
+} // namespace torvena::test
