@@ -113,6 +113,7 @@ void TfrmTorvena::createControls()
     pnlTorvena->setLineWidth(1);
 
     lbxOddiely->setGeometry(0, 337, 263, 48);
+    Bevel1->stackUnder(lbxOddiely); // the enlarged club list covers the separator
     setBackground(lbxOddiely, QColor(166, 202, 240));
 
     VListDisc->setGeometry(8, 408, 41, 37);
