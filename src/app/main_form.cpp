@@ -4,8 +4,10 @@
 #include <QEvent>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QToolTip>
 #include <exception>
 
+#include "editing/club_choice.h"
 #include "editing/club_list.h"
 #include "editing/list_lines.h"
 #include "platform/cp1250.h"
@@ -14,6 +16,7 @@
 #include "ui/label.h"
 #include "ui/list_box.h"
 #include "ui/radio_group.h"
+#include "ui/roster_order.h"
 #include "ui/string_grid.h"
 #include "ui/value_list.h"
 
@@ -21,6 +24,7 @@ namespace torvena {
 
 namespace {
 
+constexpr int EnterKey = 13;
 constexpr int ClientWidth = 726;
 constexpr int ClientHeight = 470;
 constexpr int PanelRightMargin = ClientWidth - (267 + 456);
@@ -136,8 +140,31 @@ void TfrmTorvena::createControls()
     setTabOrder(btnMail, btnNavrat);
     setTabOrder(btnNavrat, lbxOddiely);
 
-    connect(btnNavrat, &QPushButton::clicked, this, [this] { guarded([this] { btnNavratClick(); }); });
+    lbxSupiska->setSorted(slovakLineOrder());
+    connectEvents();
 }
+
+void TfrmTorvena::connectEvents()
+{
+    const auto on = [this](auto* sender, auto signal, void (TfrmTorvena::*handler)()) {
+        connect(sender, signal, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    };
+    const auto onKey = [this](TListBox* sender, void (TfrmTorvena::*handler)(int)) {
+        connect(sender, &TListBox::keyDown, this,
+                [this, handler](int key) { guarded([this, handler, key] { (this->*handler)(key); }); });
+    };
+    on(lbxOddiely, &TListBox::dblClick, &TfrmTorvena::lbxOddielyDblClick);
+    onKey(lbxOddiely, &TfrmTorvena::lbxOddielyKeyDown);
+    on(lbxSupiska, &TListBox::dblClick, &TfrmTorvena::lbxSupiskaDblClick);
+    onKey(lbxSupiska, &TfrmTorvena::lbxSupiskaKeyDown);
+    on(lbxDisc, &TListBox::dblClick, &TfrmTorvena::lbxDiscDblClick);
+    onKey(lbxDisc, &TfrmTorvena::lbxDiscKeyDown);
+    on(btnZrus, &QPushButton::clicked, &TfrmTorvena::btnZrusClick);
+    on(btnTried, &QPushButton::clicked, &TfrmTorvena::btnTriedClick);
+    on(btnNavrat, &QPushButton::clicked, &TfrmTorvena::btnNavratClick);
+}
+
+EntryGrid TfrmTorvena::grid() { return EntryGrid(*strGrTorvena, RowList.get(), entries, *VListDisc); }
 
 void TfrmTorvena::guarded(const std::function<void()>& handler)
 {
@@ -203,7 +230,76 @@ void TfrmTorvena::FormDestroy()
     RowList.reset();
 }
 
+void TfrmTorvena::lbxOddielyKeyDown(int key)
+{
+    if (key == EnterKey)
+        lbxOddielyDblClick();
+}
+
+void TfrmTorvena::lbxOddielyDblClick()
+{
+    lbxOddiely->hide();
+    pnlTorvena->show();
+    const std::string line = lbxOddiely->selectedLine();
+    CurrentClubCode = clubCodeOfLine(line);
+    lbOddiel->setCaption(clubCaptionOfLine(line));
+    PonukaSupisky();
+    lbxDisc->resize(lbxDisc->width(), 196);
+    lbxDisc->setItemIndex(0);
+    lbxDisc->show();
+    Napln_grid();
+    btnTriedClick();
+}
+
+void TfrmTorvena::PonukaSupisky()
+{
+    lbxSupiska->show();
+    fillRoster(files, services_.folder, CurrentClubCode, *lbxSupiska);
+    lbxSupiska->setFocus();
+    lbxSupiska->setItemIndex(0);
+}
+
+void TfrmTorvena::Napln_grid() { grid().load(CurrentClubCode); }
+
+void TfrmTorvena::lbxSupiskaDblClick()
+{
+    if (lbxSupiska->lineCount() == 0)
+        return;
+    grid().addAthlete(lbxSupiska->selectedLine(), CurrentClubCode);
+    lbxDisc->setFocus();
+}
+
+void TfrmTorvena::lbxSupiskaKeyDown(int key)
+{
+    if (key == EnterKey)
+        lbxSupiskaDblClick();
+}
+
+QString TfrmTorvena::noRowHint() { return QStringLiteral("Najprv pridajte pretekára zo súpisky"); }
+
+void TfrmTorvena::lbxDiscDblClick()
+{
+    const std::string line = lbxDisc->selectedLine();
+    if (!grid().setDiscipline(line)) {
+        // The empty row has no entry to take the discipline: say so where the row is.
+        const QModelIndex cell = strGrTorvena->model()->index(0, 2);
+        const QRect rect = strGrTorvena->visualRect(cell);
+        QToolTip::showText(strGrTorvena->viewport()->mapToGlobal(rect.bottomLeft()), noRowHint(), strGrTorvena);
+    }
+    lbxSupiska->setFocus();
+}
+
+void TfrmTorvena::lbxDiscKeyDown(int key)
+{
+    if (key == EnterKey)
+        lbxDiscDblClick();
+}
+
 void TfrmTorvena::btnNavratClick() { QCoreApplication::quit(); }
+
+void TfrmTorvena::btnTriedClick() { grid().sortRows(); }
+
+void TfrmTorvena::btnZrusClick() { grid().deleteCurrentRow(); }
 
 void TfrmTorvena::Ponuka_oddielov() { fillClubList(files, services_.folder, *lbxOddiely, *VListOdd); }
 

@@ -7,6 +7,7 @@
 #include "app/services.h"
 #include "data/entries_file.h"
 #include "data/organiser_files.h"
+#include "editing/entry_grid.h"
 #include "sort/key_list.h"
 
 class QPushButton;
@@ -53,13 +54,26 @@ public:
     std::string CurrentClubCode;
 
     void FormCreate();
-    void FormActivate();
     void FormDestroy();
+    void lbxOddielyKeyDown(int key);
+    void lbxOddielyDblClick();
+    void FormActivate();
+    void lbxSupiskaDblClick();
+    void lbxSupiskaKeyDown(int key);
+    void lbxDiscDblClick();
+    void lbxDiscKeyDown(int key);
     void btnNavratClick();
+    void btnTriedClick();
+    void btnZrusClick();
     void Ponuka_oddielov();
 
     static void RSort_bef(std::string& s);
     static void RSort_aft(std::string& s);
+    void PonukaSupisky();
+    void Napln_grid();
+
+    // The hint shown when a discipline is chosen while the grid has no athlete's row.
+    static QString noRowHint();
 
     bool activated() const { return activated_; }
 
@@ -69,6 +83,8 @@ protected:
 
 private:
     void createControls();
+    void connectEvents();
+    EntryGrid grid();
     // Runs one handler; a failure ends it and shows the standard error box.
     void guarded(const std::function<void()>& handler);
 

@@ -65,6 +65,71 @@ RaceDescription smallRace()
     return race;
 }
 
+std::string recordOf(const std::string& fileBytes, int n)
+{
+    const std::size_t at = std::size_t(n) * 76;
+    return at < fileBytes.size() ? fileBytes.substr(at, 76) : std::string();
+}
+
+namespace {
+void putText(std::string& rec, std::size_t at, const std::string& text)
+{
+    rec[at] = char(text.size());
+    rec.replace(at + 1, text.size(), text);
+}
+} // namespace
+
+std::string entryRecord(std::int32_t number, const std::string& name, const std::string& born,
+                        const std::string& club, const std::string& disc, std::uint8_t active, char filler)
+{
+    return overlayEntry(std::string(76, filler), number, name, born, club, disc, active);
+}
+
+std::string overlayEntry(std::string rec, std::int32_t number, const std::string& name, const std::string& born,
+                         const std::string& club, const std::string& disc, std::uint8_t active)
+{
+    const auto u = static_cast<std::uint32_t>(number);
+    for (int i = 0; i < 4; ++i)
+        rec[std::size_t(4 + i)] = char((u >> (8 * i)) & 0xFF);
+    putText(rec, 8, padded(name, 20));
+    putText(rec, 29, padded(born, 8));
+    putText(rec, 38, club);
+    putText(rec, 49, disc);
+    rec[53] = char(active);
+    return rec;
+}
+
+std::string headerRecord(const std::string& name, const std::string& extra, const std::string& from)
+{
+    std::string rec(76, '\0');
+    putText(rec, 1, name);
+    putText(rec, 42, extra);
+    putText(rec, 63, from);
+    return rec;
+}
+
+void doubleClickLine(TListBox* list, int index)
+{
+    const QRect rect = list->visualItemRect(list->item(index));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+}
+
+void clickCell(TStringGrid* grid, int col, int row)
+{
+    const QRect rect = grid->visualRect(grid->model()->index(row - 1, col));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+}
+
+void press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(widget, key, modifiers); }
+
+TfrmTorvena& FormFixture::chooseClub(int line)
+{
+    TfrmTorvena& f = activate();
+    f.lbxOddiely->setItemIndex(line);
+    press(f.lbxOddiely, Qt::Key_Return);
+    return f;
+}
+
 FormFixture::~FormFixture() { destroy(); }
 
 void FormFixture::writeRace(const RaceDescription& race)

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/main_form.h"
+#include "ui/list_box.h"
+#include "ui/string_grid.h"
 #include "race_writer.h"
 
 // Readable failure messages for Qt values.
@@ -71,6 +73,25 @@ std::string cp(const char* utf8);
 // A small race: two disciplines, three clubs, a few athletes.
 RaceDescription smallRace();
 
+// Record n of an entries file's bytes (76 bytes; shorter when the file ends inside it).
+std::string recordOf(const std::string& fileBytes, int n);
+// An entry record as the program writes it: the texts padded to their full widths, every byte
+// the program does not set given as `filler`.
+std::string entryRecord(std::int32_t number, const std::string& name, const std::string& born,
+                        const std::string& club, const std::string& disc, std::uint8_t active, char filler = 0);
+// `base` with the fields an append or a discipline change sets written over it: the number, the
+// length bytes and text bytes of name, born text, club and discipline, and the active flag. Every
+// other byte stays as in `base`, as it does in the program's one entries buffer.
+std::string overlayEntry(std::string base, std::int32_t number, const std::string& name, const std::string& born,
+                         const std::string& club, const std::string& disc, std::uint8_t active);
+// A header record with the three race texts.
+std::string headerRecord(const std::string& name, const std::string& extra, const std::string& from);
+
+// Real input: a double click on line `index` of a list, a key pressed in a widget.
+void doubleClickLine(TListBox* list, int index);
+void clickCell(TStringGrid* grid, int col, int row);
+void press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
 class FormFixture {
 public:
     explicit FormFixture(FileApi& files = posixFileApi()) : files_(files) {}
@@ -86,6 +107,10 @@ public:
     // Creates the form if needed, shows it and waits for its first activation.
     TfrmTorvena& activate();
     TfrmTorvena& form() { return *form_; }
+    // Activates the form and chooses the club of club-list line `line` by pressing Enter on it.
+    TfrmTorvena& chooseClub(int line);
+    std::string entriesBytes() const { return readBytes(folder.file("odd_torvena.dat")); }
+    void writeEntries(const std::string& bytes) { writeBytes(folder.file("odd_torvena.dat"), bytes); }
     // Destroys the form, as at program end.
     void destroy();
 

@@ -1,0 +1,80 @@
+#include "data/text_file.h"
+
+#include "data/errors.h"
+
+namespace torvena {
+
+TextFile::TextFile(FileApi& api, std::size_t chunkSize) : api_(&api), chunkSize_(chunkSize == 0 ? 1 : chunkSize)
+{
+}
+
+TextFile::~TextFile()
+{
+    if (!isOpen())
+        return;
+    try {
+        flush();
+    } catch (...) {
+    }
+    api_->close(handle_);
+}
+
+void TextFile::requireOpen() const
+{
+    if (!isOpen())
+        throw IoError(io::NotOpen);
+}
+
+void TextFile::create(const std::string& path)
+{
+    if (isOpen())
+        close();
+    FileApi::Handle h = FileApi::NoHandle;
+    if (const int rc = api_->create(path, h))
+        throw IoError(rc);
+    handle_ = h;
+    written_ = 0;
+    pending_.clear();
+}
+
+void TextFile::writeLine(std::string_view line)
+{
+    requireOpen();
+    pending_.append(line);
+    pending_.append("\r\n");
+    if (pending_.size() >= chunkSize_)
+        flush();
+}
+
+void TextFile::flush()
+{
+    if (pending_.empty())
+        return;
+    std::size_t done = 0;
+    const int rc = api_->writeAt(handle_, written_, pending_.data(), pending_.size(), done);
+    written_ += done;
+    const bool complete = done >= pending_.size();
+    pending_.clear();
+    if (!complete && (rc == 0 || rc == io::DiskFull))
+        throw IoError(io::DiskFull);
+    if (rc)
+        throw IoError(rc);
+}
+
+void TextFile::close()
+{
+    requireOpen();
+    const FileApi::Handle h = handle_;
+    try {
+        flush();
+    } catch (...) {
+        handle_ = FileApi::NoHandle;
+        api_->close(h);
+        throw;
+    }
+    handle_ = FileApi::NoHandle;
+    if (const int rc = api_->close(h))
+        throw IoError(rc);
+}
+
+} // namespace torvena

@@ -1,0 +1,53 @@
+#pragma once
+// A text file that is written line by line, as the listing is: created anew, each line ended with
+// CR LF, closed. Lines are gathered in memory and reach the file in large chunks: when the gathered
+// text grows past the chunk size, and at close. Every failure throws IoError with the file layer's
+// code, as the record files do.
+//
+// Closing, also after a failure and also when the writer goes away without close(), first hands
+// the gathered lines to the file, so the file always ends up holding every line written before.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "data/file_api.h"
+
+namespace torvena {
+
+class TextFile {
+public:
+    static constexpr std::size_t DefaultChunkSize = 64 * 1024;
+
+    explicit TextFile(FileApi& api, std::size_t chunkSize = DefaultChunkSize);
+    // Closes an open file holding what was written; errors are swallowed here, call close() to see them.
+    ~TextFile();
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    // Creates the file, or empties an existing one. A file without write bits is refused with
+    // "access denied" and stays as it was.
+    void create(const std::string& path);
+    // Writes the bytes as they are, then CR LF.
+    void writeLine(std::string_view line);
+    // Hands the gathered lines to the file, then closes it. The handle is released even when the
+    // last write fails.
+    void close();
+
+    bool isOpen() const { return handle_ != FileApi::NoHandle; }
+
+private:
+    void requireOpen() const;
+    // Writes the gathered text at the end of what the file holds. A write that fails drops the
+    // text it could not write, so that the file keeps what the system took and closing afterwards
+    // does not fail over the same text again.
+    void flush();
+
+    FileApi* api_;
+    std::size_t chunkSize_;
+    FileApi::Handle handle_ = FileApi::NoHandle;
+    std::uint64_t written_ = 0; // bytes in the file
+    std::string pending_;       // gathered, not yet in the file
+};
+
+} // namespace torvena

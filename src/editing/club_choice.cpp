@@ -1,0 +1,33 @@
+#include "editing/club_choice.h"
+
+#include "data/short_string.h"
+
+namespace torvena {
+
+std::string clubCodeOfLine(const std::string& clubLine)
+{
+    return padded(clubLine.size() > 41 ? clubLine.substr(41, 10) : std::string(), 10);
+}
+
+std::string clubCaptionOfLine(const std::string& clubLine)
+{
+    std::string name = clubLine.substr(0, 40);
+    const auto last = name.find_last_not_of(' ');
+    name.erase(last == std::string::npos ? 0 : last + 1);
+    const auto comma = name.find(',');
+    if (comma == std::string::npos)
+        return name + " ";
+    return name.substr(comma + 1) + " " + name.substr(0, comma);
+}
+
+std::string rosterLine(const TRosterRec& athlete)
+{
+    return athlete.AthleteName.str() + " " + athlete.AthleteBorn.str() + "     " + std::to_string(athlete.AthleteNo.get());
+}
+
+void fillRoster(OrganiserFiles& files, const std::string& folder, const std::string& clubCode, IListBox& roster)
+{
+    readRoster(files, folder, clubCode, [&](const TRosterRec& athlete) { roster.addLine(rosterLine(athlete)); });
+}
+
+} // namespace torvena

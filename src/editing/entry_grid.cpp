@@ -1,0 +1,176 @@
+#include "editing/entry_grid.h"
+
+#include <charconv>
+#include <memory>
+
+#include "data/errors.h"
+#include "sort/keys.h"
+
+namespace torvena {
+
+namespace {
+
+std::string part(const std::string& text, std::size_t from, std::size_t count)
+{
+    return from < text.size() ? text.substr(from, count) : std::string();
+}
+
+std::unique_ptr<LTorvenaRec> rowItem(const std::string& name, const std::string& born, std::int32_t recNo)
+{
+    auto item = std::make_unique<LTorvenaRec>();
+    item->Key = gridRowKey(name, born);
+    item->RecNo = recNo;
+    return item;
+}
+
+} // namespace
+
+std::int32_t parseInteger(const std::string& text)
+{
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+')
+        ++first;
+    std::int32_t value = 0;
+    const auto [end, ec] = std::from_chars(first, last, value, 10);
+    if (first == last || ec != std::errc() || end != last || (*first == '-' && first + 1 == last))
+        throw ConvertError(text);
+    return value;
+}
+
+RosterLineFields parseRosterLine(const std::string& line)
+{
+    RosterLineFields f;
+    f.number = parseInteger(part(line, 34, std::string::npos));
+    f.name = part(line, 0, 20);
+    f.born = part(line, 21, 8);
+    return f;
+}
+
+RowRecList& EntryGrid::rows() const
+{
+    // Without a row list the entries file was never opened either.
+    if (!rows_)
+        throw IoError(io::NotOpen);
+    return *rows_;
+}
+
+bool EntryGrid::showsEmptyRow() const { return rows_ && rows_->size() == 2 && (*rows_)[1] == nullptr; }
+
+void EntryGrid::showEntry(int row)
+{
+    const TEntryForm& e = entries_.EntryBuffer.entry;
+    grid_.setCell(0, row, e.AthleteName.str());
+    grid_.setCell(1, row, e.AthleteBorn.str());
+    if (const auto value = disciplines_.valueOf(e.DiscCode.str())) {
+        grid_.setCell(2, row, part(*value, 0, 20));
+        grid_.setCell(3, row, part(*value, 20, 30));
+    } else {
+        grid_.setCell(2, row, {});
+        grid_.setCell(3, row, {});
+    }
+}
+
+void EntryGrid::load(const std::string& clubCode)
+{
+    RowRecList& list = rows();
+    list.append(std::unique_ptr<LTorvenaRec>());
+    int k = 0;
+    entries_.enumerateEntries([&](std::int32_t recNo) {
+        TEntryForm& e = entries_.EntryBuffer.entry;
+        e.ClubCode.padRight(10);
+        if (e.EntryActive == 0 || e.ClubCode.view() != clubCode)
+            return;
+        ++k;
+        showEntry(k);
+        list.append(rowItem(e.AthleteName.str(), e.AthleteBorn.str(), recNo));
+    });
+    if (k > 0) {
+        grid_.setRowCount(k + 1);
+    } else {
+        list.append(std::unique_ptr<LTorvenaRec>());
+        for (int c = 0; c < grid_.colCount(); ++c)
+            grid_.setCell(c, 1, {});
+        grid_.setRowCount(2);
+    }
+    grid_.setEditorMode(true);
+    grid_.setCurrentCell(0, 1);
+}
+
+void EntryGrid::addAthlete(const std::string& rosterLine, const std::string& clubCode)
+{
+    RowRecList& list = rows();
+    const RosterLineFields athlete = parseRosterLine(rosterLine);
+    const std::int32_t recNo = entries_.appendEntry(athlete.number, athlete.name, athlete.born, clubCode);
+    auto item = rowItem(athlete.name, athlete.born, recNo);
+    int row;
+    if (showsEmptyRow()) {
+        list.replace(1, std::move(item));
+        row = 1;
+    } else {
+        list.append(std::move(item));
+        grid_.setRowCount(grid_.rowCount() + 1);
+        row = grid_.rowCount() - 1;
+    }
+    grid_.setCell(0, row, padded(athlete.name, 20));
+    grid_.setCell(1, row, padded(athlete.born, 8));
+    grid_.setCell(2, row, {});
+    grid_.setCell(3, row, {});
+    grid_.setCurrentCell(2, row);
+}
+
+bool EntryGrid::setDiscipline(const std::string& disciplineLine)
+{
+    RowRecList& list = rows();
+    const int row = grid_.row();
+    const LTorvenaRec* item = std::size_t(row) < list.size() ? list[std::size_t(row)] : nullptr;
+    if (!item && showsEmptyRow())
+        return false;
+    grid_.setCell(2, row, part(disciplineLine, 5, 12));
+    grid_.setCell(3, row, part(disciplineLine, 18, 13));
+    if (!item)
+        throw ListIndexError(row);
+    entries_.setDiscipline(item->RecNo, part(disciplineLine, 0, 3));
+    return true;
+}
+
+void EntryGrid::deleteCurrentRow()
+{
+    RowRecList& list = rows();
+    if (grid_.rowCount() < 3) {
+        std::unique_ptr<LTorvenaRec> e = list.size() > 1 ? list.replace(1, nullptr) : nullptr;
+        for (int c = 0; c < grid_.colCount(); ++c)
+            grid_.setCell(c, 1, {});
+        grid_.setCurrentCell(1, 1);
+        if (e)
+            withdraw(e->RecNo);
+        return;
+    }
+    const int r = grid_.row();
+    grid_.deleteRow(r);
+    const std::unique_ptr<LTorvenaRec> e = list.take(std::size_t(r));
+    if (e)
+        withdraw(e->RecNo);
+}
+
+void EntryGrid::sortRows()
+{
+    if (!rows_ || rows_->size() <= 2)
+        return;
+    RowRecList& list = *rows_;
+    auto placeholder = std::make_unique<LTorvenaRec>();
+    placeholder->RecNo = -1;
+    list.replace(0, std::move(placeholder));
+    // Whatever happens while refilling, item 0 is the header row's null placeholder again after.
+    struct Restore {
+        RowRecList& list;
+        ~Restore() { list.replace(0, nullptr); }
+    } restore{list};
+    list.sort();
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        entries_.readRecord(list[i]->RecNo);
+        showEntry(int(i));
+    }
+}
+
+} // namespace torvena

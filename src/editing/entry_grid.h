@@ -1,0 +1,63 @@
+#pragma once
+// The entry grid and its row list, kept aligned: item i of the row list belongs to grid row i,
+// item 0 stands for the header row and is null, and a club without rows shows one blank row whose
+// item is null too. Every change reaches the entries file before the operation returns.
+#include <cstdint>
+#include <string>
+
+#include "data/entries_file.h"
+#include "sort/key_list.h"
+#include "ui/controls.h"
+
+namespace torvena {
+
+class EntryGrid {
+public:
+    // `rowList` may be null: the row list is missing when the window's first activation failed
+    // before making it, and so is the open entries file.
+    EntryGrid(IStringGrid& grid, RowRecList* rowList, EntriesFile& entries, const IValueList& disciplines)
+        : grid_(grid), rows_(rowList), entries_(entries), disciplines_(disciplines)
+    {
+    }
+
+    // Loads the club's active entries in file order, or makes the empty row.
+    void load(const std::string& clubCode);
+    // Adds the athlete of a roster line as a new entry of the club and a new current row, with the
+    // discipline column current.
+    void addAthlete(const std::string& rosterLine, const std::string& clubCode);
+    // Gives the current row's entry the discipline of a discipline line. Returns false, changing
+    // nothing, when the current row is the empty row.
+    bool setDiscipline(const std::string& disciplineLine);
+    // Deletes the current row and withdraws its entry in the file.
+    void deleteCurrentRow();
+    // Puts the rows in name order and refills every row from the file.
+    void sortRows();
+
+    // True when the grid shows the empty row of a club without rows.
+    bool showsEmptyRow() const;
+
+private:
+    RowRecList& rows() const;
+    // Shows the entry that is in the entries buffer in grid row `row`.
+    void showEntry(int row);
+    void withdraw(std::int32_t recNo) { entries_.withdraw(recNo); }
+
+    IStringGrid& grid_;
+    RowRecList* rows_;
+    EntriesFile& entries_;
+    const IValueList& disciplines_;
+};
+
+// The parts of a roster line: the name (positions 1-20), the born text (22-29) and the athlete's
+// number (35 to the end), read back as a decimal whole number.
+struct RosterLineFields {
+    std::string name;
+    std::string born;
+    std::int32_t number;
+};
+RosterLineFields parseRosterLine(const std::string& line);
+
+// A whole 32-bit number in decimal with an optional sign; throws ConvertError for anything else.
+std::int32_t parseInteger(const std::string& text);
+
+} // namespace torvena
