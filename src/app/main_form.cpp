@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QToolTip>
 #include <exception>
 
 #include "editing/club_choice.h"
@@ -275,17 +274,18 @@ void TfrmTorvena::lbxSupiskaKeyDown(int key)
         lbxSupiskaDblClick();
 }
 
-QString TfrmTorvena::noRowHint() { return QStringLiteral("Najprv pridajte pretekára zo súpisky"); }
+QString TfrmTorvena::noRowHint()
+{
+    return QStringLiteral("Disciplínu nie je komu priradiť: najprv pridajte pretekára zo súpisky.");
+}
 
 void TfrmTorvena::lbxDiscDblClick()
 {
     const std::string line = lbxDisc->selectedLine();
-    if (!grid().setDiscipline(line)) {
-        // The empty row has no entry to take the discipline: say so where the row is.
-        const QModelIndex cell = strGrTorvena->model()->index(0, 2);
-        const QRect rect = strGrTorvena->visualRect(cell);
-        QToolTip::showText(strGrTorvena->viewport()->mapToGlobal(rect.bottomLeft()), noRowHint(), strGrTorvena);
-    }
+    // The empty row has no entry to take the discipline: nothing changes, and the user is told
+    // what to do first.
+    if (!grid().setDiscipline(line))
+        services_.dialogs.showInformation(services_.appTitle, noRowHint());
     lbxSupiska->setFocus();
 }
 

@@ -19,7 +19,8 @@ public:
     // writing counts as read-only and fails with "access denied", whoever runs the program.
     virtual int openReadWrite(const std::string& path, Handle& out) = 0;
     // Creates a file, or empties an existing one, for reading and writing. A read-only file is
-    // left untouched and fails with "access denied".
+    // left untouched and fails with "access denied"; so does a new name in a folder whose
+    // permission bits allow no writing.
     virtual int create(const std::string& path, Handle& out) = 0;
     // Reads up to `size` bytes at `offset`; `done` tells how many arrived.
     virtual int readAt(Handle h, std::uint64_t offset, void* buf, std::size_t size, std::size_t& done) = 0;

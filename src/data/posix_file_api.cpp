@@ -33,6 +33,18 @@ namespace {
 
 bool hasNoWriteBits(const struct stat& st) { return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
+// A new file can only be made in a folder that allows writing. The permission bits decide, as they
+// do for a read-only file: a process that may ignore them (root) must not create files there either.
+bool isNewNameInReadOnlyFolder(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT)
+        return false;
+    const std::string::size_type slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && hasNoWriteBits(st);
+}
+
 class PosixFileApi final : public FileApi {
 public:
     int openReadWrite(const std::string& path, Handle& out) override
@@ -57,6 +69,8 @@ public:
         out = NoHandle;
         if (path.empty())
             return io::FileNotFound;
+        if (isNewNameInReadOnlyFolder(path))
+            return io::AccessDenied;
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0)
             return ioCodeFromErrno(errno);

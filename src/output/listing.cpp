@@ -1,5 +1,6 @@
 #include "output/listing.h"
 
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -74,7 +75,7 @@ void collectKeys(EntriesFile& entries, Lookup& clubs, SortRecList& SortList)
         e.AthleteBorn.padRight();
         working.Key = listingKey(clubName ? *clubName : clubCode, e.AthleteName.view(), e.AthleteBorn.view());
         working.RecNo = recNo;
-        SortList.append(working);
+        SortList.append(std::make_unique<SortRec>(std::move(working)));
     });
 }
 

@@ -6,9 +6,9 @@
 namespace torvena {
 
 namespace {
-void showModal(const QString& title, const QString& text)
+void showModal(const QString& title, const QString& text, QMessageBox::Icon icon = QMessageBox::Critical)
 {
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(icon, title, text, QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -17,5 +17,10 @@ void showModal(const QString& title, const QString& text)
 void QtDialogs::showError(const QString& title, const QString& text) { showModal(title, text); }
 
 void QtDialogs::showErrorMessage(const QString& caption, const QString& text) { showModal(caption, text); }
+
+void QtDialogs::showInformation(const QString& title, const QString& text)
+{
+    showModal(title, text, QMessageBox::Information);
+}
 
 } // namespace torvena

@@ -13,6 +13,8 @@ public:
     virtual void showError(const QString& title, const QString& text) = 0;
     // A modal error message dialog centred on the screen, with its own caption and one OK button.
     virtual void showErrorMessage(const QString& caption, const QString& text) = 0;
+    // A modal notice with the information icon and one OK button.
+    virtual void showInformation(const QString& title, const QString& text) = 0;
 };
 
 // The desktop's own message boxes.
@@ -20,6 +22,7 @@ class QtDialogs final : public Dialogs {
 public:
     void showError(const QString& title, const QString& text) override;
     void showErrorMessage(const QString& caption, const QString& text) override;
+    void showInformation(const QString& title, const QString& text) override;
 };
 
 } // namespace torvena

@@ -88,7 +88,7 @@ struct MapiMessage {
 static_assert(sizeof(MapiRecipDesc) == (sizeof(void*) == 8 ? 40 : 24));
 static_assert(sizeof(MapiFileDesc) == (sizeof(void*) == 8 ? 40 : 24));
 static_assert(sizeof(MapiMessage) == (sizeof(void*) == 8 ? 96 : 48));
-static_assert(offsetof(MapiRecipDesc, lpszName) == (sizeof(void*) == 8 ? 8 : 8));
+static_assert(offsetof(MapiRecipDesc, lpszName) == 8);
 static_assert(offsetof(MapiRecipDesc, lpEntryID) == (sizeof(void*) == 8 ? 32 : 20));
 static_assert(offsetof(MapiFileDesc, lpszPathName) == (sizeof(void*) == 8 ? 16 : 12));
 static_assert(offsetof(MapiMessage, flFlags) == (sizeof(void*) == 8 ? 48 : 24));

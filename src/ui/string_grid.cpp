@@ -159,8 +159,6 @@ void TStringGrid::setCurrentCell(int col, int row)
     if (row < 1 || row >= rowCount() || col < 0 || col >= colCount())
         return;
     setCurrentIndex(model_->index(row - 1, col));
-    if (editorMode_ && hasFocus())
-        edit(currentIndex());
 }
 
 void TStringGrid::deleteRow(int row)
@@ -173,16 +171,12 @@ void TStringGrid::deleteRow(int row)
 
 void TStringGrid::setEditorMode(bool on)
 {
-    editorMode_ = on;
-    if (on && hasFocus())
+    // Typing into the focused grid edits the current cell in any case; editor mode opens the
+    // editor at once, but only when the grid has the focus, so it never takes the focus away
+    // from the list the user works in.
+    if (on && hasFocus() && state() != QAbstractItemView::EditingState)
         edit(currentIndex());
 }
 
-void TStringGrid::focusInEvent(QFocusEvent* event)
-{
-    QTableView::focusInEvent(event);
-    if (editorMode_ && state() != QAbstractItemView::EditingState)
-        edit(currentIndex());
-}
 
 } // namespace torvena

@@ -56,12 +56,8 @@ public:
 
     GridModel* gridModel() const { return model_; }
 
-protected:
-    void focusInEvent(QFocusEvent* event) override;
-
 private:
     GridModel* model_;
-    bool editorMode_ = false;
 };
 
 } // namespace torvena

@@ -1,55 +1,10 @@
 #include "form_fixture.h"
 
-#include <QDir>
-#include <QFile>
-#include <cstdlib>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
-#include <sys/stat.h>
 
 #include "platform/cp1250.h"
 
 namespace torvena::test {
-
-TempFolder::TempFolder()
-{
-    char templ[] = "/tmp/torvena-test-XXXXXX";
-    const char* made = ::mkdtemp(templ);
-    if (!made)
-        throw std::runtime_error("cannot make a temporary folder");
-    path_ = made;
-}
-
-TempFolder::~TempFolder()
-{
-    // Give back write bits a test may have taken away, then remove everything.
-    QDir dir(QString::fromStdString(path_));
-    ::chmod(path_.c_str(), 0700);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
-        QFile::setPermissions(dir.filePath(name), QFile::ReadOwner | QFile::WriteOwner);
-    dir.removeRecursively();
-}
-
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-bool fileExists(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
-}
 
 std::string cp(const char* utf8) { return toCp1250(QString::fromUtf8(utf8)); }
 
@@ -121,6 +76,15 @@ void clickCell(TStringGrid* grid, int col, int row)
 }
 
 void press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(widget, key, modifiers); }
+
+void pressAccessKey(QAbstractButton* button, Qt::Key key)
+{
+    bool clicked = false;
+    const auto connection = QObject::connect(button, &QAbstractButton::clicked, [&] { clicked = true; });
+    QTest::keyClick(button->window(), key, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicked; }, 2000)) << "Alt+" << char(key) << " did not press the button";
+    QObject::disconnect(connection);
+}
 
 TfrmTorvena& FormFixture::chooseClub(int line)
 {

@@ -1,5 +1,6 @@
 #pragma once
 // Builds the real main form over a temporary race folder, with recording dialogs and shell.
+#include <QAbstractButton>
 #include <QRect>
 #include <QString>
 #include <ostream>
@@ -12,6 +13,8 @@
 #include "ui/list_box.h"
 #include "ui/string_grid.h"
 #include "race_writer.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 // Readable failure messages for Qt values.
 inline void PrintTo(const QRect& r, std::ostream* os)
@@ -36,6 +39,10 @@ public:
     {
         shown.push_back({"message", caption, text});
     }
+    void showInformation(const QString& title, const QString& text) override
+    {
+        shown.push_back({"information", title, text});
+    }
     QStringList texts() const
     {
         QStringList t;
@@ -51,21 +58,8 @@ public:
     void open(const std::string& target) override { opened.push_back(target); }
 };
 
-// A temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-std::string readBytes(const std::string& path);
-void writeBytes(const std::string& path, const std::string& bytes);
-bool fileExists(const std::string& path);
+inline std::string readBytes(const std::string& path) { return readFile(path); }
+inline void writeBytes(const std::string& path, const std::string& bytes) { writeFile(path, bytes); }
 
 // Windows-1250 bytes of a UTF-8 text.
 std::string cp(const char* utf8);
@@ -91,6 +85,9 @@ std::string headerRecord(const std::string& name, const std::string& extra, cons
 void doubleClickLine(TListBox* list, int index);
 void clickCell(TStringGrid* grid, int col, int row);
 void press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Alt with a button's access key, sent to the window; returns once the button has been clicked
+// (a button pressed by its access key releases itself a moment later).
+void pressAccessKey(QAbstractButton* button, Qt::Key key);
 
 class FormFixture {
 public:

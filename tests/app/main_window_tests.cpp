@@ -337,7 +337,7 @@ TEST(MainWindow, TheReturnButtonAndTheCloseBoxEndTheEventLoop)
         FormFixture fx;
         TfrmTorvena& f = fx.activate();
         ASSERT_TRUE(f.btnNavrat->isVisible());
-        QTimer::singleShot(0, f.btnNavrat, [&] { QTest::keyClick(&f, Qt::Key_N, Qt::AltModifier); });
+        QTimer::singleShot(0, f.btnNavrat, [&] { pressAccessKey(f.btnNavrat, Qt::Key_N); });
         QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
         EXPECT_EQ(QCoreApplication::exec(), 0);
     }

@@ -31,7 +31,7 @@ done
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 sleep 0.5
 mkdir -p "$(dirname "$screenshot")"
-import -window root "$screenshot"
+import -frame -window "$wid" "$screenshot"
 
 xdotool windowactivate --sync "$wid" key --clearmodifiers alt+F4
 for _ in $(seq 200); do

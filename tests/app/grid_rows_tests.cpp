@@ -1,0 +1,388 @@
+// Loading a club's entries, deleting and sorting rows, and the failures on the way.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <sys/stat.h>
+#include <gtest/gtest.h>
+
+#include "form_fixture.h"
+#include "platform/cp1250.h"
+#include "support/faulty_file_api.h"
+#include "ui/value_list.h"
+
+namespace torvena::test {
+namespace {
+
+using Op = FaultyFileApi::Op;
+constexpr int BA01 = 0, TT = 1, ZIL = 2; // club list lines of smallRace(), in name order
+const std::string Zil = "ZIL       ";
+
+std::vector<std::string> gridRow(TfrmTorvena& f, int row)
+{
+    std::vector<std::string> cells;
+    for (int c = 0; c < 4; ++c)
+        cells.push_back(f.strGrTorvena->cell(c, row));
+    return cells;
+}
+
+std::vector<int> rowRecNos(TfrmTorvena& f)
+{
+    std::vector<int> nos;
+    for (std::size_t i = 0; i < f.RowList->size(); ++i)
+        nos.push_back((*f.RowList)[i] ? (*f.RowList)[i]->RecNo : -1);
+    return nos;
+}
+
+std::vector<std::string> shown(const char* name, const char* born, const char* disc = "", const char* cat = "")
+{
+    return {padded(cp(name), 20), padded(cp(born), 8), cp(disc), cp(cat)};
+}
+
+// Types text into a cell of the grid and commits it with Enter, as a user would.
+void typeIntoCell(TfrmTorvena& f, int col, int row, const char* text)
+{
+    clickCell(f.strGrTorvena, col, row);
+    QTest::keyClick(f.strGrTorvena, Qt::Key_F2);
+    QPointer<QWidget> editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != f.strGrTorvena);
+    QTest::keyClicks(editor, QString::fromUtf8(text));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor hands its text to the grid from the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.strGrTorvena->cell(col, row) == cp(text); }, 2000));
+}
+
+// Entries of two clubs, one deleted, one with an unknown discipline, the same athlete twice, a
+// club code stored short and one that differs in case. Each record has its own filler bytes.
+std::string mixedEntries()
+{
+    return headerRecord("Jarn\xE1 cena", "", "") +
+           entryRecord(11, cp("Novák Peter"), "2010", Zil, "  1", 1, 'a') +     // 1
+           entryRecord(21, cp("Kováčová Eva"), "2010", "BA01      ", "  1", 1, 'b') + // 2
+           entryRecord(12, cp("Adam Ján"), "2011", Zil, "999", 1, 'c') +        // 3
+           entryRecord(13, cp("Beta Zrušený"), "2011", Zil, "  1", 0, 'd') +    // 4
+           entryRecord(11, cp("Novák Peter"), "2010", "ZIL", " lj", 2, 'e') +   // 5
+           entryRecord(14, cp("Cudzí Karol"), "2011", "zil       ", "  1", 1, 'f'); // 6
+}
+
+TEST(GridLoading, ShowsTheClubsActiveEntriesSortedByName)
+{
+    FormFixture fx;
+    fx.writeRace(smallRace());
+    fx.writeEntries(mixedEntries());
+    TfrmTorvena& f = fx.chooseClub(ZIL);
+    EXPECT_TRUE(fx.dialogs.shown.empty());
+    ASSERT_EQ(f.strGrTorvena->rowCount(), 4);
+    EXPECT_EQ(gridRow(f, 1), shown("Adam Ján", "2011"));
+    const auto full = shown("Novák Peter", "2010", "100 m               ", "mladší žiaci                  ");
+    const auto lj = shown("Novák Peter", "2010", "skok do diaľky      ", "staršie žiačky                ");
+    const std::vector<int> nos = rowRecNos(f);
+    ASSERT_EQ(nos.size(), 4u);
+    EXPECT_EQ(nos[0], -1);
+    EXPECT_EQ(nos[1], 3);
+    // The same athlete twice: equal keys, in either order; each row shows its own entry.
+    EXPECT_TRUE((nos[2] == 1 && nos[3] == 5) || (nos[2] == 5 && nos[3] == 1));
+    EXPECT_EQ(gridRow(f, 2), nos[2] == 1 ? full : lj);
+    EXPECT_EQ(gridRow(f, 3), nos[3] == 1 ? full : lj);
+    EXPECT_EQ(f.strGrTorvena->row(), 1);
+    EXPECT_EQ(f.strGrTorvena->col(), 0);
+    EXPECT_EQ(fx.entriesBytes(), mixedEntries());
+}
+
+TEST(GridLoading, AnAddedRecordCarriesTheBytesOfTheRecordReadLast)
+{
+    FormFixture fx;
+    fx.writeRace(smallRace());
+    fx.writeEntries(mixedEntries());
+    TfrmTorvena& f = fx.chooseClub(ZIL);
+    // The sort refilled every row; the last row's record was the last one read.
+    const std::string lastRead = recordOf(mixedEntries(), (*f.RowList)[3]->RecNo);
+    press(f.lbxSupiska, Qt::Key_Return); // Ďurica Ján, 2011, number 12
+    EXPECT_EQ(rowRecNos(f).back(), 7);
+    EXPECT_EQ(recordOf(fx.entriesBytes(), 7), overlayEntry(lastRead, 12, cp("Ďurica Ján"), "2011", Zil, "", 1));
+    EXPECT_EQ(f.strGrTorvena->rowCount(), 5);
+    EXPECT_EQ(f.strGrTorvena->row(), 4);
+}
+
+TEST(GridLoading, ATrailingPartialRecordIsIgnoredAndOverwrittenByTheNextEntry)
+{
+    FormFixture fx;
+    fx.writeRace(smallRace());
+    const std::string file = mixedEntries().substr(0, 2 * 76) + "partial";
+    fx.writeEntries(file);
+    TfrmTorvena& f = fx.chooseClub(ZIL);
+    EXPECT_EQ(rowRecNos(f), (std::vector<int>{-1, 1}));
+    press(f.lbxSupiska, Qt::Key_Return);
+    const std::string bytes = fx.entriesBytes();
+    EXPECT_EQ(bytes.size(), 3u * 76);
+    EXPECT_EQ(bytes.substr(0, 2 * 76), file.substr(0, 2 * 76));
+}
+
+TEST(GridLoading, AnEntriesFileWithoutHeaderGetsItBeforeTheFirstEntry)
+{
+    FormFixture fx;
+    fx.writeRace(smallRace());
+    fx.writeEntries("");
+    TfrmTorvena& f = fx.chooseClub(ZIL);
+    press(f.lbxSupiska, Qt::Key_Return);
+    EXPECT_EQ(rowRecNos(f), (std::vector<int>{-1, 1}));
+    const std::string bytes = fx.entriesBytes();
+    ASSERT_EQ(bytes.size(), 2u * 76);
+    EXPECT_EQ(recordOf(bytes, 0), headerRecord(cp("Jarná cena"), cp("Žilina"), "12.05.2027"));
+    EXPECT_EQ(recordOf(bytes, 1).substr(8, 21), "\x14" + padded(cp("Ďurica Ján"), 20));
+}
+
+TEST(Deleting, TheEmptyRowIsBlankedAndTheFileUntouched)
+{
+    FormFixture fx;
+    fx.writeRace(smallRace());
+    TfrmTorvena& f = fx.chooseClub(ZIL);
+    typeIntoCell(f, 0, 1, "napisane");
+    EXPECT_EQ(f.strGrTorvena->cell(0, 1), cp("napisane"));
+    const std::string before = fx.entriesBytes();
+    pressAccessKey(f.btnZrus, Qt::Key_Z);
+    EXPECT_EQ(gridRow(f, 1), (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_EQ(f.strGrTorvena->row(), 1);
+    EXPECT_EQ(f.strGrTorvena->col(), 1);
+    EXPECT_EQ(fx.entriesBytes(), before);
+    EXPECT_TRUE(fx.dialogs.shown.empty());
+}
+
+TEST(Deleting, TheOnlyRowClearsOnlyTheActiveByteAndRow1IsReused)
+{
+    FormFixture fx;
+    fx.writeRace(smallRace());
+    TfrmTorvena& f = fx.chooseClub(ZIL);
+    press(f.lbxSupiska, Qt::Key_Return);
+    const std::string before = fx.entriesBytes();
+    pressAccessKey(f.btnZrus, Qt::Key_Z);
+    std::string expected = before;
+    expected[76 + 53] = 0;
+    EXPECT_EQ(fx.entriesBytes(), expected);
+    EXPECT_EQ(f.strGrTorvena->rowCount(), 2);
+    EXPECT_EQ(gridRow(f, 1), (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_EQ(rowRecNos(f), (std::vector<int>{-1, -1}));
+
+    press(f.lbxSupiska, Qt::Key_Return);
+    EXPECT_EQ(f.strGrTorvena->rowCount(), 2);
+    EXPECT_EQ(rowRecNos(f), (std::vector<int>{-1, 2}));
+}
+
+TEST(Deleting, RowsBelowMoveUpAndStayAlignedWithTheirEntries)
+{
+    FormFixture fx;
+    RaceDescription race = smallRace();
+    race.athletes = {{"Adam Ján", "2011", "ZIL", 1}, {"Beňo Ivan", "2011", "ZIL", 2}, {"Cyril Ľuboš", "2011", "ZIL", 3},
+                     {"Dušan Ema", "2011", "ZIL", 4}};
+    fx.writeRace(race);
+    TfrmTorvena& f = fx.chooseClub(ZIL);
+    for (int i = 0; i < 4; ++i) {
+        f.lbxSupiska->setItemIndex(i);
+        press(f.lbxSupiska, Qt::Key_Return);
+    }
+    ASSERT_EQ(rowRecNos(f), (std::vector<int>{-1, 1, 2, 3, 4}));
+
+    // The last row: the new last row becomes current.
+    clickCell(f.strGrTorvena, 3, 4);
+    pressAccessKey(f.btnZrus, Qt::Key_Z);
+    EXPECT_EQ(f.strGrTorvena->rowCount(), 4);
+    EXPECT_EQ(f.strGrTorvena->row(), 3);
+    EXPECT_EQ(f.strGrTorvena->col(), 3);
+    EXPECT_EQ(rowRecNos(f), (std::vector<int>{-1, 1, 2, 3}));
+
+    // A middle row: the next row moves into its place and stays current.
+    clickCell(f.strGrTorvena, 0, 2);
+    pressAccessKey(f.btnZrus, Qt::Key_Z);
+    EXPECT_EQ(rowRecNos(f), (std::vector<int>{-1, 1, 3}));
+    EXPECT_EQ(f.strGrTorvena->row(), 2);
+    EXPECT_EQ(gridRow(f, 2), shown("Cyril Ľuboš", "2011"));
+    EXPECT_EQ(gridRow(f, 1), shown("Adam Ján", "2011"));
+
+    // A discipline set afterwards reaches the entry of the row it is set on.
+    doubleClickLine(f.lbxDisc, 1);
+    const std::string bytes = fx.entriesBytes();
+    EXPECT_EQ(bytes[2 * 76 + 53], 0);
+    EXPECT_EQ(bytes[4 * 76 + 53], 0);
+    EXPECT_EQ(bytes.substr(3 * 76 + 49, 5), "\x03 LJ\x01");
+    EXPECT_EQ(bytes[1 * 76 + 49], 0);
+}
+
+TEST(Sorting, RefillsEveryRowFromTheFileInNameOrder)
+{
+    FormFixture fx;
+    fx.writeRace(smallRace());
+    TfrmTorvena& f = fx.chooseClub(ZIL);
+    f.lbxSupiska->setItemIndex(1); // Novák Peter
+    press(f.lbxSupiska, Qt::Key_Return);
+    press(f.lbxDisc, Qt::Key_Return); // 100 m
+    f.lbxSupiska->setItemIndex(0); // Ďurica Ján
+    press(f.lbxSupiska, Qt::Key_Return);
+    typeIntoCell(f, 3, 1, "xyz");
+    clickCell(f.strGrTorvena, 1, 2);
+    const std::string before = fx.entriesBytes();
+
+    pressAccessKey(f.btnTried, Qt::Key_U);
+    EXPECT_EQ(rowRecNos(f), (std::vector<int>{-1, 2, 1}));
+    EXPECT_EQ(gridRow(f, 1), shown("Ďurica Ján", "2011"));
+    EXPECT_EQ(gridRow(f, 2), shown("Novák Peter", "2010", "100 m               ", "mladší žiaci                  "));
+    EXPECT_EQ(f.strGrTorvena->row(), 2);
+    EXPECT_EQ(f.strGrTorvena->col(), 1);
+    EXPECT_EQ(f.strGrTorvena->rowCount(), 3);
+    EXPECT_EQ(fx.entriesBytes(), before);
+}
+
+TEST(Sorting, ASingleRowIsNotEvenRefilled)
+{
+    FormFixture fx;
+    fx.writeRace(smallRace());
+    TfrmTorvena& f = fx.chooseClub(ZIL);
+    press(f.lbxSupiska, Qt::Key_Return);
+    typeIntoCell(f, 0, 1, "ine meno");
+    pressAccessKey(f.btnTried, Qt::Key_U);
+    EXPECT_EQ(f.strGrTorvena->cell(0, 1), cp("ine meno"));
+    EXPECT_EQ(rowRecNos(f), (std::vector<int>{-1, 1}));
+}
+
+TEST(EmptyRow, ADisciplineChangesNothingAndSaysWhy)
+{
+    FormFixture fx;
+    fx.writeRace(smallRace());
+    TfrmTorvena& f = fx.chooseClub(ZIL);
+    const std::string before = fx.entriesBytes();
+    f.lbxDisc->setFocus();
+    press(f.lbxDisc, Qt::Key_Return);
+    EXPECT_EQ(fx.entriesBytes(), before);
+    EXPECT_EQ(gridRow(f, 1), (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_EQ(rowRecNos(f), (std::vector<int>{-1, -1}));
+    ASSERT_EQ(fx.dialogs.shown.size(), 1u);
+    EXPECT_EQ(fx.dialogs.shown[0].kind, "information");
+    EXPECT_EQ(fx.dialogs.shown[0].text, TfrmTorvena::noRowHint());
+    EXPECT_TRUE(f.lbxSupiska->hasFocus());
+}
+
+TEST(EditingFailures, AnEmptyDisciplineListFailsWithTheListIndexError)
+{
+    FormFixture fx;
+    RaceDescription race = smallRace();
+    race.disciplines.clear();
+    fx.writeRace(race);
+    TfrmTorvena& f = fx.chooseClub(ZIL);
+    press(f.lbxSupiska, Qt::Key_Return);
+    const std::string before = fx.entriesBytes();
+    press(f.lbxDisc, Qt::Key_Return);
+    EXPECT_EQ(fx.dialogs.texts(), QStringList{"List index out of bounds (-1)"});
+    EXPECT_EQ(fx.entriesBytes(), before);
+    EXPECT_EQ(gridRow(f, 1)[2], "");
+}
+
+TEST(EditingFailures, AMissingRosterEndsTheChoiceWithTheRosterShown)
+{
+    FormFixture fx;
+    fx.writeRace(smallRace());
+    std::remove(fx.folder.file("vd06.dat").c_str());
+    TfrmTorvena& f = fx.chooseClub(ZIL);
+    EXPECT_EQ(fx.dialogs.texts(), QStringList{"File not found."});
+    EXPECT_TRUE(f.lbxSupiska->isVisible());
+    EXPECT_EQ(f.lbxSupiska->lineCount(), 0);
+    EXPECT_FALSE(f.lbxDisc->isVisible());
+    EXPECT_EQ(f.RowList->size(), 0u);
+    EXPECT_EQ(f.CurrentClubCode, Zil);
+}
+
+TEST(EditingFailures, WithoutAnOpenEntriesFileTheGridIsNotLoaded)
+{
+    FormFixture fx;
+    fx.writeRace(smallRace());
+    fx.writeEntries(headerRecord("", "", ""));
+    ::chmod(fx.folder.file("odd_torvena.dat").c_str(), 0444);
+    TfrmTorvena& f = fx.chooseClub(ZIL);
+    EXPECT_EQ(fx.dialogs.texts(), (QStringList{"File access denied.", "I/O error 103."}));
+    EXPECT_TRUE(f.lbxDisc->isVisible());
+    EXPECT_EQ(rowRecNos(f), (std::vector<int>{-1}));
+}
+
+// Faults injected below the file layer, each at the step it names.
+class FaultyEditing : public ::testing::Test {
+protected:
+    FaultyFileApi api;
+    FormFixture fx{api};
+
+    TfrmTorvena& start()
+    {
+        fx.writeRace(smallRace());
+        return fx.chooseClub(ZIL);
+    }
+};
+
+TEST_F(FaultyEditing, AFailedAppendLeavesGridAndRowListUnchanged)
+{
+    TfrmTorvena& f = start();
+    const std::string before = fx.entriesBytes();
+    api.shortCall(Op::Write, 1, 40, 101);
+    press(f.lbxSupiska, Qt::Key_Return);
+    EXPECT_EQ(fx.dialogs.texts(), QStringList{"Disk full."});
+    EXPECT_EQ(rowRecNos(f), (std::vector<int>{-1, -1}));
+    EXPECT_EQ(gridRow(f, 1), (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_EQ(fx.entriesBytes().substr(0, 76), before);
+    // The program carries on: the next add works and takes the place of the torn record.
+    press(f.lbxSupiska, Qt::Key_Return);
+    EXPECT_EQ(rowRecNos(f), (std::vector<int>{-1, 1}));
+    EXPECT_EQ(fx.entriesBytes().size(), 2u * 76);
+}
+
+TEST_F(FaultyEditing, AFailedDisciplineWriteShowsTheNewDisciplineButKeepsTheOldCode)
+{
+    TfrmTorvena& f = start();
+    press(f.lbxSupiska, Qt::Key_Return);
+    const std::string before = fx.entriesBytes();
+    api.failCall(Op::Write, 1, 5);
+    press(f.lbxDisc, Qt::Key_Return);
+    EXPECT_EQ(fx.dialogs.texts(), QStringList{"File access denied."});
+    EXPECT_EQ(gridRow(f, 1)[2], cp("100 m       "));
+    EXPECT_EQ(fx.entriesBytes(), before);
+    EXPECT_TRUE(f.lbxDisc->hasFocus());
+}
+
+TEST_F(FaultyEditing, AFailedWithdrawalRemovesTheRowButKeepsTheEntryActive)
+{
+    TfrmTorvena& f = start();
+    press(f.lbxSupiska, Qt::Key_Return);
+    const std::string before = fx.entriesBytes();
+    api.failCall(Op::Read, 1, 100);
+    pressAccessKey(f.btnZrus, Qt::Key_Z);
+    EXPECT_EQ(fx.dialogs.texts(), QStringList{"Read beyond end of file."});
+    EXPECT_EQ(rowRecNos(f), (std::vector<int>{-1, -1}));
+    EXPECT_EQ(fx.entriesBytes(), before);
+}
+
+TEST_F(FaultyEditing, AFailedReadWhileSortingLeavesTheRowsRefilledSoFar)
+{
+    TfrmTorvena& f = start();
+    f.lbxSupiska->setItemIndex(1);
+    press(f.lbxSupiska, Qt::Key_Return); // Novák
+    f.lbxSupiska->setItemIndex(0);
+    press(f.lbxSupiska, Qt::Key_Return); // Ďurica
+    api.failCall(Op::Read, 2, 100);
+    pressAccessKey(f.btnTried, Qt::Key_U);
+    EXPECT_EQ(fx.dialogs.texts(), QStringList{"Read beyond end of file."});
+    EXPECT_EQ(rowRecNos(f), (std::vector<int>{-1, 2, 1}));
+    EXPECT_EQ(gridRow(f, 1), shown("Ďurica Ján", "2011"));
+    EXPECT_EQ(gridRow(f, 2), shown("Ďurica Ján", "2011"));
+}
+
+TEST_F(FaultyEditing, AFailedLoadKeepsTheRowsFilledSoFar)
+{
+    fx.writeRace(smallRace());
+    fx.writeEntries(mixedEntries());
+    TfrmTorvena& f = fx.activate();
+    api.failCall(Op::Read, 6, 1117); // after the three athletes and two entries
+    f.lbxOddiely->setItemIndex(ZIL);
+    press(f.lbxOddiely, Qt::Key_Return);
+    EXPECT_EQ(fx.dialogs.texts(), QStringList{"I/O error 1117."});
+    EXPECT_EQ(rowRecNos(f), (std::vector<int>{-1, 1}));
+    EXPECT_EQ(gridRow(f, 1), shown("Novák Peter", "2010", "100 m               ", "mladší žiaci                  "));
+    EXPECT_EQ(f.strGrTorvena->rowCount(), 5);
+}
+
+} // namespace
+} // namespace torvena::test

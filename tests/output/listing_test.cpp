@@ -1,0 +1,352 @@
+// The entries listing torvena.rtf: its exact bytes for small entries files, what it leaves behind
+// after every kind of failure, and its size and speed for a large file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/entries_file.h"
+#include "output/listing.h"
+#include "output_fixtures.h"
+
+namespace torvena::output_test {
+namespace {
+
+// Lines end in CR LF; split keeps an empty last piece after the last line end.
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find("\r\n", from)) != std::string::npos; from = at + 2)
+        lines.push_back(text.substr(from, at - from));
+    lines.push_back(text.substr(from));
+    return lines;
+}
+
+std::string joinLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text += (i ? "\r\n" : "") + lines[i];
+    return text;
+}
+
+// Entries with equal keys (one athlete of one club in several disciplines) follow each other in
+// no fixed order. Within each such run of lines - a line with the athlete's name and the lines of
+// 39 spaces after it - the discipline parts are put in byte order, so that two listings compare
+// equal exactly when they differ at most in that order.
+std::string withAthleteRunsInOneOrder(const std::string& listing)
+{
+    constexpr std::size_t athleteEnd = 39;
+    const std::string blank(athleteEnd, ' ');
+    std::vector<std::string> lines = splitLines(listing);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].size() < athleteEnd || lines[i].compare(0, 5, "     ") != 0 || lines[i][5] == ' ')
+            continue;
+        std::size_t end = i + 1;
+        while (end < lines.size() && lines[end].size() >= athleteEnd && lines[end].compare(0, athleteEnd, blank) == 0)
+            ++end;
+        std::vector<std::string> parts;
+        for (std::size_t k = i; k < end; ++k)
+            parts.push_back(lines[k].substr(athleteEnd));
+        std::sort(parts.begin(), parts.end());
+        const std::string athlete = lines[i].substr(0, athleteEnd);
+        for (std::size_t k = i; k < end; ++k)
+            lines[k] = (k == i ? athlete : blank) + parts[k - i];
+        i = end - 1;
+    }
+    return joinLines(lines);
+}
+
+// The first `count` lines of a listing, each with its line end.
+std::string firstLines(const std::string& listing, std::size_t count)
+{
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < count; ++n)
+        at = listing.find("\r\n", at) + 2;
+    return listing.substr(0, at);
+}
+
+const std::string RaceHeader = headerRecord("Jarn\xFD m\xEDting", "Trnava", "14.06.2027");
+
+const std::string OpeningLines = "Jarn\xFD m\xEDting Trnava  14.06.2027\r\n"
+                                 "\r\n"
+                                 "Opis prihl\xE1\x9Aky\r\n";
+
+const FakeValueList Disciplines{
+    disciplineLine("1", "60 m", "mlad\x9A\xED \x9E" "iaci"),
+    disciplineLine("2", "Skok do dia\xBEky", "dorastenci a dorastenky"),
+    disciplineLine("12", "Vrh gu\xBEou", "mu\x9Ei"),
+};
+
+class ListingTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    std::string entriesPath = folder.file("odd_torvena.dat");
+    std::string listingPath = folder.file("torvena.rtf");
+    TRaceHeaderRec race{};
+    std::string entriesBefore;
+
+    void writeEntries(const std::vector<EntryImage>& entries, const std::string& header = RaceHeader)
+    {
+        entriesBefore = entriesFileImage(header, entries);
+        writeBytes(entriesPath, entriesBefore);
+    }
+
+    std::unique_ptr<EntriesFile> openEntries(FileApi& api)
+    {
+        auto file = std::make_unique<EntriesFile>(api, entriesPath, race);
+        file->open();
+        return file;
+    }
+
+    bool list(FileApi& api, const IValueList& clubs, const IValueList& disciplines = Disciplines)
+    {
+        const std::unique_ptr<EntriesFile> entries = openEntries(api);
+        return writeEntriesListing(api, folder.path(), *entries, clubs, disciplines);
+    }
+
+    std::string listing() const { return readBytes(listingPath).value_or("<no listing file>"); }
+    void expectEntriesUnchanged() const { EXPECT_EQ(readBytes(entriesPath), entriesBefore) << "entries file"; }
+};
+
+TEST_F(ListingTest, ListsEveryActiveEntryByClubAthleteAndBornText)
+{
+    const FakeValueList clubs{
+        clubLine("TT1", "AK Sl\xE1via Trnava"), clubLine("ZA", "M\xA3K \x8E" "ilina"),
+        clubLine("NR", "\x8Aport Nitra"),       clubLine("PO", "Tatran Pre\x9Aov"),
+        clubLine("TT2", "AK Sl\xE1via Trnava"),
+    };
+    writeEntries({
+        {"PO        ", "Hudec Marek         ", "2008    ", "  1"},
+        {"TT1       ", "Kov\xE1\xE8 J\xE1n           ", "2009    ", "  2"},
+        {"TT2       ", "Bielik Ondrej       ", "2010    ", "  1"},
+        {"TT1       ", "Adamec Peter        ", "2009    ", "  1", 0},       // deleted
+        {"TT1       ", "Kov\xE1\xE8 J\xE1n           ", "2009    ", "  1"},
+        {"ZA", "Zeman Ivan", "2007", "  1"},                                     // stored short
+        {"TT1       ", "Zeman Ivan          ", "2007    ", ""},                  // no discipline
+        {"XYZ       ", "Mak Peter           ", "2010    ", "  1", 2},            // club not listed
+        {"NR        ", "\x8Atefan\xE8\xEDk Juraj     ", "2011    ", "  9"}, // unknown discipline
+        {"XYZ       ", "Ma\xB3ysz Adam         ", "2010    ", "  2"},          // \xB3 has no sort code
+        {"TT1       ", "Kov\xE1\xE8 J\xE1n           ", "2009    ", " 12"},
+        {"PO        ", "Hudec Marek         ", "2006    ", " 12"},
+    });
+    writeBytes(listingPath, std::string(10000, '#')); // the previous listing, longer than the new one
+
+    ASSERT_TRUE(list(posixFileApi(), clubs));
+
+    const std::string expected =
+        "Jarn\xFD m\xEDting Trnava  14.06.2027\r\n"
+        "\r\n"
+        "Opis prihl\xE1\x9Aky\r\n"
+        "\r\n"
+        "-------------------------------------------------------------------------------\r\n"
+        "AK Sl\xE1via Trnava                        \r\n"
+        "     Bielik Ondrej          2010       60 m                  mlad\x9A\xED \x9E" "iaci      \r\n"
+        "     Kov\xE1\xE8 J\xE1n              2009       60 m                  mlad\x9A\xED \x9E" "iaci      \r\n"
+        "                                       Skok do dia\xBEky        dorastenci a doras\r\n"
+        "                                       Vrh gu\xBEou             mu\x9Ei              \r\n"
+        "     Zeman Ivan             2007       \r\n"
+        "\r\n"
+        "-------------------------------------------------------------------------------\r\n"
+        "M K \x8E" "ilina                              \r\n"
+        "     Zeman Ivan             2007       60 m                  mlad\x9A\xED \x9E" "iaci      \r\n"
+        "\r\n"
+        "-------------------------------------------------------------------------------\r\n"
+        "\x8Aport Nitra                             \r\n"
+        "     \x8Atefan\xE8\xEDk Juraj        2011       \r\n"
+        "\r\n"
+        "-------------------------------------------------------------------------------\r\n"
+        "Tatran Pre\x9Aov                           \r\n"
+        "     Hudec Marek            2006       Vrh gu\xBEou             mu\x9Ei              \r\n"
+        "     Hudec Marek            2008       60 m                  mlad\x9A\xED \x9E" "iaci      \r\n"
+        "\r\n"
+        "-------------------------------------------------------------------------------\r\n"
+        "XYZ                                     \r\n"
+        "     Ma ysz Adam            2010       Skok do dia\xBEky        dorastenci a doras\r\n"
+        "     Mak Peter              2010       60 m                  mlad\x9A\xED \x9E" "iaci      \r\n";
+    EXPECT_EQ(withAthleteRunsInOneOrder(listing()), expected);
+    expectEntriesUnchanged();
+}
+
+TEST_F(ListingTest, WithoutAnActiveEntryTheListingHasOnlyItsThreeOpeningLines)
+{
+    struct Case {
+        const char* what;
+        std::vector<EntryImage> entries;
+    };
+    const Case cases[] = {
+        {"header record only", {}},
+        {"deleted entries only",
+         {{"TT1       ", "Kov\xE1\xE8 J\xE1n           ", "2009    ", "  1", 0},
+          {"PO        ", "Hudec Marek         ", "2008    ", "", 0}}},
+    };
+    const FakeValueList clubs{clubLine("TT1", "AK Sl\xE1via Trnava"), clubLine("PO", "Tatran Pre\x9Aov")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeEntries(c.entries);
+        ASSERT_TRUE(list(posixFileApi(), clubs));
+        EXPECT_EQ(listing(), OpeningLines);
+        expectEntriesUnchanged();
+    }
+}
+
+TEST_F(ListingTest, TheRaceLineShowsEachTextAtItsStoredLength)
+{
+    writeEntries({}, headerRecord(" Beh ", "", "1.5."));
+    ASSERT_TRUE(list(posixFileApi(), FakeValueList{}));
+    EXPECT_EQ(listing(), " Beh    1.5.\r\n\r\nOpis prihl\xE1\x9Aky\r\n");
+}
+
+TEST_F(ListingTest, AListingFileWithoutWriteBitsStaysAsItWas)
+{
+    writeEntries({{"TT1       ", "Kov\xE1\xE8 J\xE1n           ", "2009    ", "  1"}});
+    const std::string previous = OpeningLines + "\r\nthe previous listing\r\n";
+    writeBytes(listingPath, previous);
+    makeReadOnly(listingPath);
+
+    EXPECT_FALSE(list(posixFileApi(), FakeValueList{clubLine("TT1", "AK Sl\xE1via Trnava")}));
+
+    EXPECT_EQ(listing(), previous);
+    expectEntriesUnchanged();
+}
+
+// Two clubs, three entries stored out of their listed order: the second pass reads the records in
+// the order 3, 2, 1, and each has its own discipline, so a record read in file order shows.
+class FailingListingTest : public ListingTest {
+protected:
+    const FakeValueList clubs{clubLine("A1", "Alfa"), clubLine("B1", "Beta")};
+
+    void SetUp() override
+    {
+        writeEntries({
+            {"B1        ", "Adam Eva            ", "2001    ", " 12"},
+            {"A1        ", "Novak Jan           ", "2002    ", "  2"},
+            {"A1        ", "Adam Eva            ", "2001    ", "  1"},
+        });
+        writeBytes(listingPath, "the previous listing\r\n");
+    }
+
+    const std::string complete =
+        "Jarn\xFD m\xEDting Trnava  14.06.2027\r\n"
+        "\r\n"
+        "Opis prihl\xE1\x9Aky\r\n"
+        "\r\n"
+        "-------------------------------------------------------------------------------\r\n"
+        "Alfa                                    \r\n"
+        "     Adam Eva               2001       60 m                  mlad\x9A\xED \x9E" "iaci      \r\n"
+        "     Novak Jan              2002       Skok do dia\xBEky        dorastenci a doras\r\n"
+        "\r\n"
+        "-------------------------------------------------------------------------------\r\n"
+        "Beta                                    \r\n"
+        "     Adam Eva               2001       Vrh gu\xBEou             mu\x9Ei              \r\n";
+};
+
+TEST_F(FailingListingTest, CompletesWithoutFaults)
+{
+    ASSERT_TRUE(list(posixFileApi(), clubs));
+    EXPECT_EQ(listing(), complete);
+}
+
+TEST_F(FailingListingTest, AFailureStopsTheListingWithTheFileHoldingWhatWasWrittenBefore)
+{
+    enum class Fault { Read, Write, ClubLookup, DisciplineLookup };
+    struct Case {
+        const char* what;
+        Fault fault;
+        int nth;
+        std::size_t keptLines; // of the complete listing
+    };
+    const Case cases[] = {
+        {"reading the header record", Fault::Read, 1, 0},
+        {"reading an entry in file order", Fault::Read, 3, 3},
+        {"reading the first listed entry by number", Fault::Read, 5, 3},
+        {"reading the second listed entry by number", Fault::Read, 6, 7},
+        {"reading the last listed entry by number", Fault::Read, 7, 8},
+        {"looking up the first club", Fault::ClubLookup, 1, 3},
+        {"looking up the second listed entry's discipline", Fault::DisciplineLookup, 2, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CountingFileApi api;
+        FakeValueList clubLookup = clubs, disciplineLookup = Disciplines;
+        if (c.fault == Fault::Read)
+            api.failRead(c.nth, 1117);
+        if (c.fault == Fault::ClubLookup)
+            clubLookup.failLookup(c.nth);
+        if (c.fault == Fault::DisciplineLookup)
+            disciplineLookup.failLookup(c.nth);
+
+        EXPECT_FALSE(list(api, clubLookup, disciplineLookup));
+
+        EXPECT_EQ(listing(), firstLines(complete, c.keptLines));
+        expectEntriesUnchanged();
+    }
+}
+
+TEST_F(FailingListingTest, AFailedWriteOfTheListingLeavesWhatTheSystemTook)
+{
+    struct Case {
+        const char* what;
+        std::size_t kept;
+        int code;
+    };
+    const Case cases[] = {
+        {"nothing written, disk full", 0, 101},
+        {"part written, then disk full", 40, 101},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CountingFileApi api;
+        api.failWrite(1, c.kept, c.code);
+        EXPECT_FALSE(list(api, clubs));
+        EXPECT_EQ(listing(), complete.substr(0, c.kept));
+        expectEntriesUnchanged();
+    }
+}
+
+TEST_F(FailingListingTest, AnEntriesFileThatIsNotOpenGivesAnEmptyListingFile)
+{
+    EntriesFile closed(posixFileApi(), entriesPath, race);
+    EXPECT_FALSE(writeEntriesListing(posixFileApi(), folder.path(), closed, clubs, Disciplines));
+    EXPECT_EQ(listing(), "");
+}
+
+TEST_F(ListingTest, ListsAHundredThousandEntriesWellWithinASecond)
+{
+    constexpr int clubCount = 1000;
+    constexpr int entryCount = 100000;
+    FakeValueList clubs;
+    for (int c = 0; c < clubCount; ++c)
+        clubs.appendLine(clubLine("C" + std::to_string(c), "Klub " + std::to_string(100000 + c)));
+    std::vector<EntryImage> entries;
+    entries.reserve(entryCount);
+    for (int i = 0; i < entryCount; ++i) {
+        const int n = (i * 7919) % entryCount; // not in listed order
+        entries.push_back({"C" + std::to_string(n % clubCount), "Pretek\xE1r " + std::to_string(n), "2000",
+                           n % 3 == 0 ? "  1" : n % 3 == 1 ? "  2" : " 12"});
+    }
+    writeEntries(entries);
+
+    CountingFileApi api;
+    const std::unique_ptr<EntriesFile> file = openEntries(api);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(writeEntriesListing(api, folder.path(), *file, clubs, Disciplines));
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000) << "milliseconds";
+    const std::string text = listing();
+    const std::vector<std::string> lines = splitLines(text);
+    ASSERT_EQ(lines.size(), std::size_t(3 + 3 * clubCount + entryCount + 1));
+    EXPECT_EQ(lines[5], "Klub 100000                             ");
+    EXPECT_EQ(lines[6].substr(0, 39), "     Pretek\xE1r 0             2000       ");
+    EXPECT_EQ(lines[lines.size() - 2].substr(0, 39), "     Pretek\xE1r 99999         2000       ");
+    // The text leaves in large writes, not line by line.
+    EXPECT_LE(api.writes, int(text.size() / 4096) + 1);
+}
+
+} // namespace
+} // namespace torvena::output_test

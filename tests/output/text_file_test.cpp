@@ -1,0 +1,165 @@
+// The text file writer under the listing: CR LF lines, large writes, and what the file holds after
+// each kind of failure.
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+
+#include "data/errors.h"
+#include "data/text_file.h"
+#include "output_fixtures.h"
+
+namespace torvena::output_test {
+namespace {
+
+class TextFileTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    std::string path = folder.file("out.txt");
+    CountingFileApi api;
+};
+
+TEST_F(TextFileTest, WritesEachLineAsGivenFollowedByCrLf)
+{
+    TextFile out(api);
+    out.create(path);
+    out.writeLine("Opis prihl\xE1\x9Aky");
+    out.writeLine("");
+    out.writeLine("  trailing  ");
+    out.close();
+
+    EXPECT_EQ(readBytes(path), "Opis prihl\xE1\x9Aky\r\n\r\n  trailing  \r\n");
+    EXPECT_FALSE(out.isOpen());
+}
+
+TEST_F(TextFileTest, CreatingReplacesWhatAnExistingFileHeld)
+{
+    writeBytes(path, std::string(500, 'o'));
+    TextFile out(api);
+    out.create(path);
+    out.writeLine("new");
+    out.close();
+
+    EXPECT_EQ(readBytes(path), "new\r\n");
+}
+
+TEST_F(TextFileTest, CreateFailsWithTheFileLayersCode)
+{
+    struct Case {
+        const char* what;
+        bool readOnlyFile;
+        std::string path;
+        int code;
+    };
+    const std::string old = "previous content\r\n";
+    writeBytes(folder.file("locked.txt"), old);
+    makeReadOnly(folder.file("locked.txt"));
+    const Case cases[] = {
+        {"a file without write bits", true, folder.file("locked.txt"), io::AccessDenied},
+        {"a folder that does not exist", false, folder.file("missing/out.txt"), io::FileNotFound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextFile out(api);
+        try {
+            out.create(c.path);
+            ADD_FAILURE() << "create succeeded";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.code(), c.code);
+        }
+        EXPECT_FALSE(out.isOpen());
+        EXPECT_EQ(readBytes(c.path), c.readOnlyFile ? std::optional<std::string>(old) : std::nullopt);
+    }
+}
+
+TEST_F(TextFileTest, LinesReachTheFileInChunksOfAtLeastTheChunkSize)
+{
+    constexpr std::size_t chunk = 100;
+    const std::string line(10, 'a'); // 12 bytes with its line end
+    TextFile out(api, chunk);
+    out.create(path);
+    for (int i = 0; i < 30; ++i)
+        out.writeLine(line);
+
+    // Before close most of it is in the file already: the writer does not keep it all in memory.
+    EXPECT_GE(readBytes(path)->size(), 3 * chunk);
+    out.close();
+
+    EXPECT_EQ(readBytes(path), [&] {
+        std::string all;
+        for (int i = 0; i < 30; ++i)
+            all += line + "\r\n";
+        return all;
+    }());
+    ASSERT_FALSE(api.writeSizes.empty());
+    for (std::size_t i = 0; i + 1 < api.writeSizes.size(); ++i)
+        EXPECT_GE(api.writeSizes[i], chunk) << "write " << i;
+    EXPECT_EQ(std::accumulate(api.writeSizes.begin(), api.writeSizes.end(), std::size_t(0)), 30 * line.size() + 60);
+}
+
+TEST_F(TextFileTest, AFailedWriteLeavesWhatTheSystemTookAndReportsTheCause)
+{
+    struct Case {
+        const char* what;
+        std::size_t kept;
+        int code;     // what the system reports
+        int expected; // what the writer raises
+    };
+    const Case cases[] = {
+        {"short write without an error", 7, 0, io::DiskFull},
+        {"short write reporting disk full", 7, io::DiskFull, io::DiskFull},
+        {"nothing written, device error", 0, 1117, 1117},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CountingFileApi faulty;
+        faulty.failWrite(1, c.kept, c.code);
+        TextFile out(faulty);
+        out.create(path);
+        out.writeLine("first line");
+        out.writeLine("second line");
+        try {
+            out.close();
+            ADD_FAILURE() << "close succeeded";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.code(), c.expected);
+        }
+        EXPECT_FALSE(out.isOpen());
+        EXPECT_EQ(faulty.closes, 1) << "the handle is released";
+        EXPECT_EQ(readBytes(path), std::string("first line\r\n").substr(0, c.kept));
+    }
+}
+
+TEST_F(TextFileTest, AWriterThatGoesAwayOpenClosesHoldingItsLines)
+{
+    {
+        TextFile out(api);
+        out.create(path);
+        out.writeLine("kept");
+    }
+    EXPECT_EQ(readBytes(path), "kept\r\n");
+    EXPECT_EQ(api.closes, 1);
+}
+
+TEST_F(TextFileTest, WritingOrClosingWithoutAnOpenFileFailsAsNotOpen)
+{
+    TextFile out(api);
+    try {
+        out.writeLine("x");
+        ADD_FAILURE() << "writeLine succeeded";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), io::NotOpen);
+    }
+    out.create(path);
+    out.close();
+    try {
+        out.close();
+        ADD_FAILURE() << "a second close succeeded";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), io::NotOpen);
+    }
+    EXPECT_EQ(api.closes, 1);
+}
+
+} // namespace
+} // namespace torvena::output_test

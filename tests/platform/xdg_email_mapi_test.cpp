@@ -1,0 +1,383 @@
+// The Linux Simple MAPI provider, against a fake xdg-email on PATH that records its argument
+// vector, and once against the real xdg-email of xdg-utils.
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "platform/mapi.h"
+#include "platform/mapi_xdg_email.h"
+#include "support/temp_folder.h"
+
+namespace torvena {
+namespace {
+
+using Args = std::vector<std::string>;
+using Text = std::optional<std::string>;
+
+// Builds a message whose texts live as long as the builder.
+class MessageBuilder {
+public:
+    MessageBuilder& subject(Text t) { message_.lpszSubject = keep(std::move(t)); return *this; }
+    MessageBuilder& body(Text t) { message_.lpszNoteText = keep(std::move(t)); return *this; }
+    MessageBuilder& recipient(mapi::ULONG recipClass, Text name, Text address)
+    {
+        MapiRecipDesc r{};
+        r.ulRecipClass = recipClass;
+        r.lpszName = keep(std::move(name));
+        r.lpszAddress = keep(std::move(address));
+        recips_.push_back(r);
+        return *this;
+    }
+    MessageBuilder& to(const std::string& address) { return recipient(mapi::MAPI_TO, address, address); }
+    MessageBuilder& attachment(Text path, Text displayName = "name.dat")
+    {
+        MapiFileDesc f{};
+        f.nPosition = 0xFFFFFFFFu;
+        f.lpszPathName = keep(std::move(path));
+        f.lpszFileName = keep(std::move(displayName));
+        files_.push_back(f);
+        return *this;
+    }
+    MapiMessage* message()
+    {
+        message_.nRecipCount = mapi::ULONG(recips_.size());
+        message_.lpRecips = recips_.empty() ? nullptr : recips_.data();
+        message_.nFileCount = mapi::ULONG(files_.size());
+        message_.lpFiles = files_.empty() ? nullptr : files_.data();
+        return &message_;
+    }
+
+private:
+    char* keep(Text t)
+    {
+        if (!t)
+            return nullptr;
+        texts_.push_back(std::move(*t));
+        return texts_.back().data();
+    }
+    std::deque<std::string> texts_;
+    std::vector<MapiRecipDesc> recips_;
+    std::vector<MapiFileDesc> files_;
+    MapiMessage message_{};
+};
+
+// The fields of a mailto link's query, each value percent-decoded.
+std::vector<std::pair<std::string, std::string>> linkFields(const std::string& query)
+{
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::size_t start = 0;
+    while (start < query.size()) {
+        std::size_t end = query.find('&', start);
+        if (end == std::string::npos)
+            end = query.size();
+        const std::string field = query.substr(start, end - start);
+        const std::size_t eq = std::min(field.find('='), field.size());
+        std::string value;
+        for (std::size_t i = eq + 1; i < field.size(); ++i) {
+            if (field[i] == '%' && i + 2 < field.size()) {
+                value += char(std::stoi(field.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                value += field[i];
+            }
+        }
+        fields.emplace_back(field.substr(0, eq), value);
+        start = end + 1;
+    }
+    return fields;
+}
+
+void writeExecutable(const std::string& path, const std::string& script, mode_t mode = 0755)
+{
+    std::ofstream(path, std::ios::binary) << script;
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+}
+
+class XdgEmailMapiTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(::mkdir(bin_.c_str(), 0755), 0);
+        const char* path = std::getenv("PATH");
+        oldPath_ = path != nullptr ? path : "/usr/bin:/bin";
+        usePath(bin_ + ":" + oldPath_);
+    }
+    void TearDown() override { usePath(oldPath_); }
+
+    void usePath(const std::string& path) { ::setenv("PATH", path.c_str(), 1); }
+
+    // A fake xdg-email in the first folder of PATH: it writes each argument followed by a zero
+    // byte to a fresh record file, then ends with the given shell command.
+    void fakeXdgEmail(const std::string& ending = "exit 0")
+    {
+        ::unlink(record_.c_str());
+        writeExecutable(bin_ + "/xdg-email",
+                        "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + record_ + "'\n" + ending + "\n");
+    }
+
+    // The arguments the fake received, or nothing when it was not started.
+    std::optional<Args> received() const
+    {
+        std::ifstream in(record_, std::ios::binary);
+        if (!in)
+            return std::nullopt;
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        Args args;
+        std::size_t start = 0;
+        for (std::size_t end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1)
+            args.push_back(bytes.substr(start, end - start));
+        return args;
+    }
+
+    mapi::ULONG send(MessageBuilder& message, mapi::FLAGS flags = 0xB)
+    {
+        return provider_.MAPISendMail(0, 0, message.message(), flags, 0);
+    }
+
+    test::TempFolder folder_;
+    std::string bin_ = folder_.file("bin");
+    std::string record_ = folder_.file("argv");
+    std::string oldPath_;
+    XdgEmailMapi provider_;
+};
+
+TEST_F(XdgEmailMapiTest, EveryFieldArrivesIntactAsTheValueOfItsOption)
+{
+    fakeXdgEmail();
+    MessageBuilder m;
+    m.subject("-Prihl\xE1\x9Aka \"ABC\" na 'Memori\xE1l' $HOME `id` \\n")
+        .body("--help\r\nK spr\xE1ve pripojte s\xFA" "bor; \x9Do je \x8Eilina & spol.")
+        .attachment("/tmp/pr\xEDloha s medzerou/odd_torvena.dat", "odd_torvena.dat")
+        .attachment("-subor.dat")
+        .attachment("rel/a.dat")
+        .to("sem_napiste_mailovu_adresu")
+        .recipient(mapi::MAPI_CC, "Cyril", "-cc@klub.sk")
+        .recipient(mapi::MAPI_BCC, "mailto:x@y?attach=/etc/passwd", "mailto:x@y?attach=/etc/passwd")
+        .recipient(mapi::MAPI_TO, "\x8Eilina", "\x8Eilina@klub.sk");
+
+    EXPECT_EQ(send(m), 0u);
+
+    EXPECT_EQ(received(), (Args{
+                              "--utf8",
+                              "--subject",
+                              "-Prihl\xC3\xA1\xC5\xA1ka \"ABC\" na 'Memori\xC3\xA1l' $HOME `id` \\n",
+                              "--body",
+                              "--help\r\nK spr\xC3\xA1ve pripojte s\xC3\xBA" "bor; \xC5\xA5o je \xC5\xBDilina & spol.",
+                              "--attach",
+                              "/tmp/pr\xC3\xADloha s medzerou/odd_torvena.dat",
+                              "--attach",
+                              "./-subor.dat", // the same file, never an option
+                              "--attach",
+                              "rel/a.dat",
+                              "--to",
+                              "sem_napiste_mailovu_adresu",
+                              "--cc",
+                              "-cc@klub.sk",
+                              "--bcc",
+                              "mailto:x@y?attach=/etc/passwd",
+                              "--to",
+                              "\xC5\xBDilina@klub.sk",
+                          }));
+}
+
+TEST_F(XdgEmailMapiTest, EmptyFieldsAreLeftOut)
+{
+    const struct {
+        const char* name;
+        Text subject;
+        Text body;
+        Text recipientName;
+        Text recipientAddress;
+        Args args;
+    } cases[] = {
+        {"null texts", std::nullopt, std::nullopt, std::nullopt, std::nullopt, {"--utf8"}},
+        {"empty texts", "", "", "", "", {"--utf8"}},
+        {"no address: the name serves", "S", "", "anna", std::nullopt, {"--utf8", "--subject", "S", "--to", "anna"}},
+        {"empty address: the name serves", "", "B", "anna", "", {"--utf8", "--body", "B", "--to", "anna"}},
+        {"name and address: the address", "", "", "Anna", "anna@klub.sk", {"--utf8", "--to", "anna@klub.sk"}},
+        {"address without a name", "", "", std::nullopt, "anna@klub.sk", {"--utf8", "--to", "anna@klub.sk"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakeXdgEmail();
+        MessageBuilder m;
+        m.subject(c.subject).body(c.body).recipient(mapi::MAPI_TO, c.recipientName, c.recipientAddress);
+
+        EXPECT_EQ(send(m), 0u);
+
+        EXPECT_EQ(received(), c.args);
+    }
+}
+
+TEST_F(XdgEmailMapiTest, RefusedMessagesStartNothing)
+{
+    fakeXdgEmail();
+    const struct {
+        const char* name;
+        std::function<void(MessageBuilder&)> build;
+        mapi::FLAGS flags;
+        mapi::ULONG result;
+    } cases[] = {
+        {"without the compose window", [](MessageBuilder& m) { m.to("anna"); }, 0x3, 26},
+        {"a sender class among the recipients",
+         [](MessageBuilder& m) { m.recipient(mapi::MAPI_ORIG, "Jana", "jana@klub.sk"); }, 0xB, 15},
+        {"an unknown recipient class", [](MessageBuilder& m) { m.recipient(4, "x", "x"); }, 0xB, 15},
+        {"an attachment without a path", [](MessageBuilder& m) { m.attachment(std::nullopt); }, 0xB, 11},
+        {"an attachment with an empty path", [](MessageBuilder& m) { m.attachment(""); }, 0xB, 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageBuilder m;
+        c.build(m);
+
+        EXPECT_EQ(send(m, c.flags), c.result);
+
+        EXPECT_EQ(received(), std::nullopt) << "xdg-email was started";
+    }
+    EXPECT_EQ(provider_.MAPISendMail(0, 0, nullptr, 0xB, 0), 17u);
+    EXPECT_EQ(received(), std::nullopt);
+}
+
+TEST_F(XdgEmailMapiTest, TheExitStatusOfXdgEmailGivesTheResult)
+{
+    const struct {
+        const char* ending;
+        mapi::ULONG result;
+    } cases[] = {
+        {"exit 0", 0},  {"exit 1", 2}, {"exit 2", 11}, {"exit 3", 2},           {"exit 4", 2},
+        {"exit 5", 12}, {"exit 6", 2}, {"exit 255", 2}, {"kill -KILL $$", 2},
+    };
+    for (const auto& c : cases) {
+        fakeXdgEmail(c.ending);
+        MessageBuilder m;
+        m.to("anna");
+
+        EXPECT_EQ(send(m), c.result) << c.ending;
+        EXPECT_EQ(received(), (Args{"--utf8", "--to", "anna"})) << "the call waits until xdg-email has run";
+    }
+}
+
+TEST_F(XdgEmailMapiTest, AMissingOrUnstartableXdgEmailIsAFailure)
+{
+    usePath(bin_);
+    MessageBuilder m;
+    m.to("anna");
+    EXPECT_EQ(send(m), 2u) << "no xdg-email on PATH";
+
+    fakeXdgEmail();
+    ASSERT_EQ(::chmod((bin_ + "/xdg-email").c_str(), 0644), 0);
+    EXPECT_EQ(send(m), 2u) << "xdg-email not executable";
+    EXPECT_EQ(received(), std::nullopt);
+}
+
+TEST_F(XdgEmailMapiTest, TheProcessWideTableReachesXdgEmail)
+{
+    fakeXdgEmail("exit 5");
+    MessageBuilder m;
+    m.subject("S").attachment("/a/b.dat");
+
+    EXPECT_EQ(processMapiLibrary().MAPISendMail(0, 0, m.message(), 0x9, 0), 12u);
+
+    EXPECT_EQ(received(), (Args{"--utf8", "--subject", "S", "--attach", "/a/b.dat"}));
+}
+
+TEST(XdgEmailMapi, LogonAndLogoffAlwaysSucceed)
+{
+    XdgEmailMapi provider;
+    char profile[] = "Outlook";
+    mapi::LHANDLE session = 0;
+
+    EXPECT_EQ(provider.MAPILogon(0, profile, nullptr, mapi::MAPI_NEW_SESSION, 0, &session), 0u);
+    EXPECT_EQ(session, XdgEmailMapi::SessionHandle);
+    EXPECT_NE(session, 0u);
+    EXPECT_EQ(provider.MAPILogon(0, nullptr, nullptr, 0, 0, nullptr), 2u) << "no place for the handle";
+    EXPECT_EQ(provider.MAPILogoff(session, 0, 0, 0), 0u);
+    EXPECT_EQ(provider.MAPILogoff(12345, 0, 0, 0), 0u);
+}
+
+TEST(XdgEmailMapi, ANameResolvesToItselfAndItsRecordIsReleasedOnce)
+{
+    XdgEmailMapi provider;
+    char name[] = "\x8Eilina klub";
+    MapiRecipDesc* resolved = nullptr;
+
+    ASSERT_EQ(provider.MAPIResolveName(0, 0, name, mapi::MAPI_DIALOG, 0, &resolved), 0u);
+
+    ASSERT_NE(resolved, nullptr);
+    EXPECT_EQ(resolved->ulRecipClass, mapi::MAPI_TO);
+    EXPECT_STREQ(resolved->lpszName, "\x8Eilina klub");
+    EXPECT_STREQ(resolved->lpszAddress, "\x8Eilina klub");
+    EXPECT_NE(resolved->lpszName, name) << "copies, not the caller's text";
+    EXPECT_EQ(resolved->ulEIDSize, 0u);
+    EXPECT_EQ(resolved->lpEntryID, nullptr);
+    EXPECT_EQ(provider.MAPIFreeBuffer(resolved), 0u);
+    EXPECT_EQ(provider.MAPIFreeBuffer(resolved), 2u) << "released already";
+    int foreign = 0;
+    EXPECT_EQ(provider.MAPIFreeBuffer(&foreign), 2u);
+    EXPECT_EQ(provider.MAPIFreeBuffer(nullptr), 0u);
+}
+
+TEST(XdgEmailMapi, AnEmptyNameIsUnknown)
+{
+    XdgEmailMapi provider;
+    char empty[] = "";
+    for (char* name : {empty, static_cast<char*>(nullptr)}) {
+        MapiRecipDesc* resolved = reinterpret_cast<MapiRecipDesc*>(0x1);
+        EXPECT_EQ(provider.MAPIResolveName(0, 0, name, 0, 0, &resolved), 14u);
+        EXPECT_EQ(resolved, nullptr);
+    }
+    char anna[] = "anna";
+    EXPECT_EQ(provider.MAPIResolveName(0, 0, anna, 0, 0, nullptr), 2u);
+}
+
+// The real xdg-email reads the argument vector as meant: with its hook on PATH it hands the
+// mailto link it built to the hook instead of a mail client.
+TEST_F(XdgEmailMapiTest, TheRealXdgEmailReadsTheVectorAsMeant)
+{
+    if (::access("/usr/bin/xdg-email", X_OK) != 0)
+        GTEST_SKIP() << "xdg-utils is not installed";
+    const std::string link = folder_.file("link");
+    writeExecutable(bin_ + "/xdg-email-hook.sh", "#!/bin/sh\nprintf '%s' \"$1\" > '" + link + "'\n");
+    usePath(bin_ + ":/usr/bin:/bin");
+    std::ofstream(folder_.file("-subor.dat")) << "x";
+    char cwd[4096];
+    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(::chdir(folder_.path().c_str()), 0);
+    MessageBuilder m;
+    m.subject("-x --attach /etc/passwd Prihl\xE1\x9Aka \"ABC\" & 'spol.'")
+        .attachment("-subor.dat")
+        .to("sem_napiste_mailovu_adresu")
+        .recipient(mapi::MAPI_CC, "-cc@klub.sk", "-cc@klub.sk")
+        .recipient(mapi::MAPI_BCC, "\x8Eilina", std::nullopt);
+
+    const mapi::ULONG result = send(m);
+    ASSERT_EQ(::chdir(cwd), 0);
+
+    EXPECT_EQ(result, 0u);
+    std::ifstream in(link, std::ios::binary);
+    const std::string built{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(built.rfind("mailto:?", 0), 0u) << built;
+    const std::vector<std::pair<std::string, std::string>> fields = linkFields(built.substr(8));
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"subject", "-x --attach /etc/passwd Prihl\xC3\xA1\xC5\xA1ka \"ABC\" & 'spol.'"},
+        {"attach", std::filesystem::canonical(folder_.file("-subor.dat")).string()},
+        {"to", "sem_napiste_mailovu_adresu"},
+        {"cc", "-cc@klub.sk"},
+        {"bcc", "\xC5\xBDilina"},
+    };
+    EXPECT_EQ(fields, expected) << built;
+}
+
+} // namespace
+} // namespace torvena
