@@ -122,6 +122,20 @@ TEST(StartupFailures, ReadOnlyEntriesFileIsLeftClosedAndUnchanged)
     EXPECT_EQ(readBytes(path), content);
 }
 
+TEST(StartupFailures, AnEntriesFileThatCannotBeCreatedIsNotLeftBehind)
+{
+    FormFixture fx;
+    fx.writeRace(smallRace());
+    ASSERT_EQ(::chmod(fx.folder.path().c_str(), 0555), 0);
+    TfrmTorvena& f = fx.activate();
+    EXPECT_EQ(fx.dialogs.texts(), QStringList{"File access denied."});
+    EXPECT_EQ(f.lbxOddiely->lineCount(), 3);
+    EXPECT_NE(f.RowList, nullptr);
+    EXPECT_FALSE(f.entries.isOpen());
+    EXPECT_FALSE(fileExists(fx.folder.file("odd_torvena.dat")));
+    ::chmod(fx.folder.path().c_str(), 0700);
+}
+
 TEST(StartupFailures, ReadOnlyOrganiserFileCannotBeOpened)
 {
     FormFixture fx;

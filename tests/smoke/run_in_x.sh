@@ -2,9 +2,24 @@
 # Runs inside a fresh X display (xvfb-run): starts a window manager and the program in a race
 # folder, waits for its window, takes a screenshot, closes the window with Alt+F4 and waits for
 # the program to end.
-# Usage: run_in_x.sh PROGRAM FOLDER SCREENSHOT
+# With the scenario "edit" it first works like a club user with the keyboard only: Enter chooses
+# the selected club, Enter adds the selected athlete, Enter gives the entry the selected
+# discipline; a second screenshot shows the window in entry editing.
+# Usage: run_in_x.sh PROGRAM FOLDER SCREENSHOT_DIR [close|edit]
 set -euo pipefail
-program=$1 folder=$2 screenshot=$3
+program=$1 folder=$2 shots=$3 scenario=${4:-close}
+entries="$folder/odd_torvena.dat"
+
+# Waits until the command given succeeds, for at most ten seconds.
+wait_for() {
+  for _ in $(seq 200); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  echo "timed out waiting for: $*" >&2
+  return 1
+}
+byte_at() { od -An -tu1 -j "$1" -N1 "$entries" | tr -d ' '; }
 
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
@@ -23,15 +38,22 @@ wid=$(timeout 20 xdotool search --sync --name '^   Torvena  1\.5$' | head -n 1)
 
 # The entries file appears at the window's first activation.
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
-for _ in $(seq 200); do
-  [[ -f "$folder/odd_torvena.dat" ]] && break
-  sleep 0.05
-done
-[[ -f "$folder/odd_torvena.dat" ]] || { echo "the window was never activated" >&2; exit 1; }
+wait_for test -f "$entries" || { echo "the window was never activated" >&2; exit 1; }
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 sleep 0.5
-mkdir -p "$(dirname "$screenshot")"
-import -frame -window "$wid" "$screenshot"
+mkdir -p "$shots"
+import -frame -window "$wid" "$shots/club-selection.png"
+
+if [[ $scenario == edit ]]; then
+  xdotool key Return                     # choose the club
+  sleep 0.5
+  xdotool key Return                     # add the athlete
+  wait_for test "$(stat -c %s "$entries")" -ge 152
+  xdotool key Return                     # give the entry its discipline
+  wait_for test "$(byte_at 125)" = 3
+  sleep 0.3
+  import -frame -window "$wid" "$shots/entry-editing.png"
+fi
 
 xdotool windowactivate --sync "$wid" key --clearmodifiers alt+F4
 for _ in $(seq 200); do

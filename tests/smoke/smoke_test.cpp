@@ -1,22 +1,24 @@
 // Starts the real program in a real X window, the way a club user starts it in a race folder.
 #include <QCoreApplication>
 #include <QProcess>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "form_fixture.h"
 #include "platform/cp1250.h"
 #include "race_writer.h"
+#include "sort/keys.h"
 
 namespace torvena::test {
 namespace {
 
 // Runs the X script over `folder`; returns its exit code and prints what it said.
-int runInX(const std::string& folder, const std::string& screenshot)
+int runInX(const std::string& folder, const char* scenario)
 {
     QProcess x;
     x.setProcessChannelMode(QProcess::MergedChannels);
     x.start("xvfb-run", {"-a", "-s", "-screen 0 1024x768x24", "bash", TORVENA_SMOKE_SCRIPT, TORVENA_PROGRAM,
-                         QString::fromStdString(folder), QString::fromStdString(screenshot)});
+                         QString::fromStdString(folder), TORVENA_SCREENSHOT_DIR, scenario});
     if (!x.waitForFinished(90000)) {
         x.kill();
         ADD_FAILURE() << "the X run did not finish";
@@ -35,7 +37,7 @@ TEST(Smoke, TheWindowOpensInTheRaceFolderAndClosesWithItsCloseKey)
     std::string error;
     ASSERT_TRUE(writeRaceFolder(race, folder.path(), &error)) << error;
 
-    ASSERT_EQ(runInX(folder.path(), TORVENA_SCREENSHOT_DIR "/club-selection.png"), 0);
+    ASSERT_EQ(runInX(folder.path(), "close"), 0);
 
     // The entries file holds exactly its header record, made from the race header.
     std::string expected(76, '\0');
@@ -47,6 +49,41 @@ TEST(Smoke, TheWindowOpensInTheRaceFolderAndClosesWithItsCloseKey)
     put(42, toCp1250(QString::fromStdString(race.race.extra)));
     put(63, toCp1250(QString::fromStdString(race.race.from)));
     EXPECT_EQ(readBytes(folder.file("odd_torvena.dat")), expected);
+}
+
+TEST(Smoke, AClubUserEntersAnAthleteWithTheKeyboardOnly)
+{
+    TempFolder folder;
+    const RaceDescription race = sampleRace();
+    std::string error;
+    ASSERT_TRUE(writeRaceFolder(race, folder.path(), &error)) << error;
+
+    ASSERT_EQ(runInX(folder.path(), "edit"), 0);
+
+    // The first club of the list, its first athlete, the first discipline.
+    const std::string bytes = readBytes(folder.file("odd_torvena.dat"));
+    ASSERT_EQ(bytes.size(), 2u * 76);
+    const std::string rec = recordOf(bytes, 1);
+    const auto keyOf = [](const RaceDescription::Club& c) {
+        return clubListKey(toCp1250(QString::fromStdString(c.name)), toCp1250(QString::fromStdString(c.code)));
+    };
+    const auto firstClub = std::min_element(race.clubs.begin(), race.clubs.end(),
+                                            [&](const auto& a, const auto& b) { return keyOf(a) < keyOf(b); });
+    EXPECT_EQ(rec.substr(38, 11), "\x0A" + padded(toCp1250(QString::fromStdString(firstClub->code)), 10));
+    const std::string disc = padded(std::string(3 - race.disciplines.front().code.size(), ' ') + race.disciplines.front().code, 3);
+    EXPECT_EQ(rec.substr(49, 5), "\x03" + disc + "\x01");
+    // The name and number are those of one of the club's athletes.
+    bool known = false;
+    for (const auto& a : race.athletes) {
+        if (a.club != firstClub->code)
+            continue;
+        const std::string name = padded(toCp1250(QString::fromStdString(a.name)), 20);
+        std::string no(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            no[std::size_t(i)] = char((std::uint32_t(a.number) >> (8 * i)) & 0xFF);
+        known = known || (rec.substr(9, 20) == name && rec.substr(4, 4) == no);
+    }
+    EXPECT_TRUE(known) << rec;
 }
 
 } // namespace
