@@ -118,6 +118,8 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(new GridM
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setFixedHeight(24);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setTextElideMode(Qt::ElideNone); // texts that do not fit are cut, not shortened with "..."
     horizontalHeader()->setSectionsClickable(false);
     const int widths[GridModel::Columns] = {166, 73, 89, 87};
     for (int c = 0; c < GridModel::Columns; ++c)
