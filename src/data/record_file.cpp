@@ -2,7 +2,15 @@
 
 #include "data/errors.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace torvena {
+
+namespace {
+constexpr std::size_t ReadAheadBytes = 64 * 1024;
+constexpr std::size_t FirstReadAhead = 8; // records
+}
 
 RecordFile::~RecordFile()
 {
@@ -16,8 +24,18 @@ void RecordFile::requireOpen() const
         throw IoError(io::NotOpen);
 }
 
+void RecordFile::forgetReadAhead()
+{
+    blockBytes_ = 0;
+    blockError_ = 0;
+    sequential_ = false;
+    aheadRecords_ = 0;
+}
+
 void RecordFile::open(const std::string& path)
 {
+    forgetReadAhead();
+    seenSize_ = -1;
     if (isOpen())
         close();
     FileApi::Handle h = FileApi::NoHandle;
@@ -29,6 +47,8 @@ void RecordFile::open(const std::string& path)
 
 void RecordFile::create(const std::string& path)
 {
+    forgetReadAhead();
+    seenSize_ = -1;
     if (isOpen())
         close();
     FileApi::Handle h = FileApi::NoHandle;
@@ -41,6 +61,7 @@ void RecordFile::create(const std::string& path)
 void RecordFile::close()
 {
     requireOpen();
+    forgetReadAhead();
     const FileApi::Handle h = handle_;
     handle_ = FileApi::NoHandle;
     if (const int rc = api_->close(h))
@@ -53,7 +74,16 @@ std::int64_t RecordFile::size()
     std::uint64_t bytes = 0;
     if (const int rc = api_->sizeOf(handle_, bytes))
         throw IoError(rc);
-    return std::int64_t(bytes / recordSize_);
+    seenSize_ = std::int64_t(bytes / recordSize_);
+    return seenSize_;
+}
+
+bool RecordFile::eof()
+{
+    requireOpen();
+    if (seenSize_ >= 0 && position_ < seenSize_)
+        return false;
+    return position_ >= size();
 }
 
 std::int64_t RecordFile::position() const
@@ -67,23 +97,77 @@ void RecordFile::seek(std::int64_t record)
     requireOpen();
     if (record < 0)
         throw IoError(io::ReadBeyondEnd);
+    // Going to a record by number ends a scan: the next read reads that record on its own.
+    forgetReadAhead();
     position_ = record;
+}
+
+bool RecordFile::readFromBlock(void* buf)
+{
+    if (blockBytes_ == 0 || position_ < blockStart_)
+        return false;
+    const auto at = std::uint64_t(position_ - blockStart_) * recordSize_;
+    if (at >= blockBytes_)
+        return false;
+    const std::size_t have = std::min<std::size_t>(recordSize_, blockBytes_ - std::size_t(at));
+    std::memcpy(buf, block_.data() + at, have);
+    if (have < recordSize_) {
+        // The file ended, or failed, inside this record.
+        const int rc = blockError_ ? blockError_ : io::ReadBeyondEnd;
+        forgetReadAhead();
+        throw IoError(rc);
+    }
+    return true;
 }
 
 void RecordFile::read(void* buf)
 {
     requireOpen();
-    std::size_t done = 0;
-    if (const int rc = api_->readAt(handle_, std::uint64_t(position_) * recordSize_, buf, recordSize_, done))
-        throw IoError(rc);
-    if (done < recordSize_)
-        throw IoError(io::ReadBeyondEnd);
+    if (!readFromBlock(buf)) {
+        if (sequential_ && blockBytes_ > 0 && blockError_ != 0) {
+            // The read that filled the block failed right after its last byte.
+            const int rc = blockError_;
+            forgetReadAhead();
+            throw IoError(rc);
+        }
+        const std::uint64_t offset = std::uint64_t(position_) * recordSize_;
+        if (!sequential_) {
+            // A record on its own: read just that.
+            std::size_t done = 0;
+            if (const int rc = api_->readAt(handle_, offset, buf, recordSize_, done))
+                throw IoError(rc);
+            if (done < recordSize_)
+                throw IoError(io::ReadBeyondEnd);
+        } else {
+            // Start small, so that reads by number that happen to meet cost little, and grow
+            // while a scan goes on.
+            const std::size_t most = std::max<std::size_t>(1, ReadAheadBytes / recordSize_);
+            aheadRecords_ = std::min(most, aheadRecords_ == 0 ? FirstReadAhead : aheadRecords_ * 2);
+            const std::size_t want = aheadRecords_ * recordSize_;
+            block_.resize(want);
+            std::size_t done = 0;
+            const int rc = api_->readAt(handle_, offset, block_.data(), want, done);
+            if (rc != 0 && done == 0) {
+                forgetReadAhead();
+                throw IoError(rc);
+            }
+            blockStart_ = position_;
+            blockBytes_ = done;
+            blockError_ = rc;
+            if (!readFromBlock(buf)) {
+                forgetReadAhead();
+                throw IoError(io::ReadBeyondEnd);
+            }
+        }
+    }
     ++position_;
+    sequential_ = true;
 }
 
 void RecordFile::write(const void* buf)
 {
     requireOpen();
+    forgetReadAhead();
     std::size_t done = 0;
     const int rc = api_->writeAt(handle_, std::uint64_t(position_) * recordSize_, buf, recordSize_, done);
     if (done < recordSize_ && (rc == 0 || rc == io::DiskFull))
@@ -91,6 +175,8 @@ void RecordFile::write(const void* buf)
     if (rc)
         throw IoError(rc);
     ++position_;
+    if (seenSize_ >= 0 && position_ > seenSize_)
+        seenSize_ = position_;
 }
 
 } // namespace torvena

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/file_api.h"
 
@@ -30,7 +31,9 @@ public:
     std::int64_t size();
     std::int64_t position() const;
     void seek(std::int64_t record);
-    bool eof() { return position() >= size(); }
+    // True when the position is at or after the last whole record. Asks the file for its size only
+    // when the position reaches the size it saw last, so a scan costs no call per record.
+    bool eof();
 
     // Reads one whole record at the position into `buf` and moves on by one. When the file ends
     // inside the record, the bytes that were there are in `buf` and "Read beyond end of file" is
@@ -41,11 +44,24 @@ public:
 
 private:
     void requireOpen() const;
+    void forgetReadAhead();
+    // Copies record `position_` from the read-ahead block; false when the block does not hold it.
+    bool readFromBlock(void* buf);
 
     FileApi* api_;
     std::size_t recordSize_;
     FileApi::Handle handle_ = FileApi::NoHandle;
     std::int64_t position_ = 0;
+    std::int64_t seenSize_ = -1; // whole records at the last size check, -1 when unknown
+
+    // Reads that follow each other without a seek are served from one larger read of the records
+    // ahead. The block lives only for one such run: a seek or a write drops it.
+    std::vector<char> block_;
+    std::int64_t blockStart_ = 0;  // record number of the block's first byte
+    std::size_t blockBytes_ = 0;   // bytes the block holds
+    int blockError_ = 0;           // what the read that filled the block reported after them
+    bool sequential_ = false;      // the previous operation read the record before position_
+    std::size_t aheadRecords_ = 0; // size of the next block; grows while the reads go on in order
 };
 
 } // namespace torvena

@@ -375,7 +375,9 @@ TEST_F(FaultyEditing, AFailedLoadKeepsTheRowsFilledSoFar)
     fx.writeRace(smallRace());
     fx.writeEntries(mixedEntries());
     TfrmTorvena& f = fx.activate();
-    api.failCall(Op::Read, 6, 1117); // after the three athletes and two entries
+    // Entries are read one record, then a block: the block holds record 2 whole and fails inside
+    // record 3.
+    api.shortCall(Op::Read, 4, 76 + 30, 1117);
     f.lbxOddiely->setItemIndex(ZIL);
     press(f.lbxOddiely, Qt::Key_Return);
     EXPECT_EQ(fx.dialogs.texts(), QStringList{"I/O error 1117."});

@@ -87,8 +87,9 @@ TEST(MainWindow, CaptionsHintsFontsAndColours)
     }
     // Only the five buttons show hints.
     for (QWidget* w : f.findChildren<QWidget*>()) {
-        if (!qobject_cast<QPushButton*>(w))
+        if (!qobject_cast<QPushButton*>(w)) {
             EXPECT_TRUE(w->toolTip().isEmpty()) << w->metaObject()->className();
+        }
     }
     EXPECT_EQ(f.rgMail->title(), QStringLiteral("E-Mail cez"));
     EXPECT_EQ(f.rgMail->item(0)->text(), QStringLiteral("Outlook"));

@@ -262,10 +262,11 @@ TEST_F(FailingListingTest, AFailureStopsTheListingWithTheFileHoldingWhatWasWritt
     };
     const Case cases[] = {
         {"reading the header record", Fault::Read, 1, 0},
-        {"reading an entry in file order", Fault::Read, 3, 3},
-        {"reading the first listed entry by number", Fault::Read, 5, 3},
-        {"reading the second listed entry by number", Fault::Read, 6, 7},
-        {"reading the last listed entry by number", Fault::Read, 7, 8},
+        // In file order the first entry is read on its own and the ones after it in one block.
+        {"reading the entries in file order", Fault::Read, 3, 3},
+        {"reading the first listed entry by number", Fault::Read, 4, 3},
+        {"reading the second listed entry by number", Fault::Read, 5, 7},
+        {"reading the last listed entry by number", Fault::Read, 6, 8},
         {"looking up the first club", Fault::ClubLookup, 1, 3},
         {"looking up the second listed entry's discipline", Fault::DisciplineLookup, 2, 7},
     };
