@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -9,7 +10,11 @@
 #include "editing/club_choice.h"
 #include "editing/club_list.h"
 #include "editing/list_lines.h"
+#include "mail/send_mail.h"
+#include "output/listing.h"
+#include "output/mail_handoff.h"
 #include "platform/cp1250.h"
+#include "platform/mailto.h"
 #include "sort/collation.h"
 #include "ui/fonts.h"
 #include "ui/label.h"
@@ -161,6 +166,8 @@ void TfrmTorvena::connectEvents()
     on(btnZrus, &QPushButton::clicked, &TfrmTorvena::btnZrusClick);
     on(btnTried, &QPushButton::clicked, &TfrmTorvena::btnTriedClick);
     on(btnNavrat, &QPushButton::clicked, &TfrmTorvena::btnNavratClick);
+    on(btnVypis, &QPushButton::clicked, &TfrmTorvena::btnVypisClick);
+    on(btnMail, &QPushButton::clicked, &TfrmTorvena::btnMailClick);
 }
 
 EntryGrid TfrmTorvena::grid() { return EntryGrid(*strGrTorvena, RowList.get(), entries, *VListDisc); }
@@ -300,6 +307,44 @@ void TfrmTorvena::btnNavratClick() { QCoreApplication::quit(); }
 void TfrmTorvena::btnTriedClick() { grid().sortRows(); }
 
 void TfrmTorvena::btnZrusClick() { grid().deleteCurrentRow(); }
+
+void TfrmTorvena::btnVypisClick()
+{
+    // The listing reports its own failure, whatever it was, and then opens nothing.
+    if (writeEntriesListing(services_.files, services_.folder, entries, *VListOdd, *VListDisc))
+        services_.shell.open(pathIn(services_.folder, ListingFileName));
+    else
+        services_.dialogs.showErrorMessage(QString::fromLatin1(ListingFailedCaption), fromCp1250(ListingFailedText));
+}
+
+std::string TfrmTorvena::entriesFilePath() const
+{
+    const QString folder = services_.folder.empty() ? QDir::currentPath() : QString::fromStdString(services_.folder);
+    return toCp1250(QDir(folder).absoluteFilePath(QString::fromLatin1(EntriesFileName)));
+}
+
+void TfrmTorvena::btnMailClick()
+{
+    const std::string subject = mailSubject(CurrentClubCode, lbPreteky->caption());
+    const std::string path = entriesFilePath();
+    if (rgMail->itemIndex() == 0) {
+        // Simple MAPI: one message with the entries file attached, in the compose window.
+        btnMail->setEnabled(false);
+        {
+            TMAPIMail mail(0, services_.mapi, services_.registry);
+            mail.setSubject(subject);
+            mail.setBody({});
+            mail.Recipients().push_back(MailPlaceholderRecipient);
+            mail.Attachments().push_back(path);
+            mail.setEditDialog(true);
+            mail.Send();
+        }
+        btnNavrat->setFocus();
+        return;
+    }
+    services_.shell.open(mailtoLink(MailPlaceholderRecipient, subject, mailBody(path)));
+    btnNavrat->setFocus();
+}
 
 void TfrmTorvena::Ponuka_oddielov() { fillClubList(files, services_.folder, *lbxOddiely, *VListOdd); }
 

@@ -71,6 +71,11 @@ public:
     static void RSort_aft(std::string& s);
     void PonukaSupisky();
     void Napln_grid();
+    void btnVypisClick();
+    void btnMailClick();
+
+    // The entries file's full name, built from the working folder, as Windows-1250 text.
+    std::string entriesFilePath() const;
 
     // The hint shown when a discipline is chosen while the grid has no athlete's row.
     static QString noRowHint();

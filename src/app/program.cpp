@@ -10,7 +10,12 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     torvena::QtDialogs dialogs;
     torvena::XdgShell shell;
-    torvena::Services services{torvena::posixFileApi(), dialogs, shell, std::string(),
+    torvena::Services services{torvena::posixFileApi(),
+                               dialogs,
+                               shell,
+                               torvena::processMapiLibrary(),
+                               torvena::processRegistry(),
+                               std::string(),
                                torvena::applicationTitle(QCoreApplication::applicationFilePath())};
     int result = 0;
     {

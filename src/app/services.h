@@ -4,17 +4,22 @@
 
 #include "data/file_api.h"
 #include "platform/dialogs.h"
+#include "platform/mapi.h"
+#include "platform/registry.h"
 #include "platform/shell.h"
 
 namespace torvena {
 
-// What the form gets from outside: the file system, the dialogs, the shell, the working folder
-// and the application title. main() hands in the real ones; tests hand in doubles.
+// What the form gets from outside: the file system, the dialogs, the shell, Simple MAPI and the
+// registry, the working folder and the application title. main() hands in the real ones; tests
+// hand in doubles.
 struct Services {
     FileApi& files;
     Dialogs& dialogs;
     Shell& shell;
-    std::string folder;  // the working folder; every data file is named relative to it
+    MapiLibrary& mapi;
+    const Registry& registry;
+    std::string folder;  // the working folder; empty: the folder the program was started in
     QString appTitle;    // the title of every error box
 };
 

@@ -105,7 +105,7 @@ void FormFixture::writeRace(const RaceDescription& race)
 TfrmTorvena& FormFixture::create()
 {
     if (!form_)
-        form_ = std::make_unique<TfrmTorvena>(Services{files_, dialogs, shell, folder.path(), "Torvena"});
+        form_ = std::make_unique<TfrmTorvena>(Services{files_, dialogs, shell, mapi, registry, folder.path(), "Torvena"});
     return *form_;
 }
 

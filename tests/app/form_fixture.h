@@ -13,6 +13,8 @@
 #include "ui/list_box.h"
 #include "ui/string_grid.h"
 #include "race_writer.h"
+#include "mail/recording_mapi.h"
+#include "platform/registry_memory.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
@@ -97,6 +99,8 @@ public:
     TempFolder folder;
     RecordingDialogs dialogs;
     RecordingShell shell;
+    RecordingMapi mapi;
+    MemoryRegistry registry;
 
     void writeRace(const RaceDescription& race);
     // Creates the form (running its creation handler) without showing it.

@@ -1,0 +1,17 @@
+#pragma once
+// The texts with which the entries file is handed to the mail client. All are Windows-1250.
+#include <string>
+
+namespace torvena {
+
+// The recipient the user replaces with the organiser's address in the compose window.
+inline constexpr const char* MailPlaceholderRecipient = "sem_napiste_mailovu_adresu";
+
+// "prihláška " and the club code, with the spaces at its end removed.
+std::string clubMailSubject(const std::string& clubCode);
+// The club subject, " na " and the race title line.
+std::string mailSubject(const std::string& clubCode, const std::string& raceTitle);
+// The body of the mailto route: which file to attach, and to send the message.
+std::string mailBody(const std::string& entriesPath);
+
+} // namespace torvena

@@ -1,0 +1,211 @@
+// The listing and the two mail routes, pressed through the window's access keys.
+#include <QPushButton>
+#include <QUrl>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "form_fixture.h"
+#include "output/mail_handoff.h"
+#include "platform/cp1250.h"
+#include "ui/label.h"
+#include "ui/radio_group.h"
+
+namespace torvena::test {
+namespace {
+
+constexpr int ZIL = 2; // club list line of smallRace()
+
+// A club with one entry in the discipline "skok do diaľky".
+TfrmTorvena& clubWithAnEntry(FormFixture& fx, RaceDescription race = smallRace())
+{
+    fx.writeRace(race);
+    TfrmTorvena& f = fx.chooseClub(ZIL);
+    press(f.lbxSupiska, Qt::Key_Return);
+    press(f.lbxDisc, Qt::Key_Down);
+    press(f.lbxDisc, Qt::Key_Return);
+    return f;
+}
+
+struct GridState {
+    std::vector<std::string> cells;
+    std::vector<int> recNos;
+    bool operator==(const GridState&) const = default;
+};
+
+GridState gridState(TfrmTorvena& f)
+{
+    GridState s;
+    for (int r = 0; r < f.strGrTorvena->rowCount(); ++r)
+        for (int c = 0; c < 4; ++c)
+            s.cells.push_back(f.strGrTorvena->cell(c, r));
+    for (std::size_t i = 0; i < f.RowList->size(); ++i)
+        s.recNos.push_back((*f.RowList)[i] ? (*f.RowList)[i]->RecNo : -1);
+    return s;
+}
+
+TEST(Listing, AltVWritesTheListingAndAsksTheDesktopToOpenIt)
+{
+    FormFixture fx;
+    TfrmTorvena& f = clubWithAnEntry(fx);
+    const std::string entries = fx.entriesBytes();
+    const GridState grid = gridState(f);
+
+    pressAccessKey(f.btnVypis, Qt::Key_V);
+    const std::string expected = cp("Jarná cena Žilina  12.05.2027\r\n"
+                                    "\r\n"
+                                    "Opis prihlášky\r\n"
+                                    "\r\n") +
+                                 std::string(79, '-') + "\r\n" + padded(cp("ŠK Žilina"), 40) + "\r\n" +
+                                 cp("     Ďurica Ján             2011       skok do diaľky        staršie žiačky    \r\n");
+    EXPECT_EQ(readBytes(fx.folder.file("torvena.rtf")), expected);
+    EXPECT_EQ(fx.shell.opened, std::vector<std::string>{fx.folder.file("torvena.rtf")});
+    EXPECT_TRUE(fx.dialogs.shown.empty());
+    EXPECT_EQ(fx.entriesBytes(), entries);
+    EXPECT_EQ(gridState(f), grid);
+}
+
+TEST(Listing, ALockedListingShowsTheListingsOwnMessageAndOpensNothing)
+{
+    FormFixture fx;
+    TfrmTorvena& f = clubWithAnEntry(fx);
+    const std::string path = fx.folder.file("torvena.rtf");
+    writeBytes(path, "the listing the word processor still holds");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+
+    pressAccessKey(f.btnVypis, Qt::Key_V);
+    ASSERT_EQ(fx.dialogs.shown.size(), 1u);
+    EXPECT_EQ(fx.dialogs.shown[0].kind, "message");
+    EXPECT_EQ(fx.dialogs.shown[0].title, "Error");
+    EXPECT_EQ(fx.dialogs.shown[0].text, QStringLiteral("Nemôžem pokračovať, zrejme je spustený opis prihlášok vo Worde"));
+    EXPECT_EQ(readBytes(path), "the listing the word processor still holds");
+    EXPECT_TRUE(fx.shell.opened.empty());
+}
+
+TEST(MailTexts, TheClubSubjectLosesOnlyItsTrailingSpaces)
+{
+    EXPECT_EQ(mailSubject("ABC       ", "Memorial 2005"), cp("prihláška ABC na Memorial 2005"));
+    EXPECT_EQ(mailSubject("AB C      ", "Memorial  "), cp("prihláška AB C na Memorial  "));
+    EXPECT_EQ(mailSubject("          ", "X"), cp("prihláška na X"));
+    EXPECT_EQ(clubMailSubject(""), cp("prihláška"));
+    EXPECT_EQ(mailBody("/r/odd_torvena.dat"), cp("K správe pripojte súbor /r/odd_torvena.dat a správu odošlite."));
+}
+
+// The subject and body the mail client gets from a link, and the link's parameter names.
+struct Link {
+    QString recipient;
+    QStringList keys;
+    QString subject;
+    QString body;
+};
+
+Link parseLink(const std::string& link)
+{
+    const QUrl url(QString::fromStdString(link), QUrl::StrictMode);
+    EXPECT_TRUE(url.isValid()) << link;
+    EXPECT_EQ(url.scheme(), "mailto");
+    Link l;
+    l.recipient = url.path();
+    const QUrlQuery query(url.query(QUrl::FullyEncoded));
+    for (const auto& [key, value] : query.queryItems(QUrl::FullyEncoded))
+        l.keys << key;
+    l.subject = query.queryItemValue("subject", QUrl::FullyDecoded);
+    l.body = query.queryItemValue("Body", QUrl::FullyDecoded);
+    return l;
+}
+
+TEST(MailtoRoute, EachAltEOpensANewMessageWithSubjectAndBody)
+{
+    FormFixture fx;
+    TfrmTorvena& f = clubWithAnEntry(fx);
+    EXPECT_EQ(f.rgMail->itemIndex(), 1);
+    pressAccessKey(f.btnMail, Qt::Key_E);
+    pressAccessKey(f.btnMail, Qt::Key_E);
+    ASSERT_EQ(fx.shell.opened.size(), 2u);
+    EXPECT_EQ(fx.shell.opened[0], fx.shell.opened[1]);
+    EXPECT_EQ(fx.shell.opened[0].rfind("mailto:sem_napiste_mailovu_adresu?subject=", 0), 0u);
+    const Link link = parseLink(fx.shell.opened[0]);
+    EXPECT_EQ(link.recipient, "sem_napiste_mailovu_adresu");
+    EXPECT_EQ(link.keys, (QStringList{"subject", "Body"}));
+    EXPECT_EQ(link.subject, QStringLiteral("prihláška ZIL na Jarná cena  Žilina  12.05.2027 - 13.05.2027"));
+    EXPECT_EQ(link.body, QStringLiteral("K správe pripojte súbor ") + QString::fromStdString(fx.folder.file("odd_torvena.dat")) +
+                             QStringLiteral(" a správu odošlite."));
+    EXPECT_TRUE(f.btnNavrat->hasFocus());
+    EXPECT_TRUE(f.btnMail->isEnabled());
+    EXPECT_TRUE(fx.mapi.calls.empty());
+}
+
+TEST(MailtoRoute, ARaceTitleCannotAddAParameterToTheLink)
+{
+    for (const char* title : {"A&cc=x@y.sk", "B?body=zlé", "C#kotva", "D%26bcc=z", "E\r\nBcc: z@y.sk", "F&&G"}) {
+        FormFixture fx;
+        RaceDescription race = smallRace();
+        race.race = {title, "", "", ""};
+        fx.writeRace(race);
+        TfrmTorvena& f = fx.chooseClub(ZIL);
+        pressAccessKey(f.btnMail, Qt::Key_E);
+        ASSERT_EQ(fx.shell.opened.size(), 1u) << title;
+        const Link link = parseLink(fx.shell.opened[0]);
+        EXPECT_EQ(link.keys, (QStringList{"subject", "Body"})) << title;
+        EXPECT_EQ(link.subject, QStringLiteral("prihláška ZIL na ") + fromCp1250(f.lbPreteky->caption())) << title;
+        EXPECT_EQ(f.lbPreteky->caption(), cp(title) + "    ");
+    }
+}
+
+TEST(MapiRoute, AltEHandsOneMessageWithTheEntriesFileAttached)
+{
+    FormFixture fx;
+    TfrmTorvena& f = clubWithAnEntry(fx);
+    QTest::mouseClick(f.rgMail->item(0), Qt::LeftButton);
+    EXPECT_EQ(f.rgMail->itemIndex(), 0);
+    pressAccessKey(f.btnMail, Qt::Key_E);
+
+    // No messaging profile: no logon, and the send call asks for one itself.
+    EXPECT_TRUE(fx.mapi.logons.empty());
+    ASSERT_EQ(fx.mapi.sends.size(), 1u);
+    const SendCall& send = fx.mapi.sends[0];
+    EXPECT_EQ(send.flags, 0xBu);
+    EXPECT_EQ(send.session, 0u);
+    ASSERT_TRUE(send.message);
+    const MessageSnapshot& m = *send.message;
+    EXPECT_EQ(m.subject, cp("prihláška ZIL na Jarná cena  Žilina  12.05.2027 - 13.05.2027"));
+    EXPECT_EQ(m.noteText, std::string());
+    EXPECT_FALSE(m.originator);
+    ASSERT_EQ(m.recips.size(), 1u);
+    EXPECT_EQ(m.recips[0].ulRecipClass, 1u);
+    EXPECT_EQ(m.recips[0].name, "sem_napiste_mailovu_adresu");
+    EXPECT_EQ(m.recips[0].address, "sem_napiste_mailovu_adresu");
+    ASSERT_EQ(m.files.size(), 1u);
+    EXPECT_EQ(m.files[0].pathName, fx.folder.file("odd_torvena.dat"));
+    EXPECT_EQ(m.files[0].fileName, "odd_torvena.dat");
+
+    EXPECT_FALSE(f.btnMail->isEnabled());
+    EXPECT_TRUE(f.btnNavrat->hasFocus());
+    // Disabled for the rest of the run, whichever route is chosen.
+    QTest::mouseClick(f.rgMail->item(1), Qt::LeftButton);
+    QTest::keyClick(&f, Qt::Key_E, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fx.mapi.sends.size(), 1u);
+    EXPECT_TRUE(fx.shell.opened.empty());
+}
+
+TEST(MapiRoute, AFailedLogonShowsTheMapiErrorAndLeavesTheFocus)
+{
+    FormFixture fx;
+    fx.registry.setString(RegistryRoot::CurrentUser, "Software\\Microsoft\\Windows Messaging Subsystem\\Profiles",
+                          "DefaultProfile", "Outlook");
+    fx.mapi.logonResult = 3;
+    TfrmTorvena& f = clubWithAnEntry(fx);
+    QTest::mouseClick(f.rgMail->item(0), Qt::LeftButton);
+    f.lbxSupiska->setFocus();
+    f.btnMail->click();
+    EXPECT_EQ(fx.dialogs.texts(), QStringList{"MAPI Error 3: Logon failure."});
+    EXPECT_EQ(fx.dialogs.shown[0].kind, "error box");
+    EXPECT_TRUE(fx.mapi.sends.empty());
+    EXPECT_FALSE(f.btnMail->isEnabled());
+    EXPECT_TRUE(f.lbxSupiska->hasFocus());
+    EXPECT_EQ(fx.mapi.unreleasedRecords(), 0);
+}
+
+} // namespace
+} // namespace torvena::test
