@@ -53,6 +53,16 @@ if [[ $scenario == edit ]]; then
   wait_for test "$(byte_at 125)" = 3
   sleep 0.3
   import -frame -window "$wid" "$shots/entry-editing.png"
+
+  xdotool key alt+v                      # the listing, opened by the desktop
+  wait_for test -s "$folder/xdg-open.calls"
+  xdotool mousemove --window "$wid" 487 430 click 1   # the mail route "Outlook"
+  sleep 0.3
+  xdotool key alt+e                      # hand the entries file to the mail client
+  wait_for test -s "$folder/xdg-email.calls"
+  sleep 0.3
+  xdotool key alt+e                      # the button is disabled now: nothing happens
+  sleep 0.5
 fi
 
 xdotool windowactivate --sync "$wid" key --clearmodifiers alt+F4

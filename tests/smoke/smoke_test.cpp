@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <algorithm>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include "form_fixture.h"
@@ -13,9 +14,25 @@ namespace torvena::test {
 namespace {
 
 // Runs the X script over `folder`; returns its exit code and prints what it said.
-int runInX(const std::string& folder, const char* scenario)
+// Stand-ins for the desktop's xdg-open and xdg-email: each call writes its arguments, one a line,
+// to NAME.calls in the folder it runs in.
+void writeFakeDesktopTools(const std::string& bin)
+{
+    for (const char* name : {"xdg-open", "xdg-email"}) {
+        const std::string path = bin + "/" + name;
+        writeBytes(path, std::string("#!/bin/sh\nprintf '%s\\n' \"$@\" >> ") + name + ".calls\n");
+        ::chmod(path.c_str(), 0755);
+    }
+}
+
+int runInX(const std::string& folder, const char* scenario, const std::string& fakeBin = {})
 {
     QProcess x;
+    if (!fakeBin.empty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PATH", QString::fromStdString(fakeBin) + ":" + env.value("PATH"));
+        x.setProcessEnvironment(env);
+    }
     x.setProcessChannelMode(QProcess::MergedChannels);
     x.start("xvfb-run", {"-a", "-s", "-screen 0 1024x768x24", "bash", TORVENA_SMOKE_SCRIPT, TORVENA_PROGRAM,
                          QString::fromStdString(folder), TORVENA_SCREENSHOT_DIR, scenario});
@@ -58,7 +75,9 @@ TEST(Smoke, AClubUserEntersAnAthleteWithTheKeyboardOnly)
     std::string error;
     ASSERT_TRUE(writeRaceFolder(race, folder.path(), &error)) << error;
 
-    ASSERT_EQ(runInX(folder.path(), "edit"), 0);
+    TempFolder bin;
+    writeFakeDesktopTools(bin.path());
+    ASSERT_EQ(runInX(folder.path(), "edit", bin.path()), 0);
 
     // The first club of the list, its first athlete, the first discipline.
     const std::string bytes = readBytes(folder.file("odd_torvena.dat"));
@@ -84,6 +103,24 @@ TEST(Smoke, AClubUserEntersAnAthleteWithTheKeyboardOnly)
         known = known || (rec.substr(9, 20) == name && rec.substr(4, 4) == no);
     }
     EXPECT_TRUE(known) << rec;
+
+    // Alt+V wrote the listing and asked the desktop to open it.
+    const std::string listing = readBytes(folder.file("torvena.rtf"));
+    EXPECT_EQ(listing.rfind(toCp1250(QString::fromStdString(race.race.name + " " + race.race.extra + "  " +
+                                                            race.race.from)) +
+                                "\r\n\r\n",
+                            0),
+              0u)
+        << listing;
+    EXPECT_EQ(readBytes(folder.file("xdg-open.calls")), "torvena.rtf\n");
+
+    // Alt+E on the route "Outlook" handed the entries file to the mail client, once: the button
+    // is disabled after it.
+    const std::string subject = "prihl\xC3\xA1\xC5\xA1ka " + firstClub->code + " na " + race.race.name + "  " +
+                                race.race.extra + "  " + race.race.from + " - " + race.race.to;
+    EXPECT_EQ(readBytes(folder.file("xdg-email.calls")),
+              "--utf8\n--subject\n" + subject + "\n--attach\n" + folder.file("odd_torvena.dat") +
+                  "\n--to\nsem_napiste_mailovu_adresu\n");
 }
 
 } // namespace
