@@ -133,6 +133,7 @@ void TfrmTorvena::createControls()
 
     for (QWidget* w : {static_cast<QWidget*>(pnlTorvena), static_cast<QWidget*>(Bevel1)})
         w->setFocusPolicy(Qt::NoFocus);
+    nameForAssistiveTools();
     setTabOrder(lbxSupiska, lbxDisc);
     setTabOrder(lbxDisc, strGrTorvena);
     setTabOrder(strGrTorvena, btnZrus);
@@ -146,6 +147,33 @@ void TfrmTorvena::createControls()
 
     lbxSupiska->setSorted(slovakLineOrder());
     connectEvents();
+}
+
+void TfrmTorvena::nameForAssistiveTools()
+{
+    const std::pair<QWidget*, const char*> names[] = {
+        {pnlTorvena, "Prihláška oddielu"},
+        {strGrTorvena, "Pretekári a ich disciplíny"},
+        {btnZrus, "Zruš riadok"},
+        {btnTried, "Usporiadaj"},
+        {btnVypis, "Vypíš"},
+        {btnNavrat, "Návrat"},
+        {lbxSupiska, "Súpiska oddielu"},
+        {lbxDisc, "Disciplíny"},
+        {lbxOddiely, "Oddiely"},
+        {lbPreteky, "Preteky"},
+        {lbOddiel, "Oddiel"},
+        {VListDisc, "Zoznam disciplín podľa kódu"},
+        {Bevel1, "Oddeľovač"},
+        {VListOdd, "Zoznam oddielov podľa kódu"},
+        {btnMail, "E-Mail"},
+        {rgMail, "E-Mail cez"},
+    };
+    for (const auto& [control, name] : names)
+        control->setAccessibleName(QString::fromUtf8(name));
+    // The buttons describe themselves with their hints.
+    for (QPushButton* b : {btnZrus, btnTried, btnVypis, btnNavrat, btnMail})
+        b->setAccessibleDescription(b->toolTip());
 }
 
 void TfrmTorvena::connectEvents()

@@ -89,6 +89,7 @@ protected:
 private:
     void createControls();
     void connectEvents();
+    void nameForAssistiveTools();
     EntryGrid grid();
     // Runs one handler; a failure ends it and shows the standard error box.
     void guarded(const std::function<void()>& handler);

@@ -1,0 +1,81 @@
+// The window for a user without a mouse or with assistive tools: every control has a name, and
+// the whole entry rhythm works from the keyboard alone.
+#include <QAccessible>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "form_fixture.h"
+#include "ui/label.h"
+#include "ui/list_box.h"
+#include "ui/radio_group.h"
+#include "ui/string_grid.h"
+#include "ui/value_list.h"
+
+namespace torvena::test {
+namespace {
+
+TEST(Keyboard, EveryControlHasAnAccessibleName)
+{
+    FormFixture fx;
+    fx.writeRace(smallRace());
+    TfrmTorvena& f = fx.activate();
+    const QWidget* controls[] = {f.pnlTorvena, f.strGrTorvena, f.btnZrus,  f.btnTried, f.btnVypis, f.btnNavrat,
+                                 f.lbxSupiska, f.lbxDisc,      f.lbxOddiely, f.lbPreteky, f.lbOddiel, f.VListDisc,
+                                 f.Bevel1,     f.VListOdd,     f.btnMail,  f.rgMail,   f.rgMail->item(0), f.rgMail->item(1)};
+    for (const QWidget* w : controls) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(w));
+        ASSERT_NE(a, nullptr) << w->metaObject()->className();
+        EXPECT_FALSE(a->text(QAccessible::Name).trimmed().isEmpty()) << w->metaObject()->className();
+    }
+    EXPECT_EQ(f.btnZrus->accessibleDescription(), QStringLiteral("Zruší označený riadok"));
+}
+
+TEST(Keyboard, TheEntryRhythmNeedsNoMouse)
+{
+    FormFixture fx;
+    fx.writeRace(smallRace());
+    TfrmTorvena& f = fx.activate();
+    auto focused = [] { return QApplication::focusWidget(); };
+    // Down to the third club, Enter chooses it.
+    press(focused(), Qt::Key_Down);
+    press(focused(), Qt::Key_Down);
+    press(focused(), Qt::Key_Return);
+    ASSERT_EQ(focused(), f.lbxSupiska);
+    EXPECT_EQ(f.CurrentClubCode, "ZIL       ");
+
+    press(focused(), Qt::Key_Return);      // add Ďurica Ján
+    ASSERT_EQ(focused(), f.lbxDisc);
+    press(focused(), Qt::Key_Return);      // 100 m
+    ASSERT_EQ(focused(), f.lbxSupiska);
+    press(focused(), Qt::Key_Down);
+    press(focused(), Qt::Key_Return);      // add Novák Peter
+    press(focused(), Qt::Key_Down);
+    press(focused(), Qt::Key_Return);      // skok do diaľky
+    EXPECT_EQ(fx.entriesBytes().size(), 3u * 76);
+
+    // Tab walks from the lists into the grid and on to the buttons.
+    press(focused(), Qt::Key_Tab);
+    EXPECT_EQ(focused(), f.lbxDisc);
+    press(focused(), Qt::Key_Tab);
+    EXPECT_EQ(focused(), f.strGrTorvena);
+    press(focused(), Qt::Key_Up);          // the first row
+    EXPECT_EQ(f.strGrTorvena->row(), 1);
+    pressAccessKey(f.btnZrus, Qt::Key_Z);  // delete it
+    EXPECT_EQ(fx.entriesBytes()[76 + 53], 0);
+    EXPECT_EQ(f.strGrTorvena->rowCount(), 2);
+    pressAccessKey(f.btnTried, Qt::Key_U);
+    pressAccessKey(f.btnVypis, Qt::Key_V);
+    EXPECT_EQ(fx.shell.opened.size(), 1u);
+    pressAccessKey(f.btnMail, Qt::Key_E);
+    EXPECT_EQ(fx.shell.opened.size(), 2u);
+    EXPECT_TRUE(fx.dialogs.shown.empty());
+
+    // And Alt+N ends the program.
+    QTimer::singleShot(0, &f, [&] { pressAccessKey(f.btnNavrat, Qt::Key_N); });
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+}
+
+} // namespace
+} // namespace torvena::test
