@@ -25,23 +25,6 @@ std::vector<std::string> rosterOf(TfrmTorvena& f)
     return lines;
 }
 
-std::vector<std::string> gridRow(TfrmTorvena& f, int row)
-{
-    std::vector<std::string> cells;
-    for (int c = 0; c < 4; ++c)
-        cells.push_back(f.strGrTorvena->cell(c, row));
-    return cells;
-}
-
-// The record numbers the row list holds, -1 for a null item.
-std::vector<int> rowRecNos(TfrmTorvena& f)
-{
-    std::vector<int> nos;
-    for (std::size_t i = 0; i < f.RowList->size(); ++i)
-        nos.push_back((*f.RowList)[i] ? (*f.RowList)[i]->RecNo : -1);
-    return nos;
-}
-
 std::string roster(const char* name, const char* born, int number)
 {
     return padded(cp(name), 20) + " " + padded(cp(born), 8) + "     " + std::to_string(number);

@@ -63,6 +63,22 @@ std::string headerRecord(const std::string& name, const std::string& extra, cons
     return rec;
 }
 
+std::vector<std::string> gridRow(TfrmTorvena& f, int row)
+{
+    std::vector<std::string> cells;
+    for (int c = 0; c < f.strGrTorvena->colCount(); ++c)
+        cells.push_back(f.strGrTorvena->cell(c, row));
+    return cells;
+}
+
+std::vector<int> rowRecNos(TfrmTorvena& f)
+{
+    std::vector<int> nos;
+    for (std::size_t i = 0; i < f.RowList->size(); ++i)
+        nos.push_back((*f.RowList)[i] ? (*f.RowList)[i]->RecNo : -1);
+    return nos;
+}
+
 void doubleClickLine(TListBox* list, int index)
 {
     const QRect rect = list->visualItemRect(list->item(index));

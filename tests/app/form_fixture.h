@@ -83,6 +83,10 @@ std::string overlayEntry(std::string base, std::int32_t number, const std::strin
 // A header record with the three race texts.
 std::string headerRecord(const std::string& name, const std::string& extra, const std::string& from);
 
+// The four cells of a grid row, and the record numbers the row list holds (-1 for a null item).
+std::vector<std::string> gridRow(TfrmTorvena& f, int row);
+std::vector<int> rowRecNos(TfrmTorvena& f);
+
 // Real input: a double click on line `index` of a list, a key pressed in a widget.
 void doubleClickLine(TListBox* list, int index);
 void clickCell(TStringGrid* grid, int col, int row);

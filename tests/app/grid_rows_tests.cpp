@@ -18,22 +18,6 @@ using Op = FaultyFileApi::Op;
 constexpr int BA01 = 0, TT = 1, ZIL = 2; // club list lines of smallRace(), in name order
 const std::string Zil = "ZIL       ";
 
-std::vector<std::string> gridRow(TfrmTorvena& f, int row)
-{
-    std::vector<std::string> cells;
-    for (int c = 0; c < 4; ++c)
-        cells.push_back(f.strGrTorvena->cell(c, row));
-    return cells;
-}
-
-std::vector<int> rowRecNos(TfrmTorvena& f)
-{
-    std::vector<int> nos;
-    for (std::size_t i = 0; i < f.RowList->size(); ++i)
-        nos.push_back((*f.RowList)[i] ? (*f.RowList)[i]->RecNo : -1);
-    return nos;
-}
-
 std::vector<std::string> shown(const char* name, const char* born, const char* disc = "", const char* cat = "")
 {
     return {padded(cp(name), 20), padded(cp(born), 8), cp(disc), cp(cat)};

@@ -12,19 +12,6 @@
 
 namespace torvena::output_test {
 
-TempFolder::TempFolder()
-{
-    char pattern[] = "/tmp/torvena-output-XXXXXX";
-    if (!::mkdtemp(pattern))
-        throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 std::optional<std::string> readBytes(const std::string& path)
 {

@@ -9,24 +9,12 @@
 #include <vector>
 
 #include "data/file_api.h"
+#include "support/temp_folder.h"
 #include "ui/controls.h"
 
 namespace torvena::output_test {
 
-// A fresh folder under /tmp, removed with everything in it when the object goes away.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using test::TempFolder;
 
 // The file's bytes; nullopt when it does not exist.
 std::optional<std::string> readBytes(const std::string& path);
