@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QIcon>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <exception>
@@ -24,6 +25,9 @@
 #include "ui/string_grid.h"
 #include "ui/value_list.h"
 
+// The icons live in a static library; their resource must be registered by hand.
+static void registerIcons() { Q_INIT_RESOURCE(icons); }
+
 namespace torvena {
 
 namespace {
@@ -40,6 +44,15 @@ QPushButton* makeButton(QWidget* parent, const char* caption, const char* hint, 
     b->setToolTip(QString::fromUtf8(hint));
     b->setAutoDefault(false);
     return b;
+}
+
+QIcon programIcon()
+{
+    registerIcons();
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/torvena-%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 void setBackground(QWidget* w, const QColor& colour)
@@ -71,6 +84,7 @@ TfrmTorvena::~TfrmTorvena()
 void TfrmTorvena::createControls()
 {
     setWindowTitle(QStringLiteral("   Torvena  1.5"));
+    setWindowIcon(programIcon());
     setFont(formFont());
     resize(ClientWidth, ClientHeight);
 

@@ -62,6 +62,9 @@ TEST(MainWindow, ControlsStandWhereTheFormPutsThem)
     }
     EXPECT_EQ(f.size(), QSize(726, 470));
     EXPECT_EQ(f.windowTitle(), QStringLiteral("   Torvena  1.5"));
+    // The program's own icon, sharp at the small sizes too.
+    for (int size : {16, 32, 48})
+        EXPECT_EQ(f.windowIcon().pixmap(size, size).size(), QSize(size, size)) << size;
 }
 
 TEST(MainWindow, CaptionsHintsFontsAndColours)
