@@ -10,6 +10,8 @@ run: sample
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory test-asan
+	$(MAKE) --no-print-directory fuzz-smoke
 
 setup:
 	@bash tools/setup.sh
@@ -26,3 +28,51 @@ screenshot: build
 # The organiser's four files of the sample race; entries made in earlier runs stay.
 sample: build
 	$(BUILD)/torvena-sample $(BUILD)/sample-race
+
+# The Debian package, made by CPack from the install rules: $(BUILD)/torvena_<version>_<arch>.deb.
+.PHONY: package
+package: build
+	cmake --build $(BUILD) --target package
+
+# The performance benchmark, not part of `make test`: every case's median on a large race folder
+# and on one twice its size, with the targets.
+.PHONY: bench
+bench: build
+	$(BUILD)/torvena_bench
+
+# The whole test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer (g++) in
+# build-asan/; any report fails its test. Leaks inside Qt's own libraries may be suppressed in
+# tests/sanitizers/lsan.supp, never ours. The smoke tests (the real program under xvfb-run) run in
+# the normal build only: in a real X session Qt's D-Bus thread leaks a libdbus buffer whose stack
+# names a Qt library only when unwound in full, and that makes the program so slow that the smoke
+# test's fixed waits for X input miss keys. The packaging tests check the release package, which is
+# built from the normal build (an instrumented program needs the sanitizer runtimes).
+ASAN_BUILD ?= build-asan
+SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+.PHONY: build-asan test-asan
+build-asan: setup
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)"
+	$(ASAN_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
+test-asan: build-asan
+	$(ASAN_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -E '^(smoke|packaging)\.'
+
+# libFuzzer targets (clang, with ASan and UBSan) in build-fuzz/: `make fuzz` runs each for
+# FUZZ_SECONDS, `make test` for FUZZ_SMOKE_SECONDS, all at once. `make fuzz-corpus` writes the
+# seed corpus tests/fuzz/corpus anew with the fixture writer. See tests/fuzz/README.md.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_SECONDS ?= 15
+.PHONY: fuzz-build fuzz fuzz-smoke fuzz-corpus
+fuzz-build: setup
+	cmake -S . -B $(FUZZ_BUILD) -DTORVENA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+fuzz: fuzz-build
+	bash tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+fuzz-smoke: fuzz-build
+	bash tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SMOKE_SECONDS)
+fuzz-corpus: build
+	$(BUILD)/fuzz-corpus-writer tests/fuzz/corpus

@@ -7,8 +7,11 @@ packages=(
   cmake make g++ pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev googletest libgmock-dev
+  libbenchmark-dev
   xdg-utils fonts-dejavu-core fonts-liberation
   xvfb xauth xdotool imagemagick x11-utils openbox
+  librsvg2-bin desktop-file-utils
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "data/entries_file.h"
 
+#include "data/errors.h"
+
 namespace torvena {
 
 EntriesFile::EntriesFile(FileApi& api, std::string path, const TRaceHeaderRec& race)
@@ -62,6 +64,11 @@ std::int32_t EntriesFile::appendEntry(std::int32_t athleteNo, std::string_view n
     e.EntryActive = 1;
 
     std::int64_t end = file_.size();
+    // Records are only ever added, so a file that now holds fewer records than this run has seen
+    // was cut short by another program. An entry appended now would take the number of an entry
+    // the grid still shows, and a later change to that row would land on the new entry.
+    if (end < file_.mostRecordsSeen())
+        throw IoError(io::ReadBeyondEnd);
     if (end == 0) {
         TEntryRec header{};
         fillHeader(header);

@@ -37,7 +37,8 @@ public:
     void readRecord(std::int32_t recNo);
 
     // Appends a new active entry without a discipline and returns its record number. A file
-    // without a header record gets the header first, so the entry never lands in record 0.
+    // without a header record gets the header first, so the entry never lands in record 0. A file
+    // that has fewer records than this run has seen is refused with "Read beyond end of file".
     std::int32_t appendEntry(std::int32_t athleteNo, std::string_view name, std::string_view born,
                              std::string_view clubCode);
     // Read, set the discipline code, write back in place.

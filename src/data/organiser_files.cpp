@@ -36,7 +36,8 @@ void readDisciplines(OrganiserFiles& files, const std::string& folder,
     file.close();
 }
 
-void readClubs(OrganiserFiles& files, const std::string& folder, const std::function<void(const TClubRec&)>& each)
+void readClubs(OrganiserFiles& files, const std::string& folder, const std::function<void(const TClubRec&)>& each,
+               const std::function<void()>& afterLast)
 {
     RecordFile& file = files.clubFile;
     TClubRec& rec = files.club;
@@ -47,6 +48,8 @@ void readClubs(OrganiserFiles& files, const std::string& folder, const std::func
         rec.ClubCode.padRight(10);
         each(rec);
     }
+    if (afterLast)
+        afterLast();
     file.close();
 }
 

@@ -45,8 +45,11 @@ void readRaceHeader(OrganiserFiles& files, const std::string& folder);
 void readDisciplines(OrganiserFiles& files, const std::string& folder,
                      const std::function<void(const TDisciplineRec&)>& each);
 
-// vd04.dat: every record, the name padded to 40, then the code to 10.
-void readClubs(OrganiserFiles& files, const std::string& folder, const std::function<void(const TClubRec&)>& each);
+// vd04.dat: every record, the name padded to 40, then the code to 10. `afterLast` runs once every
+// record is read and before the file is closed, so that what it builds stays built when closing
+// fails.
+void readClubs(OrganiserFiles& files, const std::string& folder, const std::function<void(const TClubRec&)>& each,
+               const std::function<void()>& afterLast = {});
 
 // vd06.dat: every record gets its club code padded to 10; only the athletes whose code then equals
 // `clubCode` byte for byte get their name (20) and born text (8) padded and are handed on.

@@ -108,6 +108,12 @@ public:
     int writeAt(Handle h, std::uint64_t offset, const void* buf, std::size_t size, std::size_t& done) override
     {
         done = 0;
+        // A file that another program removed, or replaced by another one under its name, while it
+        // was open here has no name left: what is written to it is gone when it is closed, and no
+        // one is told. Refuse the write instead, as for a file that is not there.
+        struct stat st {};
+        if (::fstat(h, &st) == 0 && st.st_nlink == 0)
+            return io::FileNotFound;
         while (done < size) {
             const ssize_t n = ::pwrite(h, static_cast<const char*>(buf) + done, size - done, off_t(offset + done));
             if (n < 0) {

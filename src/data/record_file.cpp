@@ -36,6 +36,7 @@ void RecordFile::open(const std::string& path)
 {
     forgetReadAhead();
     seenSize_ = -1;
+    mostSeen_ = 0;
     if (isOpen())
         close();
     FileApi::Handle h = FileApi::NoHandle;
@@ -49,6 +50,7 @@ void RecordFile::create(const std::string& path)
 {
     forgetReadAhead();
     seenSize_ = -1;
+    mostSeen_ = 0;
     if (isOpen())
         close();
     FileApi::Handle h = FileApi::NoHandle;
@@ -75,6 +77,7 @@ std::int64_t RecordFile::size()
     if (const int rc = api_->sizeOf(handle_, bytes))
         throw IoError(rc);
     seenSize_ = std::int64_t(bytes / recordSize_);
+    mostSeen_ = std::max(mostSeen_, seenSize_);
     return seenSize_;
 }
 
@@ -177,6 +180,7 @@ void RecordFile::write(const void* buf)
     ++position_;
     if (seenSize_ >= 0 && position_ > seenSize_)
         seenSize_ = position_;
+    mostSeen_ = std::max(mostSeen_, position_);
 }
 
 } // namespace torvena

@@ -34,6 +34,9 @@ public:
     // True when the position is at or after the last whole record. Asks the file for its size only
     // when the position reaches the size it saw last, so a scan costs no call per record.
     bool eof();
+    // The most whole records the file was seen to hold since it was opened: by a size check, or up
+    // to a record this file wrote.
+    std::int64_t mostRecordsSeen() const { return mostSeen_; }
 
     // Reads one whole record at the position into `buf` and moves on by one. When the file ends
     // inside the record, the bytes that were there are in `buf` and "Read beyond end of file" is
@@ -53,6 +56,7 @@ private:
     FileApi::Handle handle_ = FileApi::NoHandle;
     std::int64_t position_ = 0;
     std::int64_t seenSize_ = -1; // whole records at the last size check, -1 when unknown
+    std::int64_t mostSeen_ = 0;
 
     // Reads that follow each other without a seek are served from one larger read of the records
     // ahead. The block lives only for one such run: a seek or a write drops it.

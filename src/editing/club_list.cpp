@@ -12,16 +12,21 @@ void fillClubList(OrganiserFiles& files, const std::string& folder, IListBox& cl
 {
     SortRecList SortList;
     SortRec scratch;
-    readClubs(files, folder, [&](const TClubRec& club) {
-        scratch.Key = clubListKey(club.ClubName.view(), club.ClubCode.view());
-        scratch.RecNo = 0;
-        SortList.append(scratch);
-        clubNames.appendLine(clubValueLine(club));
-    });
-    SortList.sort();
-    // Each item is freed as soon as its line is in the list.
-    for (std::size_t i = 0; i < SortList.size(); ++i)
-        clubList.addLine(clubListLine(SortList.replace(i, nullptr)->Key));
+    // The list is filled before the club file is closed: a failing close leaves it filled.
+    readClubs(
+        files, folder,
+        [&](const TClubRec& club) {
+            scratch.Key = clubListKey(club.ClubName.view(), club.ClubCode.view());
+            scratch.RecNo = 0;
+            SortList.append(scratch);
+            clubNames.appendLine(clubValueLine(club));
+        },
+        [&] {
+            SortList.sort();
+            // Each item is freed as soon as its line is in the list.
+            for (std::size_t i = 0; i < SortList.size(); ++i)
+                clubList.addLine(clubListLine(SortList.replace(i, nullptr)->Key));
+        });
 }
 
 } // namespace torvena

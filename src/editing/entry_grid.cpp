@@ -15,6 +15,18 @@ std::string part(const std::string& text, std::size_t from, std::size_t count)
     return from < text.size() ? text.substr(from, count) : std::string();
 }
 
+// Refills many rows as one change of the grid, however the refill ends.
+class GridUpdate {
+public:
+    explicit GridUpdate(IStringGrid& grid) : grid_(grid) { grid_.beginUpdate(); }
+    ~GridUpdate() { grid_.endUpdate(); }
+    GridUpdate(const GridUpdate&) = delete;
+    GridUpdate& operator=(const GridUpdate&) = delete;
+
+private:
+    IStringGrid& grid_;
+};
+
 std::unique_ptr<LTorvenaRec> rowItem(const std::string& name, const std::string& born, std::int32_t recNo)
 {
     auto item = std::make_unique<LTorvenaRec>();
@@ -29,11 +41,13 @@ std::int32_t parseInteger(const std::string& text)
 {
     const char* first = text.data();
     const char* last = text.data() + text.size();
-    if (first != last && *first == '+')
+    // One sign at most: from_chars takes a '-' of its own, so after a '+' there must be a digit.
+    const bool plus = first != last && *first == '+';
+    if (plus)
         ++first;
     std::int32_t value = 0;
     const auto [end, ec] = std::from_chars(first, last, value, 10);
-    if (first == last || ec != std::errc() || end != last || (*first == '-' && first + 1 == last))
+    if (first == last || ec != std::errc() || end != last || (plus && *first == '-'))
         throw ConvertError(text);
     return value;
 }
@@ -167,6 +181,7 @@ void EntryGrid::sortRows()
         ~Restore() { list.replace(0, nullptr); }
     } restore{list};
     list.sort();
+    const GridUpdate update(grid_);
     for (std::size_t i = 1; i < list.size(); ++i) {
         entries_.readRecord(list[i]->RecNo);
         showEntry(int(i));

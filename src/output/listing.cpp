@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 
 #include "data/organiser_files.h"
 #include "data/text_file.h"
@@ -30,25 +29,6 @@ std::string_view slice(std::string_view s, std::size_t from, std::size_t count)
     return from >= s.size() ? std::string_view() : s.substr(from, count);
 }
 
-// Look-ups in a value list, remembered per key: an entries file has many entries per club and
-// per discipline, and a list's look-up may cost as much as a walk over its lines.
-class Lookup {
-public:
-    explicit Lookup(const IValueList& list) : list_(list) {}
-
-    const std::optional<std::string>& valueOf(const std::string& key)
-    {
-        auto it = seen_.find(key);
-        if (it == seen_.end())
-            it = seen_.emplace(key, list_.valueOf(key)).first;
-        return it->second;
-    }
-
-private:
-    const IValueList& list_;
-    std::unordered_map<std::string, std::optional<std::string>> seen_;
-};
-
 std::string raceLine(const TEntryHeaderForm& header)
 {
     std::string line(header.RaceName.view());
@@ -61,7 +41,9 @@ std::string raceLine(const TEntryHeaderForm& header)
 
 // First pass: one key per active entry, in file order. The fields are brought to their widths in
 // EntryBuffer itself, as every reader of the entries file does; nothing is written back.
-void collectKeys(EntriesFile& entries, Lookup& clubs, SortRecList& SortList)
+// The value lists look a key up through an index of their own; remembering the answers here as
+// well would build and tear down a second index as large as the club list at every listing.
+void collectKeys(EntriesFile& entries, const IValueList& clubs, SortRecList& SortList)
 {
     SortRec working;
     entries.enumerateEntries([&](std::int32_t recNo) {
@@ -70,7 +52,7 @@ void collectKeys(EntriesFile& entries, Lookup& clubs, SortRecList& SortList)
             return;
         e.ClubCode.padRight();
         const std::string clubCode = e.ClubCode.str();
-        const std::optional<std::string>& clubName = clubs.valueOf(clubCode);
+        const std::optional<std::string> clubName = clubs.valueOf(clubCode);
         e.AthleteName.padRight();
         e.AthleteBorn.padRight();
         working.Key = listingKey(clubName ? *clubName : clubCode, e.AthleteName.view(), e.AthleteBorn.view());
@@ -79,24 +61,40 @@ void collectKeys(EntriesFile& entries, Lookup& clubs, SortRecList& SortList)
     });
 }
 
+// Two keys whose characters [from, from + count) agree.
+bool samePart(const std::string& a, const std::string& b, std::size_t from, std::size_t count)
+{
+    return slice(a, from, count) == slice(b, from, count);
+}
+
 // Second pass: the sorted entries, club block by club block.
-void writeEntries(EntriesFile& entries, Lookup& disciplines, SortRecList& SortList, TextFile& out)
+void writeEntries(EntriesFile& entries, const IValueList& disciplines, SortRecList& SortList, TextFile& out)
 {
     const std::string separator(SeparatorWidth, '-');
     const std::string repeatedAthlete(AthleteNameWidth + GapWidth + AthleteBornWidth + GapWidth, ' ');
-    std::string prevClub, prevName, prevBorn;
+    std::string prevKey, prevName, prevBorn;
+    std::string club, name; // decoded from the key of the item at hand
     std::string line;
 
     for (std::size_t i = 0; i < SortList.size(); ++i) {
         // The item leaves the list here and is released at the end of this round.
         const std::unique_ptr<SortRec> item = SortList.replace(i, nullptr);
         entries.readRecord(item->RecNo);
+        const std::string& key = item->Key;
 
-        std::string club = listingKeyClubName(item->Key);
-        std::string name = listingKeyAthleteName(item->Key);
-        std::string born = listingKeyBorn(item->Key);
+        // A part coded as in the previous key decodes as it did; only a part that changed is
+        // decoded again. Parts coded differently may still decode alike, so the texts decide.
+        bool newClub = i == 0;
+        if (i == 0 || !samePart(key, prevKey, 0, ClubNameWidth)) {
+            std::string decodedClub = listingKeyClubName(key);
+            newClub = newClub || decodedClub != club;
+            club = std::move(decodedClub);
+        }
+        if (i == 0 || !samePart(key, prevKey, ClubNameWidth, AthleteNameWidth))
+            name = listingKeyAthleteName(key);
+        const std::string born = listingKeyBorn(key);
 
-        if (club != prevClub) {
+        if (newClub) {
             out.writeLine("");
             out.writeLine(separator);
             out.writeLine(club);
@@ -114,7 +112,7 @@ void writeEntries(EntriesFile& entries, Lookup& disciplines, SortRecList& SortLi
         }
         const std::string discCode = entries.EntryBuffer.entry.DiscCode.str();
         if (!discCode.empty()) {
-            if (const std::optional<std::string>& disc = disciplines.valueOf(discCode)) {
+            if (const std::optional<std::string> disc = disciplines.valueOf(discCode)) {
                 line += slice(*disc, 0, DiscNameWidth);
                 line += "  ";
                 line += slice(*disc, CategoryOffset, CategoryShown);
@@ -122,9 +120,9 @@ void writeEntries(EntriesFile& entries, Lookup& disciplines, SortRecList& SortLi
         }
         out.writeLine(line);
 
-        prevClub = std::move(club);
-        prevName = std::move(name);
-        prevBorn = std::move(born);
+        prevKey = key;
+        prevName = name;
+        prevBorn = born;
     }
 }
 
@@ -143,12 +141,10 @@ bool writeEntriesListing(FileApi& api, const std::string& folder, EntriesFile& e
         out.writeLine("");
         out.writeLine(ListingTitle);
 
-        Lookup clubs(VListOdd);
-        collectKeys(entries, clubs, SortList);
+        collectKeys(entries, VListOdd, SortList);
         if (!SortList.empty()) {
             SortList.sort();
-            Lookup disciplines(VListDisc);
-            writeEntries(entries, disciplines, SortList, out);
+            writeEntries(entries, VListDisc, SortList, out);
         }
 
         SortList.clear();

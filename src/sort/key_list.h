@@ -4,7 +4,9 @@
 // keeps null placeholders for its header row and its empty row).
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -52,13 +54,34 @@ public:
 
     void clear() { items_.clear(); }
 
-    // Puts all items in ascending order of their keys. Items with equal keys end up in no
-    // particular order.
+    // Puts all items in ascending order of their keys, the order of RSort_cmp. Items with equal
+    // keys end up in no particular order.
     void sort()
     {
-        std::sort(items_.begin(), items_.end(), [](const std::unique_ptr<Rec>& a, const std::unique_ptr<Rec>& b) {
-            return RSort_cmp(a.get(), b.get()) < 0;
+        // The items are sorted through entries that hold each key's first eight bytes and where
+        // the key's bytes are: most comparisons end in those eight bytes, and the others read the
+        // two keys without going through the records first. With the records spread over memory,
+        // that is what a sort of many items spends its time on.
+        struct Entry {
+            std::uint64_t head; // the first eight bytes, the first one highest; zeros after the end
+            std::string_view key;
+            std::unique_ptr<Rec> item;
+        };
+        std::vector<Entry> entries;
+        entries.reserve(items_.size());
+        for (std::unique_ptr<Rec>& item : items_) {
+            const std::string_view key = item ? std::string_view(item->Key) : std::string_view();
+            std::uint64_t head = 0;
+            for (std::size_t i = 0; i < 8; ++i)
+                head = head << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+            entries.push_back({head, key, std::move(item)});
+        }
+        // Byte by byte as unsigned bytes, a key that begins another first: as RSort_cmp compares.
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            return a.head != b.head ? a.head < b.head : a.key < b.key;
         });
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            items_[i] = std::move(entries[i].item);
     }
 
 private:

@@ -8,11 +8,17 @@ namespace torvena {
 
 namespace {
 
-std::string coded(std::string_view text, std::size_t width)
+// Appends `text` brought to `width` to a key, coded as RSort_bef codes it when `code` is set. Keys
+// are built in place: the listing builds one per entry, and temporary parts would cost an
+// allocation each.
+void appendField(std::string& key, std::string_view text, std::size_t width, bool code)
 {
-    std::string s = fittedTo(text, width);
-    RSort_bef(s);
-    return s;
+    const std::size_t at = key.size();
+    key.append(text.substr(0, width));
+    key.resize(at + width, ' ');
+    if (code)
+        for (std::size_t i = at; i < key.size(); ++i)
+            key[i] = static_cast<char>(SortCodeTable[static_cast<unsigned char>(key[i])]);
 }
 
 // Characters [offset, offset + width) of a key; a key too short yields what it has.
@@ -39,7 +45,11 @@ std::string fittedTo(std::string_view text, std::size_t width)
 
 std::string clubListKey(std::string_view clubName, std::string_view clubCode)
 {
-    return coded(clubName, ClubNameWidth) + fittedTo(clubCode, ClubCodeWidth);
+    std::string key;
+    key.reserve(ClubListKeyLength);
+    appendField(key, clubName, ClubNameWidth, true);
+    appendField(key, clubCode, ClubCodeWidth, false);
+    return key;
 }
 
 std::string clubListKeyName(std::string_view key)
@@ -54,13 +64,21 @@ std::string clubListKeyCode(std::string_view key)
 
 std::string gridRowKey(std::string_view athleteName, std::string_view athleteBorn)
 {
-    return coded(athleteName, AthleteNameWidth) + fittedTo(athleteBorn, AthleteBornWidth);
+    std::string key;
+    key.reserve(GridRowKeyLength);
+    appendField(key, athleteName, AthleteNameWidth, true);
+    appendField(key, athleteBorn, AthleteBornWidth, false);
+    return key;
 }
 
 std::string listingKey(std::string_view clubName, std::string_view athleteName, std::string_view athleteBorn)
 {
-    return coded(clubName, ClubNameWidth) + coded(athleteName, AthleteNameWidth) +
-           fittedTo(athleteBorn, AthleteBornWidth);
+    std::string key;
+    key.reserve(ListingKeyLength);
+    appendField(key, clubName, ClubNameWidth, true);
+    appendField(key, athleteName, AthleteNameWidth, true);
+    appendField(key, athleteBorn, AthleteBornWidth, false);
+    return key;
 }
 
 std::string listingKeyClubName(std::string_view key)

@@ -51,6 +51,10 @@ public:
     virtual void deleteRow(int row) = 0;
     // The in-place cell editor opens on the focused cell.
     virtual void setEditorMode(bool on) = 0;
+    // Between the two, cells change without the grid repainting each one as it changes: the rows
+    // that changed are shown at once when the outermost endUpdate() comes. For refilling many rows.
+    virtual void beginUpdate() {}
+    virtual void endUpdate() {}
 };
 
 } // namespace torvena

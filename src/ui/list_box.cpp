@@ -1,6 +1,7 @@
 #include "ui/list_box.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <QMouseEvent>
 
 #include "data/errors.h"
@@ -36,21 +37,23 @@ void TListBox::addLine(const std::string& line)
     auto* item = new QListWidgetItem(fromCp1250(line));
     item->setData(BytesRole, QByteArray(line.data(), qsizetype(line.size())));
     item->setSizeHint(QSize(0, 13));
-    if (!less_) {
+    if (!key_) {
         addItem(item);
         return;
     }
-    // Binary search for the first line that sorts after the new one.
-    int lo = 0;
-    int hi = count();
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        if (less_(line, bytesOf(this->item(mid))))
-            hi = mid;
-        else
-            lo = mid + 1;
+    // The keys follow the lines; lines that came in some other way get theirs here.
+    if (keys_.size() != std::size_t(count())) {
+        keys_.clear();
+        for (int i = 0; i < count(); ++i)
+            keys_.push_back(key_(bytesOf(this->item(i))));
     }
-    insertItem(lo, item);
+    // Binary search for the first line that sorts after the new one.
+    QCollatorSortKey key = key_(line);
+    const auto at = std::upper_bound(keys_.begin(), keys_.end(), key,
+                                     [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; });
+    const int row = int(at - keys_.begin());
+    keys_.insert(at, std::move(key));
+    insertItem(row, item);
 }
 
 std::string TListBox::line(int index) const

@@ -1,7 +1,9 @@
 #pragma once
+#include <QCollatorSortKey>
 #include <QListWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/controls.h"
 
@@ -12,13 +14,14 @@ namespace torvena {
 class TListBox : public QListWidget, public IListBox {
     Q_OBJECT
 public:
-    // Orders two lines for a list that keeps its lines sorted.
-    using LineLess = std::function<bool(const std::string&, const std::string&)>;
+    // The order of a list that keeps its lines sorted: a line's sort key is made once, when the
+    // line is added, and lines are ordered by their keys.
+    using LineKey = std::function<QCollatorSortKey(const std::string& line)>;
 
     explicit TListBox(QWidget* parent = nullptr);
 
     // From now on every added line goes to its sorted place.
-    void setSorted(LineLess less) { less_ = std::move(less); }
+    void setSorted(LineKey key) { key_ = std::move(key); }
 
     void addLine(const std::string& line) override;
     int lineCount() const override { return count(); }
@@ -37,7 +40,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    LineLess less_;
+    LineKey key_;
+    // The sort keys of the lines, line for line, while the list keeps its lines sorted.
+    std::vector<QCollatorSortKey> keys_;
 };
 
 } // namespace torvena

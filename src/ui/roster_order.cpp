@@ -8,15 +8,15 @@
 
 namespace torvena {
 
-TListBox::LineLess slovakLineOrder()
+TListBox::LineKey slovakLineOrder()
 {
     auto collator = std::make_shared<QCollator>(QLocale(QLocale::Slovak, QLocale::Slovakia));
     collator->setCaseSensitivity(Qt::CaseInsensitive);
     collator->setNumericMode(false);
     collator->setIgnorePunctuation(false);
-    return [collator](const std::string& a, const std::string& b) {
-        return collator->compare(fromCp1250(a), fromCp1250(b)) < 0;
-    };
+    // Comparing two keys orders the lines as comparing the lines themselves with the collator
+    // does, without decoding and collating both lines again at every comparison.
+    return [collator](const std::string& line) { return collator->sortKey(fromCp1250(line)); };
 }
 
 } // namespace torvena

@@ -5,6 +5,6 @@ namespace torvena {
 
 // The roster list's own order: Slovak alphabetical order of whole lines, letter case ignored,
 // from the platform's collation library.
-TListBox::LineLess slovakLineOrder();
+TListBox::LineKey slovakLineOrder();
 
 } // namespace torvena

@@ -51,10 +51,28 @@ void GridModel::setCell(int col, int row, const std::string& text)
     if (i >= rows_.size())
         rows_.resize(i + 1);
     rows_[i][std::size_t(col)] = text;
-    if (row < rowCount_) {
-        const QModelIndex at = index(row - 1, col);
-        emit dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole});
+    if (row >= rowCount_)
+        return;
+    if (batch_ > 0) {
+        changedFirst_ = changedFirst_ > changedLast_ ? row - 1 : std::min(changedFirst_, row - 1);
+        changedLast_ = std::max(changedLast_, row - 1);
+        return;
     }
+    const QModelIndex at = index(row - 1, col);
+    emit dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole});
+}
+
+void GridModel::endBatch()
+{
+    if (batch_ == 0 || --batch_ > 0)
+        return;
+    // Rows removed during the batch need no word.
+    const int first = changedFirst_;
+    const int last = std::min(changedLast_, rowCount_ - 2);
+    changedFirst_ = 0;
+    changedLast_ = -1;
+    if (first <= last)
+        emit dataChanged(index(first, 0), index(last, Columns - 1), {Qt::DisplayRole, Qt::EditRole});
 }
 
 void GridModel::deleteGridRow(int row)

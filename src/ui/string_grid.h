@@ -24,6 +24,10 @@ public:
     std::string cell(int col, int row) const;
     void setCell(int col, int row, const std::string& text);
     void deleteGridRow(int row);
+    // While a batch is open, changed cells are only noted; closing the outermost batch tells the
+    // views once about the rows that changed.
+    void beginBatch() { ++batch_; }
+    void endBatch();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -36,6 +40,9 @@ private:
     Row header_;
     std::vector<Row> rows_; // grid rows 1 and up; may hold more rows than are shown
     int rowCount_ = 5;      // grid rows, the header row included
+    int batch_ = 0;         // open batches
+    int changedFirst_ = 0;  // model rows changed during the batch, none when first > last
+    int changedLast_ = -1;
 };
 
 class TStringGrid : public QTableView, public IStringGrid {
@@ -53,6 +60,8 @@ public:
     void setCurrentCell(int col, int row) override;
     void deleteRow(int row) override;
     void setEditorMode(bool on) override;
+    void beginUpdate() override { model_->beginBatch(); }
+    void endUpdate() override { model_->endBatch(); }
 
     GridModel* gridModel() const { return model_; }
 

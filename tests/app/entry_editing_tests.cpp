@@ -155,7 +155,7 @@ TEST(Roster, LinesReadBackByPosition)
     const RosterLineFields f = parseRosterLine(roster("Novák Peter", "1.1.10", 5));
     EXPECT_EQ(f.name, padded(cp("Novák Peter"), 20));
     EXPECT_EQ(f.born, padded("1.1.10", 8));
-    for (const char* bad : {"", "12a", "-", "2147483648", " 12", "0x10"}) {
+    for (const char* bad : {"", "12a", "-", "2147483648", " 12", "0x10", "+-5", "+"}) {
         try {
             parseInteger(bad);
             ADD_FAILURE() << "accepted " << bad;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -316,7 +315,7 @@ TEST_F(FailingListingTest, AnEntriesFileThatIsNotOpenGivesAnEmptyListingFile)
     EXPECT_EQ(listing(), "");
 }
 
-TEST_F(ListingTest, ListsAHundredThousandEntriesWellWithinASecond)
+TEST_F(ListingTest, ListsAHundredThousandEntriesWithOneReadPerListedEntry)
 {
     constexpr int clubCount = 1000;
     constexpr int entryCount = 100000;
@@ -334,11 +333,12 @@ TEST_F(ListingTest, ListsAHundredThousandEntriesWellWithinASecond)
 
     CountingFileApi api;
     const std::unique_ptr<EntriesFile> file = openEntries(api);
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(writeEntriesListing(api, folder.path(), *file, clubs, Disciplines));
-    const auto took = std::chrono::steady_clock::now() - start;
-
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000) << "milliseconds";
+    // The header, the scan in a few large reads, then one read by number per listed entry: more
+    // than 65,536 entries, and no pass that grows worse than linearly. (Its time is measured by
+    // the benchmark, not here.)
+    EXPECT_GE(api.reads, entryCount);
+    EXPECT_LE(api.reads, entryCount + entryCount / 100);
     const std::string text = listing();
     const std::vector<std::string> lines = splitLines(text);
     ASSERT_EQ(lines.size(), std::size_t(3 + 3 * clubCount + entryCount + 1));

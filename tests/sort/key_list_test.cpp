@@ -238,5 +238,43 @@ TEST(KeyList, SortsALargeListOfNameKeys)
     }
 }
 
+TEST(KeyList, SortsKeysThatAgreeInTheirFirstBytesOrDifferInLength)
+{
+    // Keys shorter and longer than eight bytes, ones that begin others, zero bytes at the end and
+    // inside, bytes above 0x7F: the order is RSort_cmp's wherever two keys part.
+    const std::vector<std::string> keys = {
+        "\0"s, "\0\0"s, "a", "a\0"s, "a\0\x01"s, "ab", "abcdefg", "abcdefgh", "abcdefgh\0"s, "abcdefghi",
+        "abcdefgh\xFF", "abcdefgi", "abcdefg\x80", "\x7F", "\x80", "\xFF", "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x01",
+        "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", "zzzzzzzz", "zzzzzzzzz", "zzzzzzzy\xFF",
+    };
+    std::mt19937 random(7);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::string> shuffled = keys;
+        shuffled.insert(shuffled.end(), keys.begin(), keys.end()); // each key twice
+        std::shuffle(shuffled.begin(), shuffled.end(), random);
+        SortRecList list;
+        for (std::size_t i = 0; i < shuffled.size(); ++i)
+            list.append(rec<SortRec>(shuffled[i], std::int32_t(i)));
+        list.append(nullptr);
+
+        list.sort();
+
+        ASSERT_EQ(list.size(), shuffled.size() + 1);
+        EXPECT_EQ(list[0], nullptr);
+        std::vector<std::string> sorted;
+        for (std::size_t i = 1; i < list.size(); ++i) {
+            ASSERT_NE(list[i], nullptr);
+            ASSERT_EQ(list[i]->Key, shuffled[std::size_t(list[i]->RecNo)]) << "item " << i << " lost its key";
+            if (i > 1) {
+                EXPECT_LE(RSort_cmp(list[i - 1], list[i]), 0) << "out of order at " << i;
+            }
+            sorted.push_back(list[i]->Key);
+        }
+        std::vector<std::string> expected = shuffled;
+        std::sort(expected.begin(), expected.end(), keyLess);
+        EXPECT_EQ(sorted, expected);
+    }
+}
+
 } // namespace
 } // namespace torvena

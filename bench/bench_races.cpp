@@ -1,0 +1,263 @@
+#include "bench_races.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+#include "data/entries_file.h"
+#include "data/records.h"
+#include "platform/cp1250.h"
+#include "race_writer.h"
+
+namespace torvena::bench {
+
+namespace {
+
+constexpr const char* Prefixes[] = {"AK", "TJ", "ŠK", "KAŠ", "MŠK", "AC", "ŠKP", "TJ Slávia", "AŠK", "TJ Slovan", "MAC"};
+constexpr const char* Towns[] = {
+    "Žilina",       "Košice",          "Bratislava",      "Trnava",         "Nitra",         "Prešov",
+    "Banská Bystrica", "Trenčín",      "Martin",          "Poprad",         "Zvolen",        "Považská Bystrica",
+    "Michalovce",   "Spišská Nová Ves", "Komárno",        "Levice",         "Humenné",       "Bardejov",
+    "Liptovský Mikuláš", "Ružomberok", "Lučenec",         "Piešťany",       "Topoľčany",     "Čadca",
+    "Dubnica",      "Rimavská Sobota", "Partizánske",     "Šaľa",           "Hlohovec",      "Senica",
+    "Brezno",       "Nové Zámky",      "Malacky",         "Pezinok",        "Dunajská Streda", "Skalica",
+    "Šamorín",      "Kežmarok",        "Stará Ľubovňa",   "Snina",          "Rožňava",       "Revúca",
+    "Detva",        "Žiar nad Hronom", "Handlová",        "Prievidza",      "Bojnice",       "Myjava",
+    "Sereď",        "Galanta"};
+constexpr const char* MaleSurnames[] = {
+    "Kováč",  "Horváth", "Varga",   "Tóth",    "Baláž",  "Szabó",  "Molnár", "Lukáč",  "Novák",   "Kollár",
+    "Németh", "Polák",   "Šimko",   "Kučera",  "Marek",  "Hudák",  "Ďurica", "Čierny", "Žiak",    "Ľupták",
+    "Mráz",   "Šťastný", "Krajčí",  "Ondruš",  "Gregor", "Blaho",  "Bartoš", "Zeman",  "Hruška",  "Mikuláš",
+    "Beňo",   "Rusnák",  "Sloboda", "Jurík",   "Hlaváč", "Kráľ",   "Vlček",  "Bôrik",  "Mäsiar",  "Medveď"};
+constexpr const char* MaleNames[] = {"Ján",   "Peter", "Martin", "Tomáš", "Michal", "Lukáš",   "Jakub", "Marek",
+                                     "Juraj", "Ľubomír", "Ondrej", "Šimon", "Matúš", "Dávid", "Adam",  "Samuel"};
+constexpr const char* FemaleNames[] = {"Eva",   "Zuzana", "Lucia",  "Katarína", "Mária",    "Jana",  "Simona", "Petra",
+                                       "Ľudmila", "Žofia", "Dominika", "Natália", "Soňa", "Júlia", "Tímea",  "Lenka"};
+constexpr const char* DisciplineNames[] = {
+    "60 m",        "100 m",       "200 m",         "400 m",      "800 m",      "1500 m",
+    "3000 m",      "60 m prek.",  "110 m prek.",   "skok do diaľky", "skok do výšky", "trojskok",
+    "vrh guľou",   "hod oštepom", "hod diskom",    "skok o žrdi", "chôdza 3 km", "štafeta 4x100 m"};
+constexpr const char* Categories[] = {"mladšie žiačky", "mladší žiaci", "staršie žiačky", "starší žiaci",
+                                      "dorastenky",     "dorastenci",   "juniorky",       "juniori",
+                                      "ženy",           "muži",         "veteráni 35+",   "veteránky 35+"};
+
+// A fixed sequence, so that every run works on the same folders.
+class Steps {
+public:
+    std::size_t below(std::size_t n)
+    {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return std::size_t(state_ % n);
+    }
+    template <class T>
+    void shuffle(std::vector<T>& v)
+    {
+        for (std::size_t i = v.size(); i > 1; --i)
+            {
+            using std::swap;
+            swap(v[i - 1], v[below(i)]);
+        }
+    }
+
+private:
+    std::uint64_t state_ = 0x2027'0614'1500'0001ull;
+};
+
+template <class T, std::size_t N>
+const char* pick(Steps& steps, const T (&list)[N])
+{
+    return list[steps.below(N)];
+}
+
+// A female form of a Slovak surname: Kováč -> Kováčová, Šťastný -> Šťastná, Krajčí stays.
+QString femaleSurname(const QString& male)
+{
+    if (male.endsWith(QChar(u'ý')))
+        return male.left(male.size() - 1) + QChar(u'á');
+    if (male.endsWith(QChar(u'í')))
+        return male;
+    if (male.endsWith(QChar(u'o')) || male.endsWith(QChar(u'a')))
+        return male.left(male.size() - 1) + QStringLiteral("ová");
+    return male + QStringLiteral("ová");
+}
+
+std::string athleteName(Steps& steps)
+{
+    const QString surname = QString::fromUtf8(pick(steps, MaleSurnames));
+    const QString name = steps.below(2) == 0
+                             ? surname + ' ' + QString::fromUtf8(pick(steps, MaleNames))
+                             : femaleSurname(surname) + ' ' + QString::fromUtf8(pick(steps, FemaleNames));
+    return name.left(20).toStdString();
+}
+
+std::string base36(std::size_t n)
+{
+    static constexpr char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string s;
+    do {
+        s.insert(s.begin(), digits[n % 36]);
+        n /= 36;
+    } while (n);
+    return s;
+}
+
+std::string leftPadded(std::string s, std::size_t width)
+{
+    if (s.size() < width)
+        s.insert(0, width - s.size(), ' ');
+    return s;
+}
+
+std::string cut(std::string s, std::size_t width)
+{
+    if (s.size() > width)
+        s.resize(width);
+    return s;
+}
+
+// An entry record as the program writes it: texts at their full widths, nothing else set.
+void appendEntry(std::string& out, const RaceDescription::Athlete& a, const std::string& discCode)
+{
+    TEntryRec rec{};
+    TEntryForm& e = rec.entry;
+    e.AthleteNo.set(a.number);
+    e.AthleteName.assign(padded(cut(toCp1250(QString::fromStdString(a.name)), 20), 20));
+    e.AthleteBorn.assign(padded(cut(a.born, 8), 8));
+    e.ClubCode.assign(padded(a.club, 10));
+    e.DiscCode.assign(leftPadded(discCode, 3));
+    e.EntryActive = 1;
+    out.append(reinterpret_cast<const char*>(&rec), sizeof rec);
+}
+
+} // namespace
+
+void writeWholeFile(const std::string& path, const std::string& bytes)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0)
+        throw std::runtime_error("cannot write " + path);
+}
+
+namespace {
+// The entries file as generated, kept beside the folder: its presence says the folder is complete.
+constexpr const char* GeneratedEntries = "odd_torvena.generated";
+
+std::string readWholeFile(const std::string& path)
+{
+    std::string bytes;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[1 << 16];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+            bytes.append(buf, n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+} // namespace
+
+RaceFolder::RaceFolder(const std::string& root, const RaceSize& size)
+    : size_(size), path_(root + "/" + size.name), startPath_(root + "/" + size.name + "-start")
+{
+    entries_ = readWholeFile(path_ + "/" + GeneratedEntries);
+    if (!entries_.empty()) {
+        restoreEntries();
+        return;
+    }
+    Steps steps;
+    RaceDescription race;
+    race.race = {"Majstrovstvá Slovenska", "Štadión Dubnica", "14.06.2027", "15.06.2027"};
+
+    for (std::size_t i = 0; i < size.disciplines; ++i)
+        race.disciplines.push_back({base36(i + 1), pick(steps, DisciplineNames), pick(steps, Categories)});
+
+    // The chosen club and every other one, in no particular order in the file.
+    race.clubs.push_back({ChosenClubCode, "Žilina, AK"});
+    const std::size_t perTown = std::size(Prefixes) * std::size(Towns);
+    for (std::size_t i = 1; i < size.clubs; ++i) {
+        std::string name = std::string(Prefixes[i % std::size(Prefixes)]) + " " +
+                           Towns[(i / std::size(Prefixes)) % std::size(Towns)];
+        if (i >= perTown)
+            name += " " + std::to_string(i / perTown);
+        char code[24];
+        std::snprintf(code, sizeof code, "K%06zu", i);
+        race.clubs.push_back({code, name});
+    }
+    steps.shuffle(race.clubs);
+
+    // The chosen club's athletes scattered among all the others.
+    std::vector<char> ofClub(size.athletes, 0);
+    for (std::size_t i = 0; i < size.clubAthletes; ++i)
+        ofClub[i] = 1;
+    steps.shuffle(ofClub);
+    std::vector<std::size_t> clubAthletes, otherAthletes;
+    for (std::size_t i = 0; i < size.athletes; ++i) {
+        RaceDescription::Athlete a;
+        a.name = athleteName(steps);
+        a.born = std::to_string(1975 + steps.below(42));
+        a.number = std::int32_t(100'000 + i);
+        if (ofClub[i]) {
+            a.club = ChosenClubCode;
+            clubAthletes.push_back(i);
+        } else {
+            char code[24];
+            std::snprintf(code, sizeof code, "K%06zu", 1 + steps.below(size.clubs - 1));
+            a.club = code;
+            otherAthletes.push_back(i);
+        }
+        race.athletes.push_back(std::move(a));
+    }
+
+    std::string error;
+    if (!writeRaceFolder(race, path_, &error) || !writeRaceFolder(race, startPath_, &error))
+        throw std::runtime_error(error);
+
+    // Every athlete of the club entered several times (one entry per discipline), the other clubs'
+    // entries around them; all active.
+    std::vector<std::size_t> entered;
+    for (std::size_t i = 0; i < size.clubEntries; ++i)
+        entered.push_back(clubAthletes[i % clubAthletes.size()]);
+    for (std::size_t i = size.clubEntries; i < size.entries; ++i)
+        entered.push_back(otherAthletes[steps.below(otherAthletes.size())]);
+    steps.shuffle(entered);
+
+    TEntryRec header{};
+    header.header.RaceName.assign(toCp1250(QString::fromStdString(race.race.name)));
+    header.header.RaceExtra.assign(toCp1250(QString::fromStdString(race.race.extra)));
+    header.header.RaceFrom.assign(race.race.from);
+    entries_.append(reinterpret_cast<const char*>(&header), sizeof header);
+    for (std::size_t a : entered)
+        appendEntry(entries_, race.athletes[a], race.disciplines[steps.below(race.disciplines.size())].code);
+    restoreEntries();
+    writeWholeFile(path_ + "/" + GeneratedEntries, entries_);
+}
+
+void RaceFolder::restoreEntries() const { writeWholeFile(path_ + "/" + EntriesFileName, entries_); }
+
+std::string writeSampleFolder(const std::string& root)
+{
+    const std::string path = root + "/sample";
+    if (QFile::exists(QString::fromStdString(path + "/vd06.dat")))
+        return path;
+    std::string error;
+    if (!writeRaceFolder(sampleRace(), path, &error))
+        throw std::runtime_error(error);
+    return path;
+}
+
+ScratchFolder::ScratchFolder()
+{
+    std::string pattern = QDir::tempPath().toStdString() + "/torvena-bench-XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a folder under " + QDir::tempPath().toStdString());
+    path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() { QDir(QString::fromStdString(path_)).removeRecursively(); }
+
+} // namespace torvena::bench

@@ -1,0 +1,475 @@
+// The performance benchmark: the real form on the offscreen platform over generated race folders
+// of two sizes (large, and double with every count doubled), and the real program's start to an
+// idle window. Every case times one user action up to the moment the window has laid out and
+// repainted what the action changed; preparing the state an action starts from is not timed.
+//
+//   torvena_bench                       every case, then a table with the medians, the double-size
+//                                       ratios and the targets, then the club choice's peak memory
+//   torvena_bench --benchmark_filter=X  Google Benchmark's own options work as usual
+//   torvena_bench --races=DIR ...       keeps the race folders in DIR and reuses them in later
+//                                       runs (for profiling, where writing them takes long)
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench_form.h"
+#include "bench_process.h"
+#include "bench_races.h"
+#include "ui/list_box.h"
+#include "ui/string_grid.h"
+
+namespace torvena::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// ---------------------------------------------------------------------------------------------
+// The folders and the forms that the cases share
+
+struct Races {
+    explicit Races(const std::string& keepIn)
+        : scratch(keepIn.empty() ? std::make_unique<ScratchFolder>() : nullptr), root(scratch ? scratch->path() : keepIn)
+    {
+    }
+
+    std::unique_ptr<ScratchFolder> scratch; // none when the folders are kept
+    std::string root;
+    RaceFolder large{root, Large};
+    RaceFolder doubled{root, Double};
+    std::string sample = writeSampleFolder(root);
+
+    const RaceFolder& of(const RaceSize& size) const { return std::string_view(size.name) == Large.name ? large : doubled; }
+};
+Races* races = nullptr;
+
+// A form with the chosen club's grid filled and sorted, kept from case to case. The cases that
+// change the grid share one; the listing gets its own over the entries file as generated.
+class Sessions {
+public:
+    BenchForm& clubChosen(const std::string& purpose, const RaceFolder& race)
+    {
+        if (purpose != purpose_) {
+            forms_.clear();
+            purpose_ = purpose;
+        }
+        std::unique_ptr<BenchForm>& form = forms_[race.size().name];
+        if (!form) {
+            race.restoreEntries();
+            form = std::make_unique<BenchForm>(race.path());
+            form->create();
+            form->activate();
+            form->chooseClub(form->clubLine(ChosenClubCode));
+            BenchForm::settle();
+        }
+        return *form;
+    }
+    void clear() { forms_.clear(); }
+
+private:
+    std::string purpose_;
+    std::map<std::string, std::unique_ptr<BenchForm>> forms_;
+};
+Sessions sessions;
+
+class Stopwatch {
+public:
+    void start()
+    {
+        BenchForm::settle(); // from an idle window
+        start_ = Clock::now();
+    }
+    // Stops once the window is idle again and hands the time to the benchmark.
+    void stop(benchmark::State& state)
+    {
+        BenchForm::settle();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start_).count());
+    }
+
+private:
+    Clock::time_point start_;
+};
+
+bool failed(benchmark::State& state, BenchForm& f)
+{
+    if (f.dialogs.shown == 0)
+        return false;
+    state.SkipWithError(("a message box appeared: " + f.dialogs.lastText.toStdString()).c_str());
+    return true;
+}
+
+bool expect(benchmark::State& state, bool ok, const char* what)
+{
+    if (!ok)
+        state.SkipWithError(what);
+    return ok;
+}
+
+std::size_t gridRows(BenchForm& f) { return f.form().RowList ? f.form().RowList->size() - 1 : 0; }
+
+// ---------------------------------------------------------------------------------------------
+// The cases
+
+// The window created (race header, disciplines) and activated for the first time (club list,
+// entries file opened).
+void startCase(benchmark::State& state, const RaceSize* size)
+{
+    const RaceFolder& race = races->of(*size);
+    for (auto _ : state) {
+        Stopwatch watch;
+        std::optional<BenchForm> f(std::in_place, race.path());
+        watch.start();
+        f->create();
+        f->activate();
+        watch.stop(state);
+        if (failed(state, *f) ||
+            !expect(state, f->form().lbxOddiely->lineCount() == int(size->clubs), "the club list is incomplete") ||
+            !expect(state, f->form().lbxDisc->lineCount() == int(size->disciplines), "the discipline list is incomplete"))
+            break;
+    }
+}
+
+// Enter on the club: the roster read and filled, the grid loaded from the entries file and sorted.
+void clubChoiceCase(benchmark::State& state, const RaceSize* size)
+{
+    const RaceFolder& race = races->of(*size);
+    for (auto _ : state) {
+        Stopwatch watch;
+        BenchForm f(race.path());
+        f.create();
+        f.activate();
+        const int line = f.clubLine(ChosenClubCode);
+        watch.start();
+        f.chooseClub(line);
+        watch.stop(state);
+        if (failed(state, f) ||
+            !expect(state, f.form().lbxSupiska->lineCount() == int(size->clubAthletes), "the roster is incomplete") ||
+            !expect(state, gridRows(f) == size->clubEntries, "the grid is incomplete"))
+            break;
+    }
+}
+
+// Enter on an athlete of the roster: one entry appended, one row added.
+void addAthleteCase(benchmark::State& state, const RaceSize* size)
+{
+    BenchForm& f = sessions.clubChosen("editing", races->of(*size));
+    TfrmTorvena& form = f.form();
+    const std::size_t rowsBefore = gridRows(f);
+    std::size_t added = 0;
+    for (auto _ : state) {
+        Stopwatch watch;
+        form.lbxSupiska->setItemIndex(int((added * 7919) % std::size_t(form.lbxSupiska->lineCount())));
+        watch.start();
+        QTest::keyClick(form.lbxSupiska, Qt::Key_Return);
+        watch.stop(state);
+        ++added;
+    }
+    if (!failed(state, f))
+        expect(state, gridRows(f) == rowsBefore + added, "an athlete was not added");
+}
+
+// Enter on a discipline: the current row's entry read and written back with the discipline.
+void setDisciplineCase(benchmark::State& state, const RaceSize* size)
+{
+    BenchForm& f = sessions.clubChosen("editing", races->of(*size));
+    TfrmTorvena& form = f.form();
+    std::size_t n = 0;
+    for (auto _ : state) {
+        Stopwatch watch;
+        const int rows = form.strGrTorvena->rowCount();
+        form.strGrTorvena->setCurrentCell(0, 1 + int((n * 104729) % std::size_t(rows - 1)));
+        form.lbxDisc->setItemIndex(int(n % std::size_t(form.lbxDisc->lineCount())));
+        watch.start();
+        QTest::keyClick(form.lbxDisc, Qt::Key_Return);
+        watch.stop(state);
+        ++n;
+    }
+    failed(state, f);
+}
+
+// The delete button with the first row current: the rows below move up, the entry is withdrawn.
+void deleteFirstRowCase(benchmark::State& state, const RaceSize* size)
+{
+    BenchForm& f = sessions.clubChosen("editing", races->of(*size));
+    TfrmTorvena& form = f.form();
+    const std::size_t rowsBefore = gridRows(f);
+    std::size_t deleted = 0;
+    for (auto _ : state) {
+        Stopwatch watch;
+        form.strGrTorvena->setCurrentCell(0, 1);
+        watch.start();
+        form.btnZrus->click();
+        watch.stop(state);
+        ++deleted;
+    }
+    if (!failed(state, f))
+        expect(state, gridRows(f) == rowsBefore - deleted, "a row was not deleted");
+}
+
+// The sort button over rows in no order: the row list sorted, every row refilled from the file.
+void sortRowsCase(benchmark::State& state, const RaceSize* size)
+{
+    BenchForm& f = sessions.clubChosen("editing", races->of(*size));
+    TfrmTorvena& form = f.form();
+    RowRecList& rows = *form.RowList;
+    std::uint64_t seed = 88172645463325252ull;
+    bool sorted = true;
+    for (auto _ : state) {
+        Stopwatch watch;
+        // Undo the previous sort, so every click sorts as after loading in file order.
+        for (std::size_t i = rows.size() - 1; i > 1; --i) {
+            seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+            const std::size_t j = 1 + seed % (i - 1); // another row above row i
+            rows.replace(i, rows.replace(j, rows.replace(i, nullptr)));
+        }
+        watch.start();
+        form.btnTried->click();
+        watch.stop(state);
+        for (std::size_t i = 2; i < rows.size(); ++i)
+            sorted = sorted && rows[i - 1]->Key <= rows[i]->Key;
+    }
+    if (!failed(state, f))
+        expect(state, sorted, "the rows are not in order");
+}
+
+// The listing button: every active entry of every club sorted and written to torvena.rtf, which
+// the (recording) shell is asked to open.
+void listingCase(benchmark::State& state, const RaceSize* size)
+{
+    BenchForm& f = sessions.clubChosen("listing", races->of(*size));
+    const std::size_t openedBefore = f.shell.opened.size();
+    std::size_t clicks = 0;
+    for (auto _ : state) {
+        Stopwatch watch;
+        watch.start();
+        f.form().btnVypis->click();
+        watch.stop(state);
+        ++clicks;
+    }
+    if (!failed(state, f))
+        expect(state, f.shell.opened.size() == openedBefore + clicks, "the listing was not opened");
+}
+
+// The real program started in a folder without an entries file, up to its first activation.
+void programStartCase(benchmark::State& state, const std::string* folder)
+{
+    for (auto _ : state) {
+        try {
+            state.SetIterationTime(timeProgramStart(TORVENA_PROGRAM, *folder));
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reporting: one line per case from Google Benchmark (its median), then the summary table.
+
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> medianMs;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        std::vector<Run> shown;
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
+                continue;
+            if (!run.error_occurred)
+                medianMs[run.run_name.function_name] = run.GetAdjustedRealTime();
+            shown.push_back(run);
+        }
+        for (const Run& run : runs)
+            if (run.error_occurred && run.run_type == Run::RT_Iteration) {
+                shown.push_back(run);
+                break;
+            }
+        if (!shown.empty())
+            ConsoleReporter::ReportRuns(shown);
+    }
+};
+
+struct Target {
+    const char* name;
+    const char* title;
+    double largeMs; // 0: no time of its own, only the double-size ratio
+};
+
+constexpr Target Targets[] = {
+    {"start", "start (create + first activation)", 0},
+    {"club_choice", "club choice (roster, grid, sort)", 250},
+    {"add_athlete", "add an athlete", 5},
+    {"set_discipline", "set a discipline", 5},
+    {"delete_first_row", "delete the first row", 5},
+    {"sort_rows", "sort the rows", 80},
+    {"listing", "listing of all entries", 400},
+    {"program_start", "program start to idle window", 300},
+};
+constexpr double MaxRatio = 2.3;
+constexpr long MaxClubChoiceKb = 150 * 1024;
+
+void printSummary(const MedianReporter& reporter, const std::vector<std::pair<std::string, PeakMemory>>& memory)
+{
+    const auto median = [&](const std::string& name) -> std::optional<double> {
+        const auto it = reporter.medianMs.find(name);
+        return it == reporter.medianMs.end() ? std::nullopt : std::optional<double>(it->second);
+    };
+    std::printf("\n%-36s %12s %12s %7s  %-26s %s\n", "case (median of the repetitions)", "large ms", "double ms",
+                "ratio", "target", "met");
+    bool allMet = true;
+    const auto ms = [](std::optional<double> v) {
+        char text[32] = "-";
+        if (v)
+            std::snprintf(text, sizeof text, "%.3f", *v);
+        return std::string(text);
+    };
+    for (const Target& t : Targets) {
+        const auto large = median(std::string(t.name) + "/large");
+        const auto twice = median(std::string(t.name) + "/double");
+        if (!large && !twice) {
+            allMet = false; // not run, or failed
+            continue;
+        }
+        char target[64];
+        if (t.largeMs > 0)
+            std::snprintf(target, sizeof target, "<= %.0f ms, ratio <= %.1f", t.largeMs, MaxRatio);
+        else
+            std::snprintf(target, sizeof target, "ratio <= %.1f", MaxRatio);
+        const bool timeMet = !large || t.largeMs == 0 || *large <= t.largeMs;
+        const bool ratioMet = !large || !twice || *twice / *large <= MaxRatio;
+        const bool met = large && twice && timeMet && ratioMet;
+        allMet = allMet && met;
+        char ratio[16] = "-";
+        if (large && twice)
+            std::snprintf(ratio, sizeof ratio, "%.2f", *twice / *large);
+        std::printf("%-36s %12s %12s %7s  %-26s %s\n", t.title, ms(large).c_str(), ms(twice).c_str(), ratio, target,
+                    met ? "yes" : "NO");
+    }
+    if (const auto sample = median("program_start/sample"))
+        std::printf("%-36s %12s %12s %7s  %-26s %s\n", "program start, sample race folder", ms(sample).c_str(), "-", "-",
+                    "-", "-");
+    for (const auto& [size, m] : memory) {
+        const bool met = size != Large.name || m.peakKb <= MaxClubChoiceKb;
+        allMet = allMet && met;
+        std::printf("club choice peak resident memory, %-6s %6.1f MB (%.1f MB before the choice, peak of the whole "
+                    "process %.1f MB)%s\n",
+                    size.c_str(), double(m.peakKb) / 1024, double(m.beforeKb) / 1024, double(m.lifeKb) / 1024,
+                    size == Large.name ? (met ? "  target <= 150 MB: yes" : "  target <= 150 MB: NO") : "");
+    }
+    std::printf("\n%s\n", allMet ? "every target met" : "SOME TARGETS MISSED");
+}
+
+void registerCases()
+{
+    static const RaceSize* sizes[] = {&Large, &Double};
+    const auto each = [](const char* name, void (*fn)(benchmark::State&, const RaceSize*), int iterations) {
+        for (const RaceSize* size : sizes)
+            benchmark::RegisterBenchmark((std::string(name) + "/" + size->name).c_str(), fn, size)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(iterations)
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true);
+    };
+    each("start", startCase, 2);
+    each("club_choice", clubChoiceCase, 2);
+    each("add_athlete", addAthleteCase, 40);
+    each("set_discipline", setDisciplineCase, 40);
+    each("delete_first_row", deleteFirstRowCase, 40);
+    each("sort_rows", sortRowsCase, 3);
+    each("listing", listingCase, 2);
+    static const std::string* folders[] = {&races->large.startFolder(), &races->doubled.startFolder(), &races->sample};
+    static const char* names[] = {"program_start/large", "program_start/double", "program_start/sample"};
+    for (int i = 0; i < 3; ++i)
+        benchmark::RegisterBenchmark(names[i], programStartCase, folders[i])
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+}
+
+// The child process of one memory measurement: the club choice over `folder`.
+int measureClubChoice(const std::string& folder)
+{
+    BenchForm f(folder);
+    f.create();
+    f.activate();
+    const int line = f.clubLine(ChosenClubCode);
+    const long before = residentKb();
+    const long startPeak = peakResidentKb();
+    if (!resetPeak())
+        return 2;
+    f.chooseClub(line);
+    BenchForm::settle();
+    if (f.dialogs.shown)
+        return 3;
+    const long peak = peakResidentKb();
+    std::printf("%ld %ld %ld\n", before, peak, std::max(peak, startPeak));
+    return 0;
+}
+
+} // namespace
+} // namespace torvena::bench
+
+int main(int argc, char** argv)
+{
+    using namespace torvena::bench;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    constexpr std::string_view memoryOption = "--club-choice-memory=";
+    if (argc == 2 && std::string_view(argv[1]).starts_with(memoryOption))
+        return measureClubChoice(std::string(argv[1] + memoryOption.size()));
+
+    std::string keepIn;
+    constexpr std::string_view racesOption = "--races=";
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]).starts_with(racesOption)) {
+            keepIn = argv[i] + racesOption.size();
+            QDir().mkpath(QString::fromStdString(keepIn));
+            std::copy(argv + i + 1, argv + argc + 1, argv + i);
+            --argc;
+            break;
+        }
+    std::printf("Writing the race folders ...\n");
+    std::fflush(stdout);
+    Races folders(keepIn);
+    races = &folders;
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    registerCases();
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    sessions.clear();
+
+    std::vector<std::pair<std::string, PeakMemory>> memory;
+    for (const RaceFolder* race : {&folders.large, &folders.doubled}) {
+        if (!reporter.medianMs.count(std::string("club_choice/") + race->size().name))
+            continue; // left out by a filter
+        race->restoreEntries();
+        try {
+            memory.emplace_back(race->size().name,
+                                measureInChild({std::string(memoryOption) + race->path()}));
+        } catch (const std::exception& e) {
+            std::printf("club choice memory, %s: %s\n", race->size().name, e.what());
+        }
+    }
+    printSummary(reporter, memory);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,159 @@
+// What each editing action asks of the file system: the calls that reach the record-file layer's
+// seam, counted and in order. An action on one entry touches that entry's record and nothing else,
+// however many entries the file holds.
+#include <QPushButton>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "form_fixture.h"
+#include "support/faulty_file_api.h"
+
+namespace torvena::test {
+namespace {
+
+using Op = FaultyFileApi::Op;
+constexpr int ZIL = 2; // club list line of smallRace(), in name order
+const std::string Zil = "ZIL       ";
+
+// Every call since the log was last reset, one line each: "read 76 at 456", "write 76 at 760",
+// "size", "open <path>", ...
+std::vector<std::string> calls(const FaultyFileApi& api)
+{
+    std::vector<std::string> lines;
+    for (const FaultyFileApi::Call& c : api.log()) {
+        switch (c.op) {
+        case Op::Read: lines.push_back("read " + std::to_string(c.size) + " at " + std::to_string(c.offset)); break;
+        case Op::Write: lines.push_back("write " + std::to_string(c.size) + " at " + std::to_string(c.offset)); break;
+        case Op::Size: lines.push_back("size"); break;
+        case Op::Open: lines.push_back("open " + c.path); break;
+        case Op::Create: lines.push_back("create " + c.path); break;
+        case Op::Close: lines.push_back("close"); break;
+        case Op::Exists: lines.push_back("exists " + c.path); break;
+        }
+    }
+    return lines;
+}
+
+std::string readAt(int recNo) { return "read 76 at " + std::to_string(recNo * 76); }
+std::string writeAt(int recNo) { return "write 76 at " + std::to_string(recNo * 76); }
+
+// Nine entries of three clubs; ZIL's four are records 2, 4, 7 and 9, in no name order.
+std::string entriesOfThreeClubs()
+{
+    return headerRecord("Jarn\xE1 cena", "", "") +
+           entryRecord(21, cp("Kováčová Eva"), "2010", "BA01      ", "  1", 1) + // 1
+           entryRecord(11, cp("Novák Peter"), "2010", Zil, "  1", 1) +            // 2
+           entryRecord(31, cp("Hruška Ivan"), "2009", "TT        ", " LJ", 1) +   // 3
+           entryRecord(12, cp("Ďurica Ján"), "2011", Zil, " LJ", 1) +             // 4
+           entryRecord(22, cp("Beňová Soňa"), "2011", "BA01      ", "", 1) +      // 5
+           entryRecord(32, cp("Mráz Ondrej"), "2008", "TT        ", "  1", 1) +   // 6
+           entryRecord(13, cp("Adam Karol"), "2012", Zil, "", 1) +                // 7
+           entryRecord(23, cp("Vlček Matúš"), "2010", "BA01      ", " LJ", 1) +   // 8
+           entryRecord(14, cp("Zeman Juraj"), "2009", Zil, "  1", 1);             // 9
+}
+constexpr int RecordsInFile = 10; // the header and nine entries
+
+class IoPerAction : public ::testing::Test {
+protected:
+    FaultyFileApi api;
+    FormFixture fx{api};
+
+    TfrmTorvena& start()
+    {
+        fx.writeRace(smallRace());
+        fx.writeEntries(entriesOfThreeClubs());
+        TfrmTorvena& f = fx.chooseClub(ZIL);
+        EXPECT_TRUE(fx.dialogs.shown.empty());
+        EXPECT_EQ(rowRecNos(f), (std::vector<int>{-1, 7, 4, 2, 9})); // Adam, Ďurica, Novák, Zeman
+        api.resetLog();
+        return f;
+    }
+
+    void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+};
+
+TEST_F(IoPerAction, AddingAnAthleteAsksTheSizeOnceAndAppendsOneRecord)
+{
+    TfrmTorvena& f = start();
+    press(f.lbxSupiska, Qt::Key_Return);
+    EXPECT_EQ(calls(api), (std::vector<std::string>{"size", writeAt(RecordsInFile)}));
+
+    // The next add appends after it, again without reading anything.
+    api.resetLog();
+    f.lbxSupiska->setItemIndex(1);
+    press(f.lbxSupiska, Qt::Key_Return);
+    EXPECT_EQ(calls(api), (std::vector<std::string>{"size", writeAt(RecordsInFile + 1)}));
+    EXPECT_EQ(fx.entriesBytes().size(), std::size_t(RecordsInFile + 2) * 76);
+    EXPECT_TRUE(fx.dialogs.shown.empty());
+}
+
+TEST_F(IoPerAction, SettingADisciplineReadsAndWritesOnlyTheRowsRecord)
+{
+    TfrmTorvena& f = start();
+    for (int row : {1, 3, 4, 2}) {
+        SCOPED_TRACE(row);
+        clickCell(f.strGrTorvena, 0, row);
+        api.resetLog();
+        press(f.lbxDisc, Qt::Key_Return);
+        const int recNo = rowRecNos(f)[std::size_t(row)];
+        EXPECT_EQ(calls(api), (std::vector<std::string>{readAt(recNo), writeAt(recNo)}));
+    }
+    EXPECT_TRUE(fx.dialogs.shown.empty());
+}
+
+TEST_F(IoPerAction, AnAddedRowsDisciplineGoesToTheAppendedRecord)
+{
+    TfrmTorvena& f = start();
+    press(f.lbxSupiska, Qt::Key_Return);
+    api.resetLog();
+    press(f.lbxDisc, Qt::Key_Return);
+    EXPECT_EQ(calls(api), (std::vector<std::string>{readAt(RecordsInFile), writeAt(RecordsInFile)}));
+}
+
+TEST_F(IoPerAction, DeletingARowReadsAndWritesOnlyItsRecord)
+{
+    TfrmTorvena& f = start();
+    // The first row, a middle one, the last one, and finally the only one left.
+    for (int row : {1, 2, 2, 1}) {
+        SCOPED_TRACE(row);
+        clickCell(f.strGrTorvena, 0, row);
+        const int recNo = rowRecNos(f)[std::size_t(row)];
+        api.resetLog();
+        click(f.btnZrus);
+        EXPECT_EQ(calls(api), (std::vector<std::string>{readAt(recNo), writeAt(recNo)}));
+    }
+    EXPECT_EQ(rowRecNos(f), (std::vector<int>{-1, -1}));
+    EXPECT_EQ(fx.entriesBytes().size(), std::size_t(RecordsInFile) * 76);
+
+    // Deleting the empty row has no entry to withdraw.
+    api.resetLog();
+    click(f.btnZrus);
+    EXPECT_EQ(calls(api), std::vector<std::string>{});
+    EXPECT_TRUE(fx.dialogs.shown.empty());
+}
+
+TEST_F(IoPerAction, SortingReadsEachRowsRecordOnceAndWritesNothing)
+{
+    TfrmTorvena& f = start();
+    f.lbxSupiska->setItemIndex(0); // Ďurica Ján again: a second entry of his, now the last row
+    press(f.lbxSupiska, Qt::Key_Return);
+    api.resetLog();
+    click(f.btnTried);
+
+    // Name order; Ďurica's two entries have equal keys and may come in either order.
+    const std::vector<int> rows = rowRecNos(f);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[1], 7);
+    EXPECT_EQ(std::minmax(rows[2], rows[3]), std::minmax(4, RecordsInFile));
+    EXPECT_EQ(rows[4], 2);
+    EXPECT_EQ(rows[5], 9);
+    // Each row refilled from its own record, in row order, one read each.
+    std::vector<std::string> expected;
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        expected.push_back(readAt(rows[i]));
+    EXPECT_EQ(calls(api), expected);
+    EXPECT_TRUE(fx.dialogs.shown.empty());
+}
+
+} // namespace
+} // namespace torvena::test

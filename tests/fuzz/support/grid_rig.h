@@ -1,0 +1,42 @@
+#pragma once
+// The entry grid as the form holds it, over an entries file in memory: the grid, its row list, the
+// open entries file and the discipline look-up list.
+#include <cstddef>
+#include <string>
+
+#include "data/entries_file.h"
+#include "editing/entry_grid.h"
+#include "fuzz/support/memory_controls.h"
+#include "fuzz/support/memory_file_api.h"
+#include "sort/key_list.h"
+
+namespace torvena::fuzz {
+
+struct GridRig {
+    static constexpr const char* EntriesPath = "race/odd_torvena.dat";
+
+    // The entries file starts as `entriesBytes` and is opened.
+    explicit GridRig(std::string entriesBytes) : entries(api, EntriesPath, race)
+    {
+        api.put(EntriesPath, std::move(entriesBytes));
+        entries.open();
+    }
+
+    EntryGrid editor() { return EntryGrid(grid, &rows, entries, disciplines); }
+    std::string fileBytes() const { return *api.bytes(EntriesPath); }
+
+    MemoryFileApi api;
+    TRaceHeaderRec race{};
+    EntriesFile entries;
+    RowRecList rows;
+    MemoryStringGrid grid;
+    MemoryValueList disciplines;
+};
+
+// An entries-file record of 76 bytes: the header (kind 0) or an active entry of `club` without a
+// discipline; every byte no field uses is zero.
+std::string headerRecordBytes();
+std::string entryRecordBytes(const std::string& name, const std::string& born, const std::string& club,
+                             std::int32_t athleteNo, const std::string& disc = {}, bool active = true);
+
+} // namespace torvena::fuzz

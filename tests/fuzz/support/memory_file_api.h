@@ -1,0 +1,47 @@
+#pragma once
+// A FileApi over files held in memory, for the fuzz targets: no file system, no temporary folder,
+// nothing left behind by a crashed run, and thousands of runs a second. It behaves as the POSIX
+// seam does for the calls the record and text files make: a missing file fails to open with "file
+// not found", a read-only one with "access denied", reads past the end transfer fewer bytes, and a
+// write past the end fills the gap with zero bytes.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "data/file_api.h"
+
+namespace torvena::fuzz {
+
+class MemoryFileApi final : public FileApi {
+public:
+    // Puts a file in place (replacing one of the same name).
+    void put(const std::string& path, std::string bytes, bool readOnly = false);
+    // The file's bytes; nullopt when there is no such file.
+    std::optional<std::string> bytes(const std::string& path) const;
+    // Handles that were opened or created and not closed yet.
+    std::size_t openHandles() const { return handles_.size(); }
+
+    int openReadWrite(const std::string& path, Handle& out) override;
+    int create(const std::string& path, Handle& out) override;
+    int readAt(Handle h, std::uint64_t offset, void* buf, std::size_t size, std::size_t& done) override;
+    int writeAt(Handle h, std::uint64_t offset, const void* buf, std::size_t size, std::size_t& done) override;
+    int sizeOf(Handle h, std::uint64_t& size) override;
+    int close(Handle h) override;
+    bool exists(const std::string& path) override;
+
+private:
+    struct File {
+        std::string bytes;
+        bool readOnly = false;
+    };
+
+    File* fileOf(Handle h);
+
+    std::map<std::string, File> files_;
+    std::map<Handle, std::string> handles_; // handle -> path
+    Handle next_ = 3;
+};
+
+} // namespace torvena::fuzz

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build tree into a scratch folder and checks what apt and the
+# desktop will see: the control fields, the declared dependencies against the libraries the
+# programs link, the exact file list, and the unpacked desktop entry, icons and programs.
+#
+#   deb_test.sh BUILD/CPackConfig.cmake VERSION
+set -uo pipefail
+config=$1
+version=$2
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+if ! cpack --config "$config" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
+  cat "$scratch/cpack.log" >&2
+  echo "FAIL: cpack could not build the package" >&2
+  exit 1
+fi
+arch=$(dpkg --print-architecture)
+deb=$scratch/out/torvena_${version}_${arch}.deb
+if [[ ! -f $deb ]]; then
+  echo "FAIL: no torvena_${version}_${arch}.deb; cpack made: $(ls "$scratch/out")" >&2
+  exit 1
+fi
+
+# --- control fields -------------------------------------------------------------------------
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ $(field Package) == torvena ]] || fail "Package is '$(field Package)'"
+[[ $(field Version) == "$version" ]] || fail "Version is '$(field Version)', the project's is $version"
+[[ $(field Architecture) == "$arch" ]] || fail "Architecture is '$(field Architecture)'"
+[[ $(field Maintainer) =~ ^[^\<\>]+\ \<[^\<\>@\ ]+@[^\<\>\ ]+\>$ ]] || fail "Maintainer '$(field Maintainer)' is not 'Name <address>'"
+[[ -n $(field Section) ]] || fail "no Section"
+description=$(field Description)
+summary=$(head -n 1 <<<"$description")
+[[ -n $summary && ${#summary} -le 80 ]] || fail "the Description's summary line '$summary' is empty or too long"
+(( $(wc -l <<<"$description") >= 3 )) || fail "the Description has no long description"
+grep -q '^[[:space:]]*;' <<<"$description" && fail "a line of the Description begins with ';': a CMake list was joined into it"
+
+# --- dependencies ---------------------------------------------------------------------------
+depends=$(field Depends)
+# Every name, in any alternative, without its version.
+mapfile -t names < <(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/[[:space:]]//g' | grep -v '^$')
+declared=" ${names[*]} "
+for name in "${names[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$name" 2>/dev/null)
+  [[ $status == "install ok installed" ]] || fail "Depends names '$name', which is no package installed here"
+done
+# What no library link shows: the window needs a platform plugin, the listing and the mail
+# hand-off need xdg-open and xdg-email.
+for name in qt6-qpa-plugins xdg-utils; do
+  [[ $declared == *" $name "* ]] || fail "Depends lacks $name"
+done
+[[ $declared == *" fonts-"* ]] || fail "Depends names no font package"
+
+if ! dpkg -x "$deb" "$scratch/root"; then
+  echo "FAIL: dpkg -x could not unpack the package" >&2
+  exit 1
+fi
+
+# Every library a program links comes from a package the Depends field names.
+owner_of() {
+  local path=$1 candidate
+  for candidate in "$path" "/usr$path" "$(realpath -e "$path" 2>/dev/null)"; do
+    [[ -n $candidate ]] || continue
+    dpkg -S "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1 && return
+  done
+}
+for program in "$scratch"/root/usr/bin/*; do
+  name=$(basename "$program")
+  readelf -S "$program" | grep -q '\.debug_info' && fail "$name carries debug information; the package strips its programs"
+  while read -r lib; do
+    path=$(ldd "$program" | awk -v lib="$lib" '$1 == lib { print $3 }')
+    if [[ -z $path || ! -e $path ]]; then
+      fail "$name needs $lib, which is not found here"
+      continue
+    fi
+    package=$(owner_of "$path")
+    if [[ -z $package ]]; then
+      fail "$name needs $lib ($path), which no package owns"
+    elif [[ $declared != *" $package "* ]]; then
+      fail "$name needs $lib from $package, which Depends does not name"
+    fi
+  done < <(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+done
+
+# --- the file list --------------------------------------------------------------------------
+expected=(
+  ./usr/bin/torvena
+  ./usr/bin/torvena-data
+  ./usr/share/applications/torvena.desktop
+  ./usr/share/doc/torvena/README.md
+  ./usr/share/doc/torvena/torvena-data.md
+  ./usr/share/icons/hicolor/scalable/apps/torvena.svg
+)
+sizes=(16 32 48 64 128 256)
+for size in "${sizes[@]}"; do
+  expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/torvena.png")
+done
+actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
+wanted=$(printf '%s\n' "${expected[@]}" | sort)
+if [[ $actual != "$wanted" ]]; then
+  fail "the package's files differ from the expected list:"
+  diff <(echo "$wanted") <(echo "$actual") | sed 's/^/    /' >&2
+fi
+dpkg-deb -c "$deb" | awk '$1 ~ /^-/ && $2 != "root/root" { print $6 }' | grep -q . && fail "files not owned by root/root"
+for program in torvena torvena-data; do
+  [[ -x $scratch/root/usr/bin/$program ]] || fail "usr/bin/$program is not executable"
+done
+
+# --- what the desktop reads -----------------------------------------------------------------
+entry=$scratch/root/usr/share/applications/torvena.desktop
+if [[ -f $entry ]]; then
+  report=$(desktop-file-validate --no-hints "$entry" 2>&1) || fail "desktop-file-validate: $report"
+  [[ -z $report ]] || fail "desktop-file-validate: $report"
+  value() { sed -n "s/^$1=//p" "$entry"; }
+  [[ $(value Name) == Torvena ]] || fail "the entry's Name is '$(value Name)'"
+  [[ -n $(value Comment) && -n $(value 'Comment\[sk\]') ]] || fail "the entry lacks its English or Slovak Comment"
+  exec_program=$(value Exec | cut -d' ' -f1)
+  [[ -x $scratch/root/usr/bin/$exec_program ]] || fail "Exec=$exec_program is not a program of the package"
+  icon=$(value Icon)
+  [[ -f $scratch/root/usr/share/icons/hicolor/scalable/apps/$icon.svg ]] || fail "Icon=$icon has no scalable icon"
+fi
+# Each PNG is as large as the folder it is installed in says (width and height from its header).
+for size in "${sizes[@]}"; do
+  png=$scratch/root/usr/share/icons/hicolor/${size}x${size}/apps/torvena.png
+  [[ -f $png ]] || continue
+  read -r w3 w2 w1 w0 h3 h2 h1 h0 < <(od -An -tu1 -j16 -N8 "$png")
+  w=$(( (w3 << 24) | (w2 << 16) | (w1 << 8) | w0 ))
+  h=$(( (h3 << 24) | (h2 << 16) | (h1 << 8) | h0 ))
+  [[ $w == "$size" && $h == "$size" ]] || fail "the ${size}x${size} icon is ${w}x${h}"
+done
+
+# --- the unpacked companion runs ------------------------------------------------------------
+data=$scratch/root/usr/bin/torvena-data
+if [[ -x $data ]]; then
+  "$data" sample "$scratch/race" >/dev/null || fail "the packaged torvena-data cannot write the sample"
+  "$data" check "$scratch/race" >/dev/null || fail "the packaged torvena-data finds errors in the sample"
+fi
+
+if (( failures > 0 )); then
+  echo "$failures check(s) failed for $(basename "$deb")" >&2
+  exit 1
+fi
+echo "$(basename "$deb"): control data, dependencies, files, desktop entry and icons as expected"

@@ -1,0 +1,54 @@
+// Windows-1250 at the edge: decoding byte by byte from the table gives exactly what the code
+// page converter gives for whole texts.
+#include <QStringDecoder>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "platform/cp1250.h"
+
+namespace torvena {
+namespace {
+
+QString convertedWhole(const std::string& bytes)
+{
+    QStringDecoder decoder("windows-1250", QStringDecoder::Flag::Stateless);
+    return decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
+
+std::string everyByte()
+{
+    std::string bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes.push_back(char(b));
+    return bytes;
+}
+
+TEST(Cp1250, EachByteDecodesAsTheConverterDecodesIt)
+{
+    for (int b = 0; b < 256; ++b) {
+        const std::string one(1, char(b));
+        EXPECT_EQ(fromCp1250(one), convertedWhole(one)) << "byte " << b;
+    }
+}
+
+TEST(Cp1250, WholeTextsDecodeAsTheConverterDecodesThem)
+{
+    const std::string texts[] = {
+        "",
+        everyByte(),
+        "\x8A\x9D\x61stn\xFD \xC8\x61\x64\x63\x61, \xBC\x75\x62ochn\xF2\x61", // Šťastný Čadca, Ľubochňa
+        std::string("\x00\x81\xFF a\x00", 6),
+    };
+    for (const std::string& text : texts)
+        EXPECT_EQ(fromCp1250(text), convertedWhole(text)) << text.size() << " bytes";
+    EXPECT_EQ(fromCp1250("\x8A\x9D\x61stn\xFD"), QString::fromUtf8("Šťastný"));
+}
+
+TEST(Cp1250, EveryByteComesBackFromItsCharacter)
+{
+    EXPECT_EQ(toCp1250(fromCp1250(everyByte())), everyByte());
+    EXPECT_EQ(toCp1250(QString::fromUtf8("Ž€ł")), "\x8E\x80\xB3");
+}
+
+} // namespace
+} // namespace torvena

@@ -1,0 +1,159 @@
+// The torvena-data command run as a user runs it: its commands, exit codes and messages.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStringList>
+#include <filesystem>
+#include <string>
+
+#include "data_fixture.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
+
+namespace torvena {
+namespace {
+
+using test::TempFolder;
+using test::writeFile;
+using tools_test::clubRec;
+using tools_test::entryRec;
+using tools_test::RaceFiles;
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+ToolRun torvenaData(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(TORVENA_DATA_PATH), args);
+    ToolRun r;
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.exitCode = p.exitCode();
+    r.out = p.readAllStandardOutput().toStdString();
+    r.err = p.readAllStandardError().toStdString();
+    return r;
+}
+
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+bool has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+TEST(DataTool, WritesTheSampleThenDumpsAndChecksIt)
+{
+    TempFolder dir;
+    const std::string race = dir.file("race");
+    const ToolRun sample = torvenaData({"sample", q(race)});
+    ASSERT_EQ(sample.exitCode, 0) << sample.err;
+    EXPECT_EQ(std::filesystem::file_size(race + "/vd06.dat"), 120u * 48);
+
+    const ToolRun clubs = torvenaData({"dump", q(race + "/vd04.dat")});
+    ASSERT_EQ(clubs.exitCode, 0) << clubs.err;
+    EXPECT_TRUE(clubs.out.starts_with(race + "/vd04.dat: clubs, 8 records of 52 bytes\n")) << clubs.out;
+    EXPECT_TRUE(has(clubs.out, "\"TRNAVA\"      \"AK Slávia Trnava\"")) << clubs.out;
+
+    const ToolRun csv = torvenaData({"dump", "--csv", q(race + "/vd06.dat")});
+    ASSERT_EQ(csv.exitCode, 0) << csv.err;
+    EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 121) << "the column names and one line per athlete";
+
+    const ToolRun checked = torvenaData({"check", q(race)});
+    EXPECT_EQ(checked.exitCode, 0) << checked.out << checked.err;
+    EXPECT_EQ(checked.out, "odd_torvena.dat: note: not made yet: the program creates it at its first start in this folder\n" +
+                               race + ": 0 errors, 0 warnings, 1 note\n");
+}
+
+TEST(DataTool, CheckExitsNonZeroOnErrorsOnly)
+{
+    struct Case {
+        const char* what;
+        void (*spoil)(RaceFiles&);
+        int exitCode;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"nothing wrong", [](RaceFiles&) {}, 0, ": no problems found\n"},
+        {"a warning", [](RaceFiles& f) { f.entries.push_back(entryRec(1, "A", "1", "TRNAVA", "")); }, 0,
+         ": 0 errors, 1 warning, 0 notes\n"},
+        {"an error and a warning", [](RaceFiles& f) { f.entries.push_back(entryRec(1, "A", "1", "SENEC", "")); }, 1,
+         ": 1 error, 1 warning, 0 notes\n"},
+        {"two errors", [](RaceFiles& f) { f.clubs.push_back(clubRec("OCOVA", "x")); f.clubs.push_back(clubRec("OCOVA", "y")); }, 1,
+         ": 2 errors, 0 warnings, 0 notes\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        RaceFiles files;
+        c.spoil(files);
+        files.writeTo(dir.path());
+        const ToolRun r = torvenaData({"check", q(dir.path())});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+        EXPECT_TRUE(r.out.ends_with(dir.path() + c.summary)) << r.out;
+    }
+}
+
+TEST(DataTool, DumpTakesTheKindFromTheOptionWhenTheNameDoesNotTell)
+{
+    TempFolder dir;
+    writeFile(dir.file("clubs-from-mail.bin"), clubRec("TRNAVA", "AK"));
+    const ToolRun named = torvenaData({"dump", "--kind", "clubs", q(dir.file("clubs-from-mail.bin"))});
+    EXPECT_EQ(named.exitCode, 0) << named.err;
+    EXPECT_TRUE(has(named.out, ": clubs, 1 record of 52 bytes\n")) << named.out;
+
+    // The option wins over the name, also written as --kind=KIND after the file.
+    writeFile(dir.file("vd01.dat"), clubRec("TRNAVA", "AK"));
+    const ToolRun forced = torvenaData({"dump", q(dir.file("vd01.dat")), "--kind=vd04"});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_TRUE(has(forced.out, "\"TRNAVA\"  \"AK\"")) << forced.out;
+}
+
+TEST(DataTool, FailsWithAClearMessage)
+{
+    TempFolder dir;
+    writeFile(dir.file("notes.txt"), "x");
+    struct Case {
+        QStringList args;
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{}, 2, "no command given"},
+        {{"show"}, 2, "unknown command show"},
+        {{"dump"}, 2, "dump needs a file"},
+        {{"dump", q(dir.file("notes.txt"))}, 2, "cannot tell the kind of " + dir.file("notes.txt")},
+        {{"dump", "--kind", "teams", q(dir.file("notes.txt"))}, 2, "unknown kind \"teams\""},
+        {{"dump", q(dir.file("notes.txt")), "--kind"}, 2, "--kind needs a kind"},
+        {{"dump", "--tsv", q(dir.file("vd01.dat"))}, 2, "unknown option --tsv"},
+        {{"dump", q(dir.file("vd01.dat")), q(dir.file("vd04.dat"))}, 2, "dump takes one file"},
+        {{"dump", q(dir.file("vd01.dat"))}, 1, "cannot read " + dir.file("vd01.dat") + ": File not found"},
+        {{"dump", "--kind", "race", q(dir.path())}, 1, dir.path() + " is a folder"},
+        {{"check"}, 2, "check needs a folder"},
+        {{"check", q(dir.file("gone"))}, 1, dir.file("gone") + ": no such folder"},
+        {{"sample"}, 2, "torvena-data sample: no folder given"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const ToolRun r = torvenaData(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_TRUE(has(r.err, c.message)) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(DataTool, HelpNamesEveryCommand)
+{
+    const ToolRun r = torvenaData({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* command : {"torvena-data dump", "torvena-data check", "torvena-data sample"})
+        EXPECT_TRUE(has(r.out, command)) << command;
+}
+
+} // namespace
+} // namespace torvena

@@ -1,0 +1,325 @@
+#include "data_check.h"
+
+#include <QString>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <system_error>
+
+#include "data/entries_file.h"
+#include "data/errors.h"
+#include "data/organiser_files.h"
+#include "data_files.h"
+#include "data_text.h"
+#include "platform/cp1250.h"
+
+namespace torvena {
+
+namespace {
+
+std::string trimmedRight(std::string_view s)
+{
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return std::string(s);
+}
+
+// A text as the program's look-up lists compare it: letter case does not count.
+QString caseFolded(std::string_view cp1250)
+{
+    return fromCp1250(cp1250).toCaseFolded();
+}
+
+template <std::size_t N>
+std::string paddedLeft(ShortString<N> s)
+{
+    s.padLeft();
+    return s.str();
+}
+
+template <std::size_t N>
+std::string paddedRight(ShortString<N> s)
+{
+    s.padRight();
+    return s.str();
+}
+
+bool folderAllowsWriting(const std::string& folder)
+{
+    using std::filesystem::perms;
+    std::error_code ec;
+    const auto status = std::filesystem::status(folder.empty() ? "." : folder, ec);
+    return !ec && (status.permissions() & (perms::owner_write | perms::group_write | perms::others_write)) != perms::none;
+}
+
+class Checker {
+public:
+    Checker(const std::string& folder, FileApi& reader, FileApi& program)
+        : folder_(folder), reader_(reader), program_(program)
+    {
+    }
+
+    std::vector<Finding> run()
+    {
+        checkRace();
+        checkDisciplines();
+        checkClubs();
+        checkRoster();
+        checkEntries();
+        return std::move(findings_);
+    }
+
+private:
+    void add(Severity severity, DataKind kind, std::int64_t record, std::string message)
+    {
+        findings_.push_back(Finding{severity, fileNameOf(kind), record, std::move(message)});
+    }
+
+    template <std::size_t N>
+    void fieldLength(DataKind kind, std::int64_t record, const char* field, const ShortString<N>& s)
+    {
+        if (s.len > N)
+            add(Severity::Error, kind, record,
+                std::string(field) + ": length byte " + std::to_string(s.len) + " is larger than the field (" +
+                    std::to_string(N) + "); the file does not follow the format");
+    }
+
+    // The file's records, or nothing after reporting why there are none. Asks the program's own
+    // file seam first whether the program could open the file.
+    template <typename Rec>
+    std::optional<FileRecords<Rec>> load(DataKind kind)
+    {
+        const std::string path = pathIn(folder_, fileNameOf(kind));
+        if (!reader_.exists(path)) {
+            if (kind != DataKind::Entries)
+                add(Severity::Error, kind, -1, "missing: the program reports \"File not found\"");
+            else if (!folderAllowsWriting(folder_))
+                add(Severity::Error, kind, -1,
+                    "missing, and the folder is read-only: the program cannot create it (\"File access denied\")");
+            else
+                add(Severity::Note, kind, -1, "not made yet: the program creates it at its first start in this folder");
+            return std::nullopt;
+        }
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            add(Severity::Error, kind, -1, "is not a file (a folder of that name?): the program cannot open it");
+            return std::nullopt;
+        }
+        FileApi::Handle h = FileApi::NoHandle;
+        if (const int rc = program_.openReadWrite(path, h)) {
+            std::string why = "the program cannot open it: \"" + IoError::textFor(rc) + "\"";
+            if (rc == io::AccessDenied)
+                why += "; the program opens its data files for writing too, so the file must not be read-only";
+            add(Severity::Error, kind, -1, why);
+        } else {
+            program_.close(h);
+        }
+        try {
+            FileRecords<Rec> file = readAllRecords<Rec>(reader_, path);
+            // A race header is read as its first record only; an entries file without a whole
+            // record gets its own finding.
+            const bool noEntriesHeader = kind == DataKind::Entries && file.records.empty();
+            if (file.trailingBytes() != 0 && kind != DataKind::RaceHeader && !noEntriesHeader) {
+                const std::string count = std::to_string(file.trailingBytes());
+                add(Severity::Warning, kind, -1,
+                    count + " bytes after the last whole record (" + std::to_string(sizeof(Rec)) + " bytes each): " +
+                        (kind == DataKind::Entries ? "the program ignores them and its next entry overwrites them"
+                                                   : "the program ignores them; the file may be cut short"));
+            }
+            return file;
+        } catch (const IoError& e) {
+            add(Severity::Error, kind, -1, std::string("cannot be read: \"") + e.what() + "\"");
+            return std::nullopt;
+        }
+    }
+
+    void checkRace()
+    {
+        const auto file = load<TRaceHeaderRec>(DataKind::RaceHeader);
+        if (!file)
+            return;
+        if (file->records.empty()) {
+            add(Severity::Error, DataKind::RaceHeader, -1,
+                "shorter than one record (" + std::to_string(file->bytes) + " of " +
+                    std::to_string(sizeof(TRaceHeaderRec)) + " bytes): the program reports \"Read beyond end of file\" at start");
+            return;
+        }
+        // Only the first record is ever read.
+        const TRaceHeaderRec& r = file->records.front();
+        fieldLength(DataKind::RaceHeader, 0, "name", r.RaceName);
+        fieldLength(DataKind::RaceHeader, 0, "extra", r.RaceExtra);
+        fieldLength(DataKind::RaceHeader, 0, "from", r.RaceFrom);
+        fieldLength(DataKind::RaceHeader, 0, "to", r.RaceTo);
+        race_ = r;
+    }
+
+    void checkDisciplines()
+    {
+        const auto file = load<TDisciplineRec>(DataKind::Disciplines);
+        if (!file)
+            return;
+        if (file->records.empty())
+            add(Severity::Warning, DataKind::Disciplines, -1, "holds no disciplines: no entry can get one");
+        disciplines_.emplace();
+        std::map<QString, std::int64_t> first;
+        for (std::size_t i = 0; i < file->records.size(); ++i) {
+            const TDisciplineRec& r = file->records[i];
+            const auto n = std::int64_t(i);
+            fieldLength(DataKind::Disciplines, n, "code", r.DiscCode);
+            fieldLength(DataKind::Disciplines, n, "name", r.DiscName);
+            fieldLength(DataKind::Disciplines, n, "category", r.DiscCategory);
+            // The program right-aligns the code to 3 and finds a discipline by it, letter case aside.
+            const std::string code = paddedLeft(r.DiscCode);
+            disciplines_->insert(caseFolded(code));
+            const auto [at, isNew] = first.emplace(caseFolded(code), n);
+            if (isNew)
+                continue;
+            const TDisciplineRec& earlier = file->records[std::size_t(at->second)];
+            add(Severity::Error, DataKind::Disciplines, n,
+                "code " + quotedUtf8(code) + " is also the code of record " + std::to_string(at->second) + " " +
+                    quotedUtf8(trimmedRight(earlier.DiscName.view())) + ": an entry for " +
+                    quotedUtf8(trimmedRight(r.DiscName.view())) + " would show as " +
+                    quotedUtf8(trimmedRight(earlier.DiscName.view())) + " and reach the organiser with the same code");
+        }
+    }
+
+    void checkClubs()
+    {
+        const auto file = load<TClubRec>(DataKind::Clubs);
+        if (!file)
+            return;
+        if (file->records.empty())
+            add(Severity::Warning, DataKind::Clubs, -1, "holds no clubs: there is no club to choose");
+        clubs_.emplace();
+        std::map<QString, std::int64_t> first;
+        for (std::size_t i = 0; i < file->records.size(); ++i) {
+            const TClubRec& r = file->records[i];
+            const auto n = std::int64_t(i);
+            fieldLength(DataKind::Clubs, n, "code", r.ClubCode);
+            fieldLength(DataKind::Clubs, n, "name", r.ClubName);
+            const std::string code = paddedRight(r.ClubCode);
+            clubs_->insert(code);
+            const auto [at, isNew] = first.emplace(caseFolded(code), n);
+            if (isNew)
+                continue;
+            const TClubRec& earlier = file->records[std::size_t(at->second)];
+            add(Severity::Error, DataKind::Clubs, n,
+                "code " + quotedUtf8(trimmedRight(r.ClubCode.view())) + " is also the code of record " +
+                    std::to_string(at->second) + " " + quotedUtf8(trimmedRight(earlier.ClubName.view())) +
+                    (paddedRight(earlier.ClubCode) == code ? "" : " (apart from letter case)") +
+                    ": the program cannot tell the two clubs' athletes and entries apart");
+        }
+    }
+
+    void checkRoster()
+    {
+        const auto file = load<TRosterRec>(DataKind::Roster);
+        if (!file)
+            return;
+        if (file->records.empty())
+            add(Severity::Warning, DataKind::Roster, -1, "holds no athletes: no club can enter anyone");
+        for (std::size_t i = 0; i < file->records.size(); ++i) {
+            const TRosterRec& r = file->records[i];
+            const auto n = std::int64_t(i);
+            fieldLength(DataKind::Roster, n, "name", r.AthleteName);
+            fieldLength(DataKind::Roster, n, "born", r.AthleteBorn);
+            fieldLength(DataKind::Roster, n, "club", r.ClubCode);
+            // The roster of a club holds the athletes whose code, padded to 10, is its code byte for byte.
+            if (clubs_ && !clubs_->contains(paddedRight(r.ClubCode)))
+                add(Severity::Warning, DataKind::Roster, n,
+                    "athlete " + quotedUtf8(trimmedRight(r.AthleteName.view())) + " is of club " +
+                        quotedUtf8(trimmedRight(r.ClubCode.view())) + ", which " + ClubFileName +
+                        " does not list: no club can enter this athlete");
+        }
+    }
+
+    void checkEntries()
+    {
+        const auto file = load<TEntryRec>(DataKind::Entries);
+        if (!file)
+            return;
+        if (file->records.empty()) {
+            add(Severity::Warning, DataKind::Entries, -1,
+                "holds no header record" +
+                    (file->bytes == 0 ? std::string() : ", only " + std::to_string(file->bytes) + " bytes") +
+                    ": the program writes one before its first entry");
+            return;
+        }
+        const TEntryHeaderForm& h = file->records.front().header;
+        fieldLength(DataKind::Entries, 0, "race", h.RaceName);
+        fieldLength(DataKind::Entries, 0, "extra", h.RaceExtra);
+        fieldLength(DataKind::Entries, 0, "from", h.RaceFrom);
+        if (h.RecKind != 0)
+            add(Severity::Warning, DataKind::Entries, 0,
+                "the header's record kind is " + std::to_string(h.RecKind) + ", a header has 0");
+        if (race_) {
+            // The header is written once, from the race header of that day, and never changed.
+            const struct {
+                const char* what;
+                std::string_view entries, race;
+            } texts[] = {{"race", h.RaceName.view(), race_->RaceName.view()},
+                         {"extra", h.RaceExtra.view(), race_->RaceExtra.view()},
+                         {"from", h.RaceFrom.view(), race_->RaceFrom.view()}};
+            for (const auto& t : texts)
+                if (t.entries != t.race)
+                    add(Severity::Warning, DataKind::Entries, 0,
+                        std::string("header: ") + t.what + " " + quotedUtf8(t.entries) + ", but " + RaceHeaderFileName +
+                            " has " + quotedUtf8(t.race) + ": the entries may be for another race");
+        }
+
+        for (std::size_t i = 1; i < file->records.size(); ++i) {
+            const TEntryForm& e = file->records[i].entry;
+            const auto n = std::int64_t(i);
+            fieldLength(DataKind::Entries, n, "name", e.AthleteName);
+            fieldLength(DataKind::Entries, n, "born", e.AthleteBorn);
+            fieldLength(DataKind::Entries, n, "club", e.ClubCode);
+            fieldLength(DataKind::Entries, n, "discipline", e.DiscCode);
+            // A deleted entry stays in the file, but nobody reads it.
+            if (e.EntryActive == 0)
+                continue;
+            const std::string who = "the entry of " + quotedUtf8(trimmedRight(e.AthleteName.view()));
+            if (clubs_ && !clubs_->contains(paddedRight(e.ClubCode)))
+                add(Severity::Error, DataKind::Entries, n,
+                    who + " is for club " + quotedUtf8(trimmedRight(e.ClubCode.view())) + ", which " + ClubFileName +
+                        " does not list: the program shows it under no club, and the organiser cannot place it");
+            if (e.DiscCode.length() == 0)
+                add(Severity::Warning, DataKind::Entries, n, who + " has no discipline yet");
+            else if (disciplines_ && !disciplines_->contains(caseFolded(paddedLeft(e.DiscCode))))
+                add(Severity::Error, DataKind::Entries, n,
+                    who + " is for discipline " + quotedUtf8(e.DiscCode.view()) + ", which " + DisciplineFileName +
+                        " does not list");
+        }
+    }
+
+    std::string folder_;
+    FileApi& reader_;
+    FileApi& program_;
+    std::vector<Finding> findings_;
+    // What the later files are checked against; empty when the file could not be read.
+    std::optional<TRaceHeaderRec> race_;
+    std::optional<std::set<QString>> disciplines_; // codes right-aligned to 3, case folded
+    std::optional<std::set<std::string>> clubs_;   // codes padded to 10
+};
+
+} // namespace
+
+std::vector<Finding> checkFolder(const std::string& folder, FileApi& reader, FileApi& program)
+{
+    return Checker(folder, reader, program).run();
+}
+
+std::string formatFinding(const Finding& f)
+{
+    static const char* const words[] = {"note", "warning", "error"};
+    std::string s = f.file;
+    if (f.record >= 0)
+        s += ":" + std::to_string(f.record);
+    s += ": ";
+    s += words[int(f.severity)];
+    s += ": ";
+    s += f.message;
+    return s;
+}
+
+} // namespace torvena

@@ -1,0 +1,36 @@
+#pragma once
+// A file seam that only reads. The inspector opens every data file through it, so that looking at
+// a folder never changes it and read-only files (a CD, a mail attachment saved without write
+// permission) can be inspected too. Creating and writing fail with "access denied".
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "data/file_api.h"
+
+namespace torvena {
+
+class ReadOnlyFileApi final : public FileApi {
+public:
+    ReadOnlyFileApi() = default;
+    ~ReadOnlyFileApi() override;
+    ReadOnlyFileApi(const ReadOnlyFileApi&) = delete;
+    ReadOnlyFileApi& operator=(const ReadOnlyFileApi&) = delete;
+
+    // Opens for reading only, whatever the name says; a folder or other non-file is "access denied".
+    int openReadWrite(const std::string& path, Handle& out) override;
+    int create(const std::string& path, Handle& out) override;
+    int readAt(Handle h, std::uint64_t offset, void* buf, std::size_t size, std::size_t& done) override;
+    int writeAt(Handle h, std::uint64_t offset, const void* buf, std::size_t size, std::size_t& done) override;
+    int sizeOf(Handle h, std::uint64_t& size) override;
+    int close(Handle h) override;
+    bool exists(const std::string& path) override;
+
+private:
+    std::FILE* find(Handle h) const;
+
+    std::map<Handle, std::FILE*> open_;
+    Handle next_ = 1;
+};
+
+} // namespace torvena

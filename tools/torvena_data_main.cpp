@@ -1,0 +1,158 @@
+// torvena-data: the race folder's data files from the command line.
+//
+//   torvena-data dump [--csv] [--kind KIND] FILE   one data file as readable text, one record a line
+//   torvena-data check FOLDER                      what would trouble the program or the organiser
+//   torvena-data sample FOLDER                     the sample race (also --from FILE FOLDER, --print-sample)
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "data/errors.h"
+#include "data_check.h"
+#include "data_dump.h"
+#include "read_only_file_api.h"
+#include "sample_command.h"
+
+namespace {
+
+using namespace torvena;
+
+constexpr const char* usage =
+    "usage: torvena-data dump [--csv] [--kind KIND] FILE\n"
+    "       torvena-data check FOLDER\n"
+    "       torvena-data sample FOLDER | --from DESCRIPTION.json FOLDER | --print-sample\n"
+    "\n"
+    "dump    prints a data file as UTF-8 text, one record a line with its number; --csv for a\n"
+    "        spreadsheet. The kind of file follows from its name; --kind KIND names it otherwise:\n"
+    "        race (vd00.dat), disciplines (vd01.dat), clubs (vd04.dat), athletes (vd06.dat),\n"
+    "        entries (odd_torvena.dat).\n"
+    "check   reports errors, warnings and notes about the files in FOLDER; exits with 1 when it\n"
+    "        finds an error.\n"
+    "sample  writes the organiser's four files of the sample race into FOLDER.\n";
+
+int usageError(const std::string& message)
+{
+    std::fprintf(stderr, "torvena-data: %s\n%s", message.c_str(), usage);
+    return 2;
+}
+
+int failure(const std::string& message)
+{
+    std::fprintf(stderr, "torvena-data: %s\n", message.c_str());
+    return 1;
+}
+
+bool isFolder(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+int dump(const std::vector<std::string>& args)
+{
+    DumpFormat format = DumpFormat::Text;
+    std::optional<DataKind> kind;
+    std::optional<std::string> file;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        std::string_view kindArg;
+        if (a == "--csv") {
+            format = DumpFormat::Csv;
+            continue;
+        }
+        if (a == "--kind") {
+            if (i + 1 == args.size())
+                return usageError("--kind needs a kind: race, disciplines, clubs, athletes or entries");
+            kindArg = args[++i];
+        } else if (a.starts_with("--kind=")) {
+            kindArg = a.substr(7);
+        } else if (a.starts_with("-") && a != "-") {
+            return usageError("unknown option " + std::string(a));
+        } else if (file) {
+            return usageError("dump takes one file");
+        } else {
+            file = std::string(a);
+            continue;
+        }
+        kind = kindFromWord(kindArg);
+        if (!kind)
+            return usageError("unknown kind \"" + std::string(kindArg) +
+                              "\"; use race, disciplines, clubs, athletes or entries");
+    }
+    if (!file)
+        return usageError("dump needs a file");
+    if (!kind)
+        kind = kindFromFileName(*file);
+    if (!kind)
+        return usageError("cannot tell the kind of " + *file +
+                          " from its name; name it with --kind race|disciplines|clubs|athletes|entries");
+    if (isFolder(*file))
+        return failure(*file + " is a folder; dump takes one data file (check takes a folder)");
+
+    ReadOnlyFileApi api;
+    std::ostringstream text;
+    try {
+        dumpDataFile(api, *file, *kind, format, text);
+    } catch (const IoError& e) {
+        return failure("cannot read " + *file + ": " + e.what());
+    }
+    std::cout << text.str() << std::flush;
+    return std::cout ? 0 : failure("cannot write to standard output");
+}
+
+int check(const std::vector<std::string>& args)
+{
+    if (args.size() != 1)
+        return usageError(args.empty() ? "check needs a folder" : "check takes one folder");
+    const std::string& folder = args[0];
+    if (!isFolder(folder))
+        return failure(folder + ": no such folder");
+
+    ReadOnlyFileApi reader;
+    const std::vector<Finding> findings = checkFolder(folder, reader, posixFileApi());
+    int counts[3] = {};
+    for (const Finding& f : findings) {
+        std::cout << formatFinding(f) << '\n';
+        ++counts[int(f.severity)];
+    }
+    auto counted = [](int n, const char* word) {
+        return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+    };
+    std::cout << folder << ": ";
+    if (findings.empty())
+        std::cout << "no problems found\n";
+    else
+        std::cout << counted(counts[int(Severity::Error)], "error") << ", "
+                  << counted(counts[int(Severity::Warning)], "warning") << ", "
+                  << counted(counts[int(Severity::Note)], "note") << '\n';
+    std::cout << std::flush;
+    return counts[int(Severity::Error)] > 0 ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> all(argv + 1, argv + argc);
+    if (all.empty())
+        return usageError("no command given");
+    const std::string& command = all[0];
+    const std::vector<std::string> args(all.begin() + 1, all.end());
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (command == "dump")
+        return dump(args);
+    if (command == "check")
+        return check(args);
+    if (command == "sample")
+        return runSampleCommand("torvena-data sample", args);
+    return usageError("unknown command " + command);
+}
