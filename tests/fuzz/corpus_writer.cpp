@@ -1,8 +1,8 @@
-// fuzz-corpus-writer FOLDER: writes the seed corpus of every fuzz target into FOLDER/<target>/.
+// fuzz-corpus-writer FOLDER: writes the starting corpus of every fuzz target into FOLDER/<target>/.
 //
 // The organiser's files come from the fixture writer (the sample race and a small race of our
 // own), the entries files from EntriesFile, and the list lines from the builders the program shows
-// them with, so the seeds are what the program really reads. A few seeds are cut or have length
+// them with, so the starting inputs are what the program really reads. A few seeds are cut or have length
 // bytes larger than their fields, as damaged files do. `make fuzz-corpus` runs it on
 // tests/fuzz/corpus; the test fuzz.corpus_is_current checks that the checked-in corpus is its output.
 #include <cstdint>
