@@ -104,6 +104,15 @@ long statusKb(const char* field)
     return -1;
 }
 
+std::string selfPath()
+{
+    char self[4096];
+    const ssize_t len = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (len <= 0)
+        throw std::runtime_error("cannot find this program's file");
+    return std::string(self, std::size_t(len));
+}
+
 } // namespace
 
 double timeProgramStart(const std::string& program, const std::string& folder)
@@ -144,6 +153,15 @@ double timeProgramStart(const std::string& program, const std::string& folder)
     return std::chrono::duration<double>(end - start).count();
 }
 
+int runSelf(const std::vector<std::string>& args)
+{
+    FileActions actions;
+    const pid_t pid = spawn(selfPath(), args, environmentWith("QT_QPA_PLATFORM", "offscreen"), actions);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 PeakMemory measureInChild(const std::vector<std::string>& args)
 {
     int out[2];
@@ -151,12 +169,7 @@ PeakMemory measureInChild(const std::vector<std::string>& args)
         throw std::runtime_error("cannot make a pipe");
     FileActions actions;
     posix_spawn_file_actions_adddup2(actions.get(), out[1], 1);
-    char self[4096];
-    const ssize_t len = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (len <= 0)
-        throw std::runtime_error("cannot find this program's file");
-    self[len] = '\0';
-    const pid_t pid = spawn(self, args, environmentWith("QT_QPA_PLATFORM", "offscreen"), actions);
+    const pid_t pid = spawn(selfPath(), args, environmentWith("QT_QPA_PLATFORM", "offscreen"), actions);
     ::close(out[1]);
     std::string text;
     char buf[256];

@@ -23,6 +23,10 @@ struct PeakMemory {
 // spawned child's usage still counts the parent's memory from before the new program took over.
 PeakMemory measureInChild(const std::vector<std::string>& args);
 
+// Runs this benchmark binary again with `args`, its output going where this one's goes; returns
+// its exit status (-1 when it did not end normally).
+int runSelf(const std::vector<std::string>& args);
+
 // In the child: the current resident set, and the peak since the last resetPeak(), in kB.
 long residentKb();
 long peakResidentKb();

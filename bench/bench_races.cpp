@@ -5,10 +5,14 @@
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <tuple>
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
 #include "data/entries_file.h"
+#include "data/organiser_files.h"
 #include "data/records.h"
 #include "platform/cp1250.h"
 #include "race_writer.h"
@@ -145,8 +149,9 @@ void writeWholeFile(const std::string& path, const std::string& bytes)
 }
 
 namespace {
-// The entries file as generated, kept beside the folder: its presence says the folder is complete.
+// The entries files as generated, kept in the folder: their presence says the folder is complete.
 constexpr const char* GeneratedEntries = "odd_torvena.generated";
+constexpr const char* ScrambledEntries = "odd_torvena.scrambled";
 
 std::string readWholeFile(const std::string& path)
 {
@@ -165,7 +170,8 @@ RaceFolder::RaceFolder(const std::string& root, const RaceSize& size)
     : size_(size), path_(root + "/" + size.name), startPath_(root + "/" + size.name + "-start")
 {
     entries_ = readWholeFile(path_ + "/" + GeneratedEntries);
-    if (!entries_.empty()) {
+    scrambled_ = readWholeFile(path_ + "/" + ScrambledEntries);
+    if (!entries_.empty() && !scrambled_.empty()) {
         restoreEntries();
         return;
     }
@@ -217,27 +223,73 @@ RaceFolder::RaceFolder(const std::string& root, const RaceSize& size)
     if (!writeRaceFolder(race, path_, &error) || !writeRaceFolder(race, startPath_, &error))
         throw std::runtime_error(error);
 
-    // Every athlete of the club entered several times (one entry per discipline), the other clubs'
-    // entries around them; all active.
-    std::vector<std::size_t> entered;
-    for (std::size_t i = 0; i < size.clubEntries; ++i)
-        entered.push_back(clubAthletes[i % clubAthletes.size()]);
-    for (std::size_t i = size.clubEntries; i < size.entries; ++i)
-        entered.push_back(otherAthletes[steps.below(otherAthletes.size())]);
-    steps.shuffle(entered);
+    // The entries as they come about: a club's user enters athletes in sittings, going down the
+    // roster, which is in name order, and adds an athlete once per discipline; the sittings of all
+    // clubs follow each other in the file. The chosen club's athletes each have several entries
+    // and their entries span many sittings; every other club entered in one sitting. All active.
+    const auto byName = [&](std::size_t a, std::size_t b) {
+        return std::tie(race.athletes[a].name, race.athletes[a].born) < std::tie(race.athletes[b].name, race.athletes[b].born);
+    };
+    std::vector<std::vector<std::size_t>> sittings;
+    {
+        std::vector<std::size_t> club = clubAthletes;
+        std::sort(club.begin(), club.end(), byName);
+        const std::size_t perAthlete = size.clubEntries / size.clubAthletes;
+        std::vector<std::size_t> entered;
+        for (std::size_t a : club)
+            entered.insert(entered.end(), perAthlete, a);
+        for (std::size_t at = 0; at < entered.size();) {
+            const std::size_t n = std::min(entered.size() - at, 50 + steps.below(451));
+            sittings.emplace_back(entered.begin() + std::ptrdiff_t(at), entered.begin() + std::ptrdiff_t(at + n));
+            at += n;
+        }
+        std::map<std::string, std::vector<std::size_t>> otherClubs;
+        for (std::size_t i = size.clubEntries; i < size.entries; ++i) {
+            const std::size_t a = otherAthletes[steps.below(otherAthletes.size())];
+            otherClubs[race.athletes[a].club].push_back(a);
+        }
+        for (auto& [code, athletes] : otherClubs) {
+            std::sort(athletes.begin(), athletes.end(), byName);
+            sittings.push_back(std::move(athletes));
+        }
+        steps.shuffle(sittings);
+    }
+    std::vector<std::size_t> inSittings;
+    for (const auto& sitting : sittings)
+        inSittings.insert(inSittings.end(), sitting.begin(), sitting.end());
+    std::vector<std::size_t> scrambled = inSittings;
+    steps.shuffle(scrambled);
 
     TEntryRec header{};
     header.header.RaceName.assign(toCp1250(QString::fromStdString(race.race.name)));
     header.header.RaceExtra.assign(toCp1250(QString::fromStdString(race.race.extra)));
     header.header.RaceFrom.assign(race.race.from);
-    entries_.append(reinterpret_cast<const char*>(&header), sizeof header);
-    for (std::size_t a : entered)
-        appendEntry(entries_, race.athletes[a], race.disciplines[steps.below(race.disciplines.size())].code);
+    for (auto [order, athletes] : {std::pair{&entries_, &inSittings}, std::pair{&scrambled_, &scrambled}}) {
+        order->append(reinterpret_cast<const char*>(&header), sizeof header);
+        for (std::size_t a : *athletes)
+            appendEntry(*order, race.athletes[a], race.disciplines[steps.below(race.disciplines.size())].code);
+    }
     restoreEntries();
     writeWholeFile(path_ + "/" + GeneratedEntries, entries_);
+    writeWholeFile(path_ + "/" + ScrambledEntries, scrambled_);
 }
 
 void RaceFolder::restoreEntries() const { writeWholeFile(path_ + "/" + EntriesFileName, entries_); }
+
+std::string RaceFolder::workFolder(const std::string& purpose, EntryOrder order) const
+{
+    const std::string folder = path_ + "-" + purpose;
+    QDir(QString::fromStdString(folder)).removeRecursively();
+    if (!QDir().mkpath(QString::fromStdString(folder)))
+        throw std::runtime_error("cannot create " + folder);
+    for (const char* name : {RaceHeaderFileName, DisciplineFileName, ClubFileName, RosterFileName}) {
+        const QString from = QString::fromStdString(path_ + "/" + name);
+        if (!QFile::copy(from, QString::fromStdString(folder + "/" + name)))
+            throw std::runtime_error("cannot copy " + from.toStdString());
+    }
+    writeWholeFile(folder + "/" + EntriesFileName, order == EntryOrder::Sittings ? entries_ : scrambled_);
+    return folder;
+}
 
 std::string writeSampleFolder(const std::string& root)
 {

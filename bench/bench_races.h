@@ -23,6 +23,11 @@ inline constexpr RaceSize Double{"double", 40'000, 1'000, 400'000, 10'000, 200'0
 // The chosen club of every generated folder.
 inline constexpr const char* ChosenClubCode = "ZA-AKZ";
 
+// The order of the entries in a generated entries file: as clubs enter them, in sittings that go
+// down the roster; or the same entries scrambled, the worst case for every step that visits the
+// entries in name order.
+enum class EntryOrder { Sittings, Scrambled };
+
 // One generated race folder. The organiser's four files stay as written; the entries file can be
 // put back to its generated content before a case changes it.
 class RaceFolder {
@@ -38,12 +43,17 @@ public:
     const std::string& startFolder() const { return startPath_; }
     // Writes the generated entries file again, undoing whatever a case did to it.
     void restoreEntries() const;
+    // A folder of its own for cases that change the entries file, so that forms of different
+    // cases can stay open side by side: the same organiser files, and the entries file as
+    // generated in the given order. Made afresh at every call.
+    std::string workFolder(const std::string& purpose, EntryOrder order = EntryOrder::Sittings) const;
 
 private:
     RaceSize size_;
     std::string path_;
     std::string startPath_;
-    std::string entries_; // the generated odd_torvena.dat
+    std::string entries_;   // the generated odd_torvena.dat, in sittings
+    std::string scrambled_; // the same entries scrambled
 };
 
 // The built-in sample race (torvena-sample) in `root`/sample, without an entries file.

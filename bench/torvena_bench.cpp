@@ -3,19 +3,30 @@
 // idle window. Every case times one user action up to the moment the window has laid out and
 // repainted what the action changed; preparing the state an action starts from is not timed.
 //
-//   torvena_bench                       every case, then a table with the medians, the double-size
-//                                       ratios and the targets, then the club choice's peak memory
-//   torvena_bench --benchmark_filter=X  Google Benchmark's own options work as usual
+// Each kind of case runs in a process of its own, so that what one left in memory does not weigh
+// on the next; within it the repetitions of both sizes run in random order, so that a burst of
+// load on the machine spreads over both instead of skewing the ratio.
+//
+//   torvena_bench                       every case, one line each, then a table with the medians,
+//                                       the double-size ratios and the targets, then the club
+//                                       choice's peak memory
+//   torvena_bench --benchmark_filter=X  only the cases that X matches, in one process; other
+//                                       options of Google Benchmark are handed on as well
 //   torvena_bench --races=DIR ...       keeps the race folders in DIR and reuses them in later
 //                                       runs (for profiling, where writing them takes long)
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <optional>
@@ -53,20 +64,16 @@ struct Races {
 };
 Races* races = nullptr;
 
-// A form with the chosen club's grid filled and sorted, kept from case to case. The cases that
-// change the grid share one; the listing gets its own over the entries file as generated.
+// A form with the chosen club's grid filled and sorted, kept from case to case (the repetitions
+// of the cases run interleaved). The cases that change the grid share one; the listing has its
+// own over the entries file as generated. Each works in a folder of its own.
 class Sessions {
 public:
-    BenchForm& clubChosen(const std::string& purpose, const RaceFolder& race)
+    BenchForm& clubChosen(const std::string& purpose, const RaceFolder& race, EntryOrder order = EntryOrder::Sittings)
     {
-        if (purpose != purpose_) {
-            forms_.clear();
-            purpose_ = purpose;
-        }
-        std::unique_ptr<BenchForm>& form = forms_[race.size().name];
+        std::unique_ptr<BenchForm>& form = forms_[purpose + "/" + race.size().name];
         if (!form) {
-            race.restoreEntries();
-            form = std::make_unique<BenchForm>(race.path());
+            form = std::make_unique<BenchForm>(race.workFolder(purpose, order));
             form->create();
             form->activate();
             form->chooseClub(form->clubLine(ChosenClubCode));
@@ -77,7 +84,6 @@ public:
     void clear() { forms_.clear(); }
 
 private:
-    std::string purpose_;
     std::map<std::string, std::unique_ptr<BenchForm>> forms_;
 };
 Sessions sessions;
@@ -117,6 +123,11 @@ bool expect(benchmark::State& state, bool ok, const char* what)
 
 std::size_t gridRows(BenchForm& f) { return f.form().RowList ? f.form().RowList->size() - 1 : 0; }
 
+// After a form is destroyed, outside the timed part: the allocator puts the freed memory in order
+// now, instead of at some allocation inside the next timed action, which it would slow by a cost
+// that belongs to the destruction.
+void releaseFreedMemory() { ::malloc_trim(0); }
+
 // ---------------------------------------------------------------------------------------------
 // The cases
 
@@ -136,6 +147,8 @@ void startCase(benchmark::State& state, const RaceSize* size)
             !expect(state, f->form().lbxOddiely->lineCount() == int(size->clubs), "the club list is incomplete") ||
             !expect(state, f->form().lbxDisc->lineCount() == int(size->disciplines), "the discipline list is incomplete"))
             break;
+        f.reset();
+        releaseFreedMemory();
     }
 }
 
@@ -145,17 +158,19 @@ void clubChoiceCase(benchmark::State& state, const RaceSize* size)
     const RaceFolder& race = races->of(*size);
     for (auto _ : state) {
         Stopwatch watch;
-        BenchForm f(race.path());
-        f.create();
-        f.activate();
-        const int line = f.clubLine(ChosenClubCode);
+        std::optional<BenchForm> f(std::in_place, race.path());
+        f->create();
+        f->activate();
+        const int line = f->clubLine(ChosenClubCode);
         watch.start();
-        f.chooseClub(line);
+        f->chooseClub(line);
         watch.stop(state);
-        if (failed(state, f) ||
-            !expect(state, f.form().lbxSupiska->lineCount() == int(size->clubAthletes), "the roster is incomplete") ||
-            !expect(state, gridRows(f) == size->clubEntries, "the grid is incomplete"))
+        if (failed(state, *f) ||
+            !expect(state, f->form().lbxSupiska->lineCount() == int(size->clubAthletes), "the roster is incomplete") ||
+            !expect(state, gridRows(*f) == size->clubEntries, "the grid is incomplete"))
             break;
+        f.reset();
+        releaseFreedMemory();
     }
 }
 
@@ -243,10 +258,12 @@ void sortRowsCase(benchmark::State& state, const RaceSize* size)
 }
 
 // The listing button: every active entry of every club sorted and written to torvena.rtf, which
-// the (recording) shell is asked to open.
-void listingCase(benchmark::State& state, const RaceSize* size)
+// the (recording) shell is asked to open. The listing reads each entry's record again in name
+// order, so the order of the entries in the file matters; the scrambled file shows the worst case.
+void listingOf(benchmark::State& state, const RaceSize* size, EntryOrder order)
 {
-    BenchForm& f = sessions.clubChosen("listing", races->of(*size));
+    BenchForm& f = sessions.clubChosen(order == EntryOrder::Sittings ? "listing" : "listing-scrambled",
+                                       races->of(*size), order);
     const std::size_t openedBefore = f.shell.opened.size();
     std::size_t clicks = 0;
     for (auto _ : state) {
@@ -258,6 +275,11 @@ void listingCase(benchmark::State& state, const RaceSize* size)
     }
     if (!failed(state, f))
         expect(state, f.shell.opened.size() == openedBefore + clicks, "the listing was not opened");
+}
+void listingCase(benchmark::State& state, const RaceSize* size) { listingOf(state, size, EntryOrder::Sittings); }
+void scrambledListingCase(benchmark::State& state, const RaceSize* size)
+{
+    listingOf(state, size, EntryOrder::Scrambled);
 }
 
 // The real program started in a folder without an entries file, up to its first activation.
@@ -276,34 +298,52 @@ void programStartCase(benchmark::State& state, const std::string* folder)
 // ---------------------------------------------------------------------------------------------
 // Reporting: one line per case from Google Benchmark (its median), then the summary table.
 
-class MedianReporter : public benchmark::ConsoleReporter {
+// One line per case: its median over the repetitions, or what went wrong.
+class MedianReporter : public benchmark::BenchmarkReporter {
 public:
-    std::map<std::string, double> medianMs;
+    bool ReportContext(const Context&) override { return true; }
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        std::vector<Run> shown;
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
-                continue;
-            if (!run.error_occurred)
-                medianMs[run.run_name.function_name] = run.GetAdjustedRealTime();
-            shown.push_back(run);
-        }
-        for (const Run& run : runs)
-            if (run.error_occurred && run.run_type == Run::RT_Iteration) {
-                shown.push_back(run);
+            if (run.error_occurred) {
+                std::printf("%-24s FAILED: %s\n", run.run_name.function_name.c_str(), run.error_message.c_str());
                 break;
             }
-        if (!shown.empty())
-            ConsoleReporter::ReportRuns(shown);
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                std::printf("%-24s median %10.3f ms   (%lld repetitions of %lld)\n",
+                            run.run_name.function_name.c_str(), run.GetAdjustedRealTime(),
+                            static_cast<long long>(run.repetitions), static_cast<long long>(run.iterations));
+        }
+        std::fflush(stdout);
     }
 };
+
+// The medians that the case processes wrote as JSON, in milliseconds by case name.
+std::map<std::string, double> readMedians(const std::string& jsonFile)
+{
+    std::map<std::string, double> medians;
+    QFile file(QString::fromStdString(jsonFile));
+    if (!file.open(QIODevice::ReadOnly))
+        return medians;
+    const QJsonArray runs = QJsonDocument::fromJson(file.readAll()).object().value("benchmarks").toArray();
+    for (const QJsonValue& value : runs) {
+        const QJsonObject run = value.toObject();
+        if (run.value("aggregate_name").toString() != "median" || run.value("error_occurred").toBool())
+            continue;
+        const QString unit = run.value("time_unit").toString();
+        const double scale = unit == "ns" ? 1e-6 : unit == "us" ? 1e-3 : unit == "s" ? 1e3 : 1.0;
+        medians[run.value("run_name").toString().section('/', 0, 1).toStdString()] =
+            run.value("real_time").toDouble() * scale;
+    }
+    return medians;
+}
 
 struct Target {
     const char* name;
     const char* title;
-    double largeMs; // 0: no time of its own, only the double-size ratio
+    double largeMs;  // 0: no time of its own, only the double-size ratio
+    bool shown = false; // shown for information, with no target
 };
 
 constexpr Target Targets[] = {
@@ -314,16 +354,18 @@ constexpr Target Targets[] = {
     {"delete_first_row", "delete the first row", 5},
     {"sort_rows", "sort the rows", 80},
     {"listing", "listing of all entries", 400},
+    {"listing_scrambled", "listing, entries scrambled", 0, true},
     {"program_start", "program start to idle window", 300},
 };
 constexpr double MaxRatio = 2.3;
 constexpr long MaxClubChoiceKb = 150 * 1024;
 
-void printSummary(const MedianReporter& reporter, const std::vector<std::pair<std::string, PeakMemory>>& memory)
+void printSummary(const std::map<std::string, double>& medians,
+                  const std::vector<std::pair<std::string, PeakMemory>>& memory)
 {
     const auto median = [&](const std::string& name) -> std::optional<double> {
-        const auto it = reporter.medianMs.find(name);
-        return it == reporter.medianMs.end() ? std::nullopt : std::optional<double>(it->second);
+        const auto it = medians.find(name);
+        return it == medians.end() ? std::nullopt : std::optional<double>(it->second);
     };
     std::printf("\n%-36s %12s %12s %7s  %-26s %s\n", "case (median of the repetitions)", "large ms", "double ms",
                 "ratio", "target", "met");
@@ -338,7 +380,15 @@ void printSummary(const MedianReporter& reporter, const std::vector<std::pair<st
         const auto large = median(std::string(t.name) + "/large");
         const auto twice = median(std::string(t.name) + "/double");
         if (!large && !twice) {
-            allMet = false; // not run, or failed
+            allMet = allMet && t.shown; // not run, or failed
+            continue;
+        }
+        char ratio[16] = "-";
+        if (large && twice)
+            std::snprintf(ratio, sizeof ratio, "%.2f", *twice / *large);
+        if (t.shown) {
+            std::printf("%-36s %12s %12s %7s  %-26s %s\n", t.title, ms(large).c_str(), ms(twice).c_str(), ratio,
+                        "(worst case, no target)", "-");
             continue;
         }
         char target[64];
@@ -350,9 +400,6 @@ void printSummary(const MedianReporter& reporter, const std::vector<std::pair<st
         const bool ratioMet = !large || !twice || *twice / *large <= MaxRatio;
         const bool met = large && twice && timeMet && ratioMet;
         allMet = allMet && met;
-        char ratio[16] = "-";
-        if (large && twice)
-            std::snprintf(ratio, sizeof ratio, "%.2f", *twice / *large);
         std::printf("%-36s %12s %12s %7s  %-26s %s\n", t.title, ms(large).c_str(), ms(twice).c_str(), ratio, target,
                     met ? "yes" : "NO");
     }
@@ -370,6 +417,9 @@ void printSummary(const MedianReporter& reporter, const std::vector<std::pair<st
     std::printf("\n%s\n", allMet ? "every target met" : "SOME TARGETS MISSED");
 }
 
+// Enough repetitions for a median that a few disturbed ones do not move.
+constexpr int Repetitions = 9;
+
 void registerCases()
 {
     static const RaceSize* sizes[] = {&Large, &Double};
@@ -379,7 +429,7 @@ void registerCases()
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(iterations)
-                ->Repetitions(5)
+                ->Repetitions(Repetitions)
                 ->ReportAggregatesOnly(true);
     };
     each("start", startCase, 2);
@@ -389,6 +439,7 @@ void registerCases()
     each("delete_first_row", deleteFirstRowCase, 40);
     each("sort_rows", sortRowsCase, 3);
     each("listing", listingCase, 2);
+    each("listing_scrambled", scrambledListingCase, 2);
     static const std::string* folders[] = {&races->large.startFolder(), &races->doubled.startFolder(), &races->sample};
     static const char* names[] = {"program_start/large", "program_start/double", "program_start/sample"};
     for (int i = 0; i < 3; ++i)
@@ -396,7 +447,7 @@ void registerCases()
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3)
-            ->Repetitions(5)
+            ->Repetitions(Repetitions)
             ->ReportAggregatesOnly(true);
 }
 
@@ -434,42 +485,85 @@ int main(int argc, char** argv)
     if (argc == 2 && std::string_view(argv[1]).starts_with(memoryOption))
         return measureClubChoice(std::string(argv[1] + memoryOption.size()));
 
-    std::string keepIn;
+    // Our own options; everything else goes to Google Benchmark.
     constexpr std::string_view racesOption = "--races=";
-    for (int i = 1; i < argc; ++i)
-        if (std::string_view(argv[i]).starts_with(racesOption)) {
-            keepIn = argv[i] + racesOption.size();
-            QDir().mkpath(QString::fromStdString(keepIn));
-            std::copy(argv + i + 1, argv + argc + 1, argv + i);
-            --argc;
-            break;
-        }
+    constexpr std::string_view caseProcessOption = "--case-process";
+    std::string keepIn;
+    bool caseProcess = false;
+    std::vector<std::string> handedOn;
+    std::string filter;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.starts_with(racesOption))
+            keepIn = std::string(arg.substr(racesOption.size()));
+        else if (arg == caseProcessOption)
+            caseProcess = true;
+        else if (arg.starts_with("--benchmark_filter="))
+            filter = std::string(arg.substr(arg.find('=') + 1));
+        else
+            handedOn.emplace_back(arg);
+    }
+
+    if (caseProcess) {
+        Races folders(keepIn);
+        races = &folders;
+        std::vector<std::string> options = handedOn;
+        options.insert(options.begin(), {argv[0], "--benchmark_filter=" + filter});
+        if (std::none_of(options.begin(), options.end(),
+                         [](const std::string& a) { return a.starts_with("--benchmark_enable_random_interleaving"); }))
+            options.push_back("--benchmark_enable_random_interleaving=true");
+        std::vector<char*> args;
+        for (std::string& o : options)
+            args.push_back(o.data());
+        args.push_back(nullptr);
+        int count = int(args.size()) - 1;
+        benchmark::Initialize(&count, args.data());
+        if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+            return 1;
+        registerCases();
+        MedianReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        sessions.clear();
+        benchmark::Shutdown();
+        return 0;
+    }
+
     std::printf("Writing the race folders ...\n");
     std::fflush(stdout);
+    if (!keepIn.empty())
+        QDir().mkpath(QString::fromStdString(keepIn));
     Races folders(keepIn);
-    races = &folders;
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    registerCases();
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    sessions.clear();
+    static const char* const Kinds[] = {"start",    "club_choice", "add_athlete", "set_discipline",    "delete_first_row",
+                                        "sort_rows", "listing",     "listing_scrambled", "program_start"};
+    std::vector<std::string> filters;
+    if (!filter.empty())
+        filters.push_back(filter);
+    else
+        for (const char* kind : Kinds)
+            filters.push_back(std::string("^") + kind + "/");
+    std::map<std::string, double> medians;
+    for (std::size_t i = 0; i < filters.size(); ++i) {
+        const std::string results = folders.root + "/results-" + std::to_string(i) + ".json";
+        std::vector<std::string> args = {std::string(caseProcessOption), std::string(racesOption) + folders.root,
+                                         "--benchmark_filter=" + filters[i], "--benchmark_out=" + results,
+                                         "--benchmark_out_format=json"};
+        args.insert(args.end(), handedOn.begin(), handedOn.end());
+        if (const int status = runSelf(args); status != 0)
+            std::printf("%s: the case process ended with %d\n", filters[i].c_str(), status);
+        medians.merge(readMedians(results));
+    }
 
     std::vector<std::pair<std::string, PeakMemory>> memory;
     for (const RaceFolder* race : {&folders.large, &folders.doubled}) {
-        if (!reporter.medianMs.count(std::string("club_choice/") + race->size().name))
+        if (!medians.count(std::string("club_choice/") + race->size().name))
             continue; // left out by a filter
-        race->restoreEntries();
         try {
-            memory.emplace_back(race->size().name,
-                                measureInChild({std::string(memoryOption) + race->path()}));
+            memory.emplace_back(race->size().name, measureInChild({std::string(memoryOption) + race->path()}));
         } catch (const std::exception& e) {
             std::printf("club choice memory, %s: %s\n", race->size().name, e.what());
         }
     }
-    printSummary(reporter, memory);
-    benchmark::Shutdown();
+    printSummary(medians, memory);
     return 0;
 }

@@ -27,6 +27,8 @@ std::string rosterLine(const TRosterRec& athlete)
 
 void fillRoster(OrganiserFiles& files, const std::string& folder, const std::string& clubCode, IListBox& roster)
 {
+    // The athletes take their sorted places together once the file is read, or its reading failed.
+    const UpdateScope<IListBox> update(roster);
     readRoster(files, folder, clubCode, [&](const TRosterRec& athlete) { roster.addLine(rosterLine(athlete)); });
 }
 

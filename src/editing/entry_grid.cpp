@@ -15,18 +15,6 @@ std::string part(const std::string& text, std::size_t from, std::size_t count)
     return from < text.size() ? text.substr(from, count) : std::string();
 }
 
-// Refills many rows as one change of the grid, however the refill ends.
-class GridUpdate {
-public:
-    explicit GridUpdate(IStringGrid& grid) : grid_(grid) { grid_.beginUpdate(); }
-    ~GridUpdate() { grid_.endUpdate(); }
-    GridUpdate(const GridUpdate&) = delete;
-    GridUpdate& operator=(const GridUpdate&) = delete;
-
-private:
-    IStringGrid& grid_;
-};
-
 std::unique_ptr<LTorvenaRec> rowItem(const std::string& name, const std::string& born, std::int32_t recNo)
 {
     auto item = std::make_unique<LTorvenaRec>();
@@ -181,7 +169,8 @@ void EntryGrid::sortRows()
         ~Restore() { list.replace(0, nullptr); }
     } restore{list};
     list.sort();
-    const GridUpdate update(grid_);
+    // The refill is one change of the grid, however it ends.
+    const UpdateScope<IStringGrid> update(grid_);
     for (std::size_t i = 1; i < list.size(); ++i) {
         entries_.readRecord(list[i]->RecNo);
         showEntry(int(i));

@@ -20,6 +20,11 @@ public:
     virtual void setItemIndex(int index) = 0;
     // The selected line; throws ListIndexError(-1) when nothing is selected.
     std::string selectedLine() const { return line(itemIndex()); }
+    // Between the two, added lines are gathered and take their places when the outermost
+    // endUpdate() comes, each where addLine() alone would have put it. For filling a list that
+    // keeps its lines sorted with many lines at once.
+    virtual void beginUpdate() {}
+    virtual void endUpdate() {}
 };
 
 // A hidden list of "key=value" lines in the order added; a look-up by key finds the first line
@@ -55,6 +60,19 @@ public:
     // that changed are shown at once when the outermost endUpdate() comes. For refilling many rows.
     virtual void beginUpdate() {}
     virtual void endUpdate() {}
+};
+
+// Opens an update of a control now and closes it when the scope is left, however it is left.
+template <class Control>
+class UpdateScope {
+public:
+    explicit UpdateScope(Control& control) : control_(control) { control_.beginUpdate(); }
+    ~UpdateScope() { control_.endUpdate(); }
+    UpdateScope(const UpdateScope&) = delete;
+    UpdateScope& operator=(const UpdateScope&) = delete;
+
+private:
+    Control& control_;
 };
 
 } // namespace torvena

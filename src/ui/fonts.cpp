@@ -21,6 +21,10 @@ QFont listFont()
     f.setFamilies(QStringList() << QStringLiteral("Courier") << QStringLiteral("Liberation Mono") << QStringLiteral("DejaVu Sans Mono"));
     f.setFixedPitch(true);
     f.setPixelSize(13);
+    // A typewriter face has no ligatures or kerning to apply, and every Central European letter is
+    // one precomposed character: the text needs no shaping. Shaping every cell again at every
+    // repaint was what a grid of many rows spent most of its time on after each change.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 

@@ -24,6 +24,8 @@ public:
     void setSorted(LineKey key) { key_ = std::move(key); }
 
     void addLine(const std::string& line) override;
+    void beginUpdate() override { ++batch_; }
+    void endUpdate() override;
     int lineCount() const override { return count(); }
     std::string line(int index) const override;
     int itemIndex() const override { return currentRow(); }
@@ -40,9 +42,18 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    struct Gathered {
+        QCollatorSortKey key;
+        std::string line;
+    };
+    // Inserts the line after every line whose key is not greater.
+    void insertSorted(QCollatorSortKey key, const std::string& line);
+
     LineKey key_;
     // The sort keys of the lines, line for line, while the list keeps its lines sorted.
     std::vector<QCollatorSortKey> keys_;
+    int batch_ = 0;                  // open updates
+    std::vector<Gathered> gathered_; // lines added during the update, in the order they came
 };
 
 } // namespace torvena

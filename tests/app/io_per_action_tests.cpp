@@ -1,8 +1,10 @@
-// What each editing action asks of the file system: the calls that reach the record-file layer's
-// seam, counted and in order. An action on one entry touches that entry's record and nothing else,
-// however many entries the file holds.
+// What each editing action costs: the calls that reach the record-file layer's seam, counted and
+// in order, and the change notices the grid's view gets. An action on one entry touches that
+// entry's record and nothing else, however many entries the file holds.
 #include <QPushButton>
+#include <QSignalSpy>
 #include <algorithm>
+#include <cctype>
 #include <gtest/gtest.h>
 
 #include "form_fixture.h"
@@ -153,6 +155,66 @@ TEST_F(IoPerAction, SortingReadsEachRowsRecordOnceAndWritesNothing)
         expected.push_back(readAt(rows[i]));
     EXPECT_EQ(calls(api), expected);
     EXPECT_TRUE(fx.dialogs.shown.empty());
+}
+
+TEST_F(IoPerAction, SortingTellsTheGridsViewOnceAboutEveryRefilledRow)
+{
+    TfrmTorvena& f = start();
+    QSignalSpy changed(f.strGrTorvena->gridModel(), &QAbstractItemModel::dataChanged);
+    click(f.btnTried);
+    // One notice for all four rows and columns, not one per cell; and the rows show what the
+    // model holds.
+    ASSERT_EQ(changed.count(), 1);
+    const QModelIndex first = changed[0][0].value<QModelIndex>();
+    const QModelIndex last = changed[0][1].value<QModelIndex>();
+    EXPECT_EQ(std::pair(first.row(), first.column()), std::pair(0, 0));
+    EXPECT_EQ(std::pair(last.row(), last.column()), std::pair(3, 3));
+    const QAbstractItemModel* model = f.strGrTorvena->model();
+    EXPECT_EQ(model->data(model->index(0, 0)).toString(), QString::fromUtf8("Adam Karol          "));
+    EXPECT_EQ(model->data(model->index(3, 0)).toString(), QString::fromUtf8("Zeman Juraj         "));
+
+    // A single change still says so at once.
+    changed.clear();
+    press(f.lbxDisc, Qt::Key_Return);
+    EXPECT_EQ(changed.count(), 2); // the discipline and the category of the current row
+}
+
+TEST_F(IoPerAction, TheRosterFillsFromTheFrontInItsOwnOrder)
+{
+    // Forty athletes whose lines differ in letter case only, so that the list's order finds them
+    // equal, in no particular case order; among the two athletes of smallRace().
+    RaceDescription race = smallRace();
+    std::vector<std::string> sameButCase;
+    for (unsigned pattern = 0; pattern < 40; ++pattern) {
+        std::string name = "adam ivan";
+        for (std::size_t i = 0; i < name.size(); ++i)
+            if ((pattern * 37 + 11) >> (i % 8) & 1)
+                name[i] = char(std::toupper(static_cast<unsigned char>(name[i])));
+        race.athletes.push_back({name, "2009", "ZIL", 7});
+        sameButCase.push_back(padded(name, 20));
+    }
+    race.athletes.push_back({"Zeman Ivo", "2009", "ZIL", 8});
+    fx.writeRace(race);
+    TfrmTorvena& f = fx.activate();
+    QSignalSpy inserted(f.lbxSupiska->model(), &QAbstractItemModel::rowsInserted);
+    fx.chooseClub(ZIL);
+    EXPECT_TRUE(fx.dialogs.shown.empty());
+
+    // Each athlete goes in once, after the ones before it: no line is moved to make room.
+    ASSERT_EQ(inserted.count(), 43);
+    for (int i = 0; i < inserted.count(); ++i) {
+        EXPECT_EQ(inserted[i][1].toInt(), i);
+        EXPECT_EQ(inserted[i][2].toInt(), i);
+    }
+    // The list's own order; lines it finds equal keep the order they came in.
+    std::vector<std::string> expected = sameButCase;
+    expected.push_back(padded(cp("Ďurica Ján"), 20));
+    expected.push_back(padded(cp("Novák Peter"), 20));
+    expected.push_back(padded("Zeman Ivo", 20));
+    std::vector<std::string> lines;
+    for (int i = 0; i < f.lbxSupiska->lineCount(); ++i)
+        lines.push_back(f.lbxSupiska->line(i).substr(0, 20));
+    EXPECT_EQ(lines, expected);
 }
 
 } // namespace
