@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <malloc.h>
+#include <unistd.h>
 #include <map>
 #include <memory>
 #include <optional>
@@ -311,9 +312,8 @@ public:
                 break;
             }
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                std::printf("%-24s median %10.3f ms   (%lld repetitions of %lld)\n",
-                            run.run_name.function_name.c_str(), run.GetAdjustedRealTime(),
-                            static_cast<long long>(run.repetitions), static_cast<long long>(run.iterations));
+                std::printf("%-24s median %10.3f ms of %lld repetitions\n", run.run_name.function_name.c_str(),
+                            run.GetAdjustedRealTime(), static_cast<long long>(run.repetitions));
         }
         std::fflush(stdout);
     }
@@ -360,8 +360,9 @@ constexpr Target Targets[] = {
 constexpr double MaxRatio = 2.3;
 constexpr long MaxClubChoiceKb = 150 * 1024;
 
+// `everyCase`: every case was asked for, so a case without a median failed.
 void printSummary(const std::map<std::string, double>& medians,
-                  const std::vector<std::pair<std::string, PeakMemory>>& memory)
+                  const std::vector<std::pair<std::string, PeakMemory>>& memory, bool everyCase)
 {
     const auto median = [&](const std::string& name) -> std::optional<double> {
         const auto it = medians.find(name);
@@ -380,7 +381,7 @@ void printSummary(const std::map<std::string, double>& medians,
         const auto large = median(std::string(t.name) + "/large");
         const auto twice = median(std::string(t.name) + "/double");
         if (!large && !twice) {
-            allMet = allMet && t.shown; // not run, or failed
+            allMet = allMet && (t.shown || !everyCase); // failed, or left out by a filter
             continue;
         }
         char ratio[16] = "-";
@@ -414,7 +415,8 @@ void printSummary(const std::map<std::string, double>& medians,
                     size.c_str(), double(m.peakKb) / 1024, double(m.beforeKb) / 1024, double(m.lifeKb) / 1024,
                     size == Large.name ? (met ? "  target <= 150 MB: yes" : "  target <= 150 MB: NO") : "");
     }
-    std::printf("\n%s\n", allMet ? "every target met" : "SOME TARGETS MISSED");
+    std::printf("\n%s%s\n", allMet ? "every target met" : "SOME TARGETS MISSED",
+                everyCase ? "" : " (of the cases run)");
 }
 
 // Enough repetitions for a median that a few disturbed ones do not move.
@@ -432,8 +434,8 @@ void registerCases()
                 ->Repetitions(Repetitions)
                 ->ReportAggregatesOnly(true);
     };
-    each("start", startCase, 2);
-    each("club_choice", clubChoiceCase, 2);
+    each("start", startCase, 3);
+    each("club_choice", clubChoiceCase, 3);
     each("add_athlete", addAthleteCase, 40);
     each("set_discipline", setDisciplineCase, 40);
     each("delete_first_row", deleteFirstRowCase, 40);
@@ -446,7 +448,7 @@ void registerCases()
         benchmark::RegisterBenchmark(names[i], programStartCase, folders[i])
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(3)
+            ->Iterations(5)
             ->Repetitions(Repetitions)
             ->ReportAggregatesOnly(true);
 }
@@ -479,6 +481,13 @@ int main(int argc, char** argv)
     using namespace torvena::bench;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        // Where a desktop session would have put it; without one Qt warns in every process.
+        const QString runtime = QDir::tempPath() + "/runtime-" + QString::number(::getuid());
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    }
     QApplication app(argc, argv);
 
     constexpr std::string_view memoryOption = "--club-choice-memory=";
@@ -564,6 +573,6 @@ int main(int argc, char** argv)
             std::printf("club choice memory, %s: %s\n", race->size().name, e.what());
         }
     }
-    printSummary(medians, memory);
+    printSummary(medians, memory, filter.empty());
     return 0;
 }

@@ -22,8 +22,8 @@ QFont listFont()
     f.setFixedPitch(true);
     f.setPixelSize(13);
     // A typewriter face has no ligatures or kerning to apply, and every Central European letter is
-    // one precomposed character: the text needs no shaping. Shaping every cell again at every
-    // repaint was what a grid of many rows spent most of its time on after each change.
+    // one precomposed character: the text needs no shaping. Shaping each cell's text anew would be
+    // most of what a repaint of the grid costs after every change.
     f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
