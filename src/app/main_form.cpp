@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <exception>
 
 #include "editing/club_choice.h"
@@ -17,6 +18,7 @@
 #include "platform/cp1250.h"
 #include "platform/mailto.h"
 #include "sort/collation.h"
+#include "ui/button.h"
 #include "ui/fonts.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
@@ -39,10 +41,9 @@ constexpr int PanelRightMargin = ClientWidth - (267 + 456);
 
 QPushButton* makeButton(QWidget* parent, const char* caption, const char* hint, int left)
 {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    auto* b = new TButton(QString::fromUtf8(caption), parent);
     b->setGeometry(left, 396, 60, 25);
     b->setToolTip(QString::fromUtf8(hint));
-    b->setAutoDefault(false);
     return b;
 }
 
@@ -153,6 +154,7 @@ void TfrmTorvena::createControls()
     setTabOrder(strGrTorvena, btnZrus);
     setTabOrder(btnZrus, btnTried);
     setTabOrder(btnTried, btnVypis);
+    // The radio group is one tab stop, its selected item; the other item is skipped by Tab.
     setTabOrder(btnVypis, rgMail->item(0));
     setTabOrder(rgMail->item(0), rgMail->item(1));
     setTabOrder(rgMail->item(1), btnMail);
@@ -226,11 +228,49 @@ void TfrmTorvena::guarded(const std::function<void()>& handler)
 bool TfrmTorvena::event(QEvent* e)
 {
     const bool handled = QWidget::event(e);
+    switch (e->type()) {
+    case QEvent::Show:
+        if (!shown_) {
+            shown_ = true;
+            centreOnDesktop();
+            // A new window does not always get the focus by itself: without a window manager
+            // nobody gives it, and a desktop that prevents focus stealing may not. Asking for it
+            // brings the first activation, and with it the club list and the entries file.
+            raise();
+            activateWindow();
+        }
+        break;
+    case QEvent::Paint:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+        // The window manager's frame becomes known only once the window is on the screen, by its
+        // first paint at the latest: centre the framed window once more then.
+        if (shown_ && !centredWithFrame_ && frameGeometry().size() != size()) {
+            centredWithFrame_ = true;
+            if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+                QMetaObject::invokeMethod(this, [this] { centreOnDesktop(); }, Qt::QueuedConnection);
+        }
+        break;
+    default:
+        break;
+    }
     if (e->type() == QEvent::WindowActivate && !activated_) {
         activated_ = true;
         guarded([this] { FormActivate(); });
     }
     return handled;
+}
+
+void TfrmTorvena::centreOnDesktop()
+{
+    const QScreen* desktop = screen();
+    if (!desktop)
+        return;
+    // move() places the window's frame: centre the frame, not only the client area.
+    const QRect area = desktop->availableGeometry();
+    const QSize outer = frameGeometry().size();
+    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
 
 void TfrmTorvena::resizeEvent(QResizeEvent* e)

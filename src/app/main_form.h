@@ -88,6 +88,8 @@ protected:
 
 private:
     void createControls();
+    // Places the window, its frame included, in the middle of the desktop's free area.
+    void centreOnDesktop();
     void connectEvents();
     void nameForAssistiveTools();
     EntryGrid grid();
@@ -95,6 +97,8 @@ private:
     void guarded(const std::function<void()>& handler);
 
     Services services_;
+    bool shown_ = false;
+    bool centredWithFrame_ = false;
     bool activated_ = false;
     bool destroyed_ = false;
 };

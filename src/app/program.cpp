@@ -1,13 +1,87 @@
 // The program entry: the application object, the one window in the working folder, the event
 // loop; the window is destroyed after the loop ends.
 #include <QApplication>
-#include <QScreen>
+#include <QByteArray>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "app/main_form.h"
 
+namespace {
+
+// Torvena is a desktop program: without a display it says so in one line and ends with 1, instead
+// of the toolkit's abort.
+constexpr int NoDesktopStatus = 1;
+
+void sayNoDesktop(const QString& why)
+{
+    const QByteArray line = (QStringLiteral("torvena: Torvena potrebuje grafické prostredie (DISPLAY alebo WAYLAND_DISPLAY): ") +
+                             why + QLatin1Char('\n'))
+                                .toLocal8Bit();
+    std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
+    std::fflush(stderr);
+}
+
+// True when the desktop platforms would be tried and neither of them has a display to talk to. A
+// platform asked for by name (offscreen, vnc, ...) needs no display of its own.
+bool noDisplayToTry()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland"))
+        return false;
+    return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// While the application object starts, the platform's messages are held back: when no platform
+// starts, the one line says why; otherwise they are passed on as they came.
+struct StartMessages {
+    static inline QtMessageHandler previous = nullptr;
+    static inline std::vector<std::pair<QtMsgType, QString>> held;
+    static inline std::vector<std::string> categories;
+
+    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type == QtFatalMsg) {
+            QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+            if (display.isEmpty())
+                display = qEnvironmentVariable("DISPLAY");
+            sayNoDesktop(QStringLiteral("displej „%1“ nie je dostupný.").arg(display));
+            std::_Exit(NoDesktopStatus);
+        }
+        held.emplace_back(type, text);
+        categories.emplace_back(context.category ? context.category : "");
+    }
+
+    static void install() { previous = qInstallMessageHandler(handler); }
+
+    static void passOn()
+    {
+        qInstallMessageHandler(previous);
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            const QMessageLogContext context(nullptr, 0, nullptr, categories[i].c_str());
+            if (previous)
+                previous(held[i].first, context, held[i].second);
+            else
+                qt_message_output(held[i].first, context, held[i].second);
+        }
+        held.clear();
+        categories.clear();
+    }
+};
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    if (noDisplayToTry()) {
+        sayNoDesktop(QStringLiteral("nie je nastavená ani jedna z týchto premenných."));
+        return NoDesktopStatus;
+    }
+    StartMessages::install();
     QApplication app(argc, argv);
+    StartMessages::passOn();
     // Lets the desktop match the window with its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("torvena"));
     torvena::QtDialogs dialogs;
@@ -21,11 +95,8 @@ int main(int argc, char* argv[])
                                torvena::applicationTitle(QCoreApplication::applicationFilePath())};
     int result = 0;
     {
+        // The window centres itself on the desktop when it is first shown.
         torvena::TfrmTorvena frmTorvena(services);
-        if (const QScreen* screen = frmTorvena.screen()) {
-            const QRect desk = screen->availableGeometry();
-            frmTorvena.move(desk.center() - QPoint(frmTorvena.width() / 2, frmTorvena.height() / 2));
-        }
         frmTorvena.show();
         result = app.exec();
     }

@@ -1,8 +1,8 @@
 #include "platform/cp1250.h"
 
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <array>
+#include <unordered_map>
 
 namespace torvena {
 
@@ -35,6 +35,21 @@ const DecodeTable& decodeTable()
     return table;
 }
 
+// The way back: each of the 256 characters to its byte.
+const std::unordered_map<char16_t, char>& encodeTable()
+{
+    static const std::unordered_map<char16_t, char> table = [] {
+        std::unordered_map<char16_t, char> t;
+        for (int b = 0; b < 256; ++b) {
+            const QString one = fromCp1250(std::string(1, char(b)));
+            if (one.size() == 1)
+                t.emplace(one.front().unicode(), char(b));
+        }
+        return t;
+    }();
+    return table;
+}
+
 } // namespace
 
 QString fromCp1250(std::string_view bytes)
@@ -53,9 +68,22 @@ QString fromCp1250(std::string_view bytes)
 
 std::string toCp1250(const QString& text)
 {
-    QStringEncoder encoder("windows-1250", QStringEncoder::Flag::Stateless);
-    const QByteArray bytes = encoder.encode(text);
-    return std::string(bytes.constData(), std::size_t(bytes.size()));
+    const auto& table = encodeTable();
+    std::string bytes;
+    bytes.reserve(std::size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        const auto found = table.find(c);
+        if (found != table.end()) {
+            bytes.push_back(found->second);
+            continue;
+        }
+        // One "?" for a character outside the code page, also when it takes two UTF-16 units.
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        bytes.push_back('?');
+    }
+    return bytes;
 }
 
 } // namespace torvena

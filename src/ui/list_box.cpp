@@ -1,7 +1,10 @@
 #include "ui/list_box.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 #include "data/errors.h"
@@ -23,15 +26,55 @@ QListWidgetItem* newItem(const std::string& line)
 {
     auto* item = new QListWidgetItem(fromCp1250(line));
     item->setData(BytesRole, QByteArray(line.data(), qsizetype(line.size())));
-    item->setSizeHint(QSize(0, 13));
+    item->setSizeHint(QSize(0, ListLineHeight));
     return item;
 }
 
+// Draws a line's text at the line font's own baseline, so that the accents of capitals and the
+// descenders stay inside the 13-pixel line; the style draws the selection and the focus frame.
+class LineDelegate final : public QStyledItemDelegate {
+public:
+    LineDelegate(const LineFont& font, QObject* parent) : QStyledItemDelegate(parent), font_(font) {}
+
+    void setLineFont(const LineFont& font) { font_ = font; }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        opt.text.clear();
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+        const bool selected = opt.state & QStyle::State_Selected;
+        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (opt.state & QStyle::State_Active) ? QPalette::Active
+                                                                                : QPalette::Inactive;
+        painter->save();
+        painter->setClipRect(opt.rect);
+        painter->setFont(font_.font);
+        painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(QPointF(opt.rect.left() + ListTextLeft, opt.rect.top() + font_.baseline), text);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), ListLineHeight};
+    }
+
+private:
+    LineFont font_;
+};
+
 } // namespace
 
-TListBox::TListBox(QWidget* parent) : QListWidget(parent)
+TListBox::TListBox(QWidget* parent) : QListWidget(parent), delegate_(new LineDelegate(lineFont(), this))
 {
-    setFont(listFont());
+    setItemDelegate(delegate_);
+    setFont(lineFont().font);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -39,6 +82,13 @@ TListBox::TListBox(QWidget* parent) : QListWidget(parent)
     setTextElideMode(Qt::ElideNone);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFrameShape(QFrame::Box);
+}
+
+void TListBox::setLineFont(const LineFont& font)
+{
+    static_cast<LineDelegate*>(delegate_)->setLineFont(font);
+    setFont(font.font);
+    viewport()->update();
 }
 
 void TListBox::addLine(const std::string& line)
@@ -96,11 +146,33 @@ std::string TListBox::line(int index) const
 void TListBox::setItemIndex(int index)
 {
     if (index < 0 || index >= count()) {
-        clearSelection();
+        clearing_ = true;
         setCurrentRow(-1);
+        clearSelection();
+        clearing_ = false;
         return;
     }
     setCurrentRow(index);
+}
+
+// The line a list acts on is always its highlighted line: nothing the user does takes the
+// highlight away from a list that has lines. A click below the last line and a Ctrl+click or
+// Ctrl+Space on the highlighted line leave the selection as it is.
+QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+    if (!index.isValid() || command.testAnyFlags(QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+        return QItemSelectionModel::NoUpdate;
+    return command;
+}
+
+void TListBox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QListWidget::selectionChanged(selected, deselected);
+    // Whatever else took the highlight away, it goes back to the current line.
+    const QModelIndex current = currentIndex();
+    if (!clearing_ && current.isValid() && !selectionModel()->isSelected(current))
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
 }
 
 void TListBox::mouseDoubleClickEvent(QMouseEvent* event)

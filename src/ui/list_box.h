@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "ui/controls.h"
+#include "ui/fonts.h"
+
+class QStyledItemDelegate;
 
 namespace torvena {
 
@@ -19,6 +22,9 @@ public:
     using LineKey = std::function<QCollatorSortKey(const std::string& line)>;
 
     explicit TListBox(QWidget* parent = nullptr);
+
+    // The font the lines are drawn in; the program's line font unless set otherwise.
+    void setLineFont(const LineFont& font);
 
     // From now on every added line goes to its sorted place.
     void setSorted(LineKey key) { key_ = std::move(key); }
@@ -38,6 +44,9 @@ signals:
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -49,9 +58,11 @@ private:
     // Inserts the line after every line whose key is not greater.
     void insertSorted(QCollatorSortKey key, const std::string& line);
 
+    QStyledItemDelegate* delegate_;
     LineKey key_;
     // The sort keys of the lines, line for line, while the list keeps its lines sorted.
     std::vector<QCollatorSortKey> keys_;
+    bool clearing_ = false;          // setItemIndex(-1) is taking the selection away
     int batch_ = 0;                  // open updates
     std::vector<Gathered> gathered_; // lines added during the update, in the order they came
 };

@@ -35,7 +35,7 @@ std::string GridModel::cell(int col, int row) const
     if (row == 0)
         return header_[std::size_t(col)];
     const auto i = std::size_t(row - 1);
-    return i < rows_.size() ? rows_[i][std::size_t(col)] : std::string();
+    return i < rows_.size() ? rows_[i][std::size_t(col)].text : std::string();
 }
 
 void GridModel::setCell(int col, int row, const std::string& text)
@@ -47,10 +47,15 @@ void GridModel::setCell(int col, int row, const std::string& text)
         emit headerDataChanged(Qt::Horizontal, col, col);
         return;
     }
+    storeCell(col, row, Cell{text, {}, false});
+}
+
+void GridModel::storeCell(int col, int row, Cell cell)
+{
     const auto i = std::size_t(row - 1);
     if (i >= rows_.size())
         rows_.resize(i + 1);
-    rows_[i][std::size_t(col)] = text;
+    rows_[i][std::size_t(col)] = std::move(cell);
     if (row >= rowCount_)
         return;
     if (batch_ > 0) {
@@ -95,6 +100,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
+    const auto i = std::size_t(index.row());
+    if (i < rows_.size() && rows_[i][std::size_t(index.column())].hasTyped)
+        return rows_[i][std::size_t(index.column())].typed;
     return fromCp1250(cell(index.column(), index.row() + 1));
 }
 
@@ -102,7 +110,8 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
 {
     if (!index.isValid() || role != Qt::EditRole)
         return false;
-    setCell(index.column(), index.row() + 1, toCp1250(value.toString()));
+    const QString typed = value.toString();
+    storeCell(index.column(), index.row() + 1, Cell{toCp1250(typed), typed, true});
     return true;
 }
 
@@ -127,8 +136,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this))
 {
     setModel(model_);
-    setFont(listFont());
-    horizontalHeader()->setFont(listFont());
+    setLineFont(listFont());
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(24);
@@ -152,6 +160,12 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(new GridM
                     QAbstractItemView::AnyKeyPressed);
     setTabKeyNavigation(false); // Tab leaves the grid
     setCurrentCell(0, 1);
+}
+
+void TStringGrid::setLineFont(const QFont& font)
+{
+    setFont(font);
+    horizontalHeader()->setFont(font);
 }
 
 void TStringGrid::setRowCount(int rows)

@@ -15,7 +15,14 @@ class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     static constexpr int Columns = 4;
-    using Row = std::array<std::string, Columns>;
+    // A cell's Windows-1250 text, and what the user typed into it while the text stays as typed:
+    // typed letters that have no Windows-1250 form are shown as they were typed.
+    struct Cell {
+        std::string text;
+        QString typed;
+        bool hasTyped = false;
+    };
+    using Row = std::array<Cell, Columns>;
 
     explicit GridModel(QObject* parent = nullptr);
 
@@ -37,7 +44,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    Row header_;
+    // Keeps a data cell (row >= 1) and tells the views, or notes the row while a batch is open.
+    void storeCell(int col, int row, Cell cell);
+
+    std::array<std::string, Columns> header_;
     std::vector<Row> rows_; // grid rows 1 and up; may hold more rows than are shown
     int rowCount_ = 5;      // grid rows, the header row included
     int batch_ = 0;         // open batches
@@ -60,6 +70,8 @@ public:
     void setCurrentCell(int col, int row) override;
     void deleteRow(int row) override;
     void setEditorMode(bool on) override;
+    // The font of the cells and the header; the program's line font unless set otherwise.
+    void setLineFont(const QFont& font);
     void beginUpdate() override { model_->beginBatch(); }
     void endUpdate() override { model_->endBatch(); }
 

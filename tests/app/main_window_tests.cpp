@@ -1,6 +1,7 @@
 // The main window as it starts: its controls, the title line, the discipline lists, the club list
 // after the first activation and the entries file it creates.
 #include <QAbstractButton>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -11,6 +12,7 @@
 #include "form_fixture.h"
 #include "platform/cp1250.h"
 #include "sort/collation.h"
+#include "ui/fonts.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
 #include "ui/radio_group.h"
@@ -101,8 +103,9 @@ TEST(MainWindow, CaptionsHintsFontsAndColours)
 
     for (QWidget* list : {static_cast<QWidget*>(f.lbxSupiska), static_cast<QWidget*>(f.lbxDisc),
                           static_cast<QWidget*>(f.lbxOddiely), static_cast<QWidget*>(f.strGrTorvena)}) {
-        EXPECT_EQ(list->font().pixelSize(), 13);
-        EXPECT_TRUE(list->font().fixedPitch());
+        EXPECT_EQ(list->font(), listFont());
+        EXPECT_LE(list->font().pixelSize(), 13);
+        EXPECT_TRUE(QFontInfo(list->font()).fixedPitch());
     }
     EXPECT_TRUE(f.lbPreteky->font().bold());
     EXPECT_TRUE(f.lbOddiel->font().bold());
@@ -119,16 +122,20 @@ TEST(MainWindow, TabOrderRunsFromTheListsThroughThePanelToTheClubList)
     FormFixture fx;
     fx.writeRace(smallRace());
     TfrmTorvena& f = fx.create();
-    const std::vector<QWidget*> expected = {f.lbxSupiska, f.lbxDisc,         f.strGrTorvena,
-                                            f.btnZrus,    f.btnTried,        f.btnVypis,
-                                            f.rgMail->item(0), f.rgMail->item(1), f.btnMail,
-                                            f.btnNavrat,  f.lbxOddiely};
-    QWidget* w = f.lbxSupiska;
-    for (std::size_t i = 1; i < expected.size(); ++i) {
-        w = w->nextInFocusChain();
-        while (w->focusPolicy() == Qt::NoFocus || !(w->focusPolicy() & Qt::TabFocus))
+    // The mail choice is one stop: its selected item.
+    for (int selected : {1, 0}) {
+        f.rgMail->setItemIndex(selected);
+        const std::vector<QWidget*> expected = {f.lbxSupiska, f.lbxDisc,  f.strGrTorvena,
+                                                f.btnZrus,    f.btnTried, f.btnVypis,
+                                                f.rgMail->item(selected), f.btnMail, f.btnNavrat,
+                                                f.lbxOddiely, f.lbxSupiska};
+        QWidget* w = f.lbxSupiska;
+        for (std::size_t i = 1; i < expected.size(); ++i) {
             w = w->nextInFocusChain();
-        EXPECT_EQ(w, expected[i]) << "step " << i << ": " << w->metaObject()->className();
+            while (w->focusPolicy() == Qt::NoFocus || !(w->focusPolicy() & Qt::TabFocus))
+                w = w->nextInFocusChain();
+            EXPECT_EQ(w, expected[i]) << "selected " << selected << ", step " << i << ": " << w->metaObject()->className();
+        }
     }
 }
 

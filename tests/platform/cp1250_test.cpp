@@ -50,5 +50,16 @@ TEST(Cp1250, EveryByteComesBackFromItsCharacter)
     EXPECT_EQ(toCp1250(QString::fromUtf8("Ž€ł")), "\x8E\x80\xB3");
 }
 
+TEST(Cp1250, ACharacterOutsideTheCodePageBecomesOneQuestionMark)
+{
+    const std::pair<const char*, std::string> cases[] = {
+        {"Ł\u00F1a", "\xA3?a"},        // ñ is not in Windows-1250
+        {"x\U0001F600y", "x?y"},        // outside the BMP: one mark for the pair
+        {"\u0141\u0301", "\xA3?"},     // a combining accent alone
+    };
+    for (const auto& [utf8, bytes] : cases)
+        EXPECT_EQ(toCp1250(QString::fromUtf8(utf8)), bytes) << utf8;
+}
+
 } // namespace
 } // namespace torvena
