@@ -73,7 +73,9 @@ public:
 private:
     void add(Severity severity, DataKind kind, std::int64_t record, std::string message)
     {
-        findings_.push_back(Finding{severity, fileNameOf(kind), record, std::move(message)});
+        const auto found = names_.find(kind);
+        findings_.push_back(
+            Finding{severity, found != names_.end() ? found->second : fileNameOf(kind), record, std::move(message)});
     }
 
     template <std::size_t N>
@@ -86,11 +88,15 @@ private:
     }
 
     // The file's records, or nothing after reporting why there are none. Asks the program's own
-    // file seam first whether the program could open the file.
+    // file seam first whether the program could open the file. An organiser file is looked for
+    // as the program looks for it, and its findings name it as the folder does.
     template <typename Rec>
     std::optional<FileRecords<Rec>> load(DataKind kind)
     {
-        const std::string path = pathIn(folder_, fileNameOf(kind));
+        const std::string path = kind == DataKind::Entries ? pathIn(folder_, fileNameOf(kind))
+                                                           : organiserFilePath(reader_, folder_, fileNameOf(kind));
+        // A name found in other letter case is as long as the program's own.
+        names_[kind] = path.substr(path.size() - std::string_view(fileNameOf(kind)).size());
         if (!reader_.exists(path)) {
             if (kind != DataKind::Entries)
                 add(Severity::Error, kind, -1, "missing: the program reports \"File not found\"");
@@ -296,6 +302,7 @@ private:
     FileApi& reader_;
     FileApi& program_;
     std::vector<Finding> findings_;
+    std::map<DataKind, std::string> names_; // each file's name in the folder, once looked for
     // What the later files are checked against; empty when the file could not be read.
     std::optional<TRaceHeaderRec> race_;
     std::optional<std::set<QString>> disciplines_; // codes right-aligned to 3, case folded

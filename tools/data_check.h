@@ -26,7 +26,7 @@ enum class Severity { Note, Warning, Error };
 
 struct Finding {
     Severity severity;
-    std::string file;        // the data file's name, e.g. "vd01.dat"
+    std::string file;        // the data file's name as the folder has it, e.g. "vd01.dat" or "VD01.DAT"
     std::int64_t record;     // -1 when the finding is about the whole file
     std::string message;     // UTF-8
 

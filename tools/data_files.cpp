@@ -1,21 +1,11 @@
 #include "data_files.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "data/entries_file.h"
 #include "data/organiser_files.h"
 
 namespace torvena {
 
 namespace {
-
-bool equalIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::string_view baseName(std::string_view path)
 {
@@ -65,7 +55,7 @@ std::optional<DataKind> kindFromFileName(std::string_view path)
 {
     const std::string_view name = baseName(path);
     for (DataKind kind : AllDataKinds)
-        if (equalIgnoringCase(name, fileNameOf(kind)))
+        if (equalIgnoringAsciiCase(name, fileNameOf(kind)))
             return kind;
     return std::nullopt;
 }
@@ -74,8 +64,8 @@ std::optional<DataKind> kindFromWord(std::string_view word)
 {
     for (DataKind kind : AllDataKinds) {
         const std::string_view file = fileNameOf(kind);
-        if (equalIgnoringCase(word, kindWord(kind)) || equalIgnoringCase(word, file) ||
-            equalIgnoringCase(word, file.substr(0, file.size() - 4)))
+        if (equalIgnoringAsciiCase(word, kindWord(kind)) || equalIgnoringAsciiCase(word, file) ||
+            equalIgnoringAsciiCase(word, file.substr(0, file.size() - 4)))
             return kind;
     }
     return std::nullopt;

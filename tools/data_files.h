@@ -26,7 +26,7 @@ const char* fileNameOf(DataKind kind);
 const char* kindWord(DataKind kind);
 std::size_t recordSizeOf(DataKind kind);
 
-// The kind a file's own name stands for, letter case aside and whatever folder it is in
+// The kind a file's own name stands for, ASCII letter case aside and whatever folder it is in
 // ("VD01.DAT" is the disciplines); nothing for any other name.
 std::optional<DataKind> kindFromFileName(std::string_view path);
 // A kind given on the command line: its word, or the file name with or without ".dat".

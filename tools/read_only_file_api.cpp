@@ -99,4 +99,10 @@ bool ReadOnlyFileApi::exists(const std::string& path)
     return !path.empty() && std::filesystem::exists(path, ec);
 }
 
+// Listing a folder changes nothing in it.
+int ReadOnlyFileApi::namesIn(const std::string& folder, std::vector<std::string>& out)
+{
+    return posixFileApi().namesIn(folder, out);
+}
+
 } // namespace torvena

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "data/file_api.h"
 
@@ -25,6 +26,7 @@ public:
     int sizeOf(Handle h, std::uint64_t& size) override;
     int close(Handle h) override;
     bool exists(const std::string& path) override;
+    int namesIn(const std::string& folder, std::vector<std::string>& out) override;
 
 private:
     std::FILE* find(Handle h) const;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace torvena {
 
@@ -29,6 +30,10 @@ public:
     virtual int sizeOf(Handle h, std::uint64_t& size) = 0;
     virtual int close(Handle h) = 0;
     virtual bool exists(const std::string& path) = 0;
+    // Replaces `out` with the names of everything in `folder` ("" is the current folder), in no
+    // particular order, without "." and "..". A seam that cannot list folders keeps the default,
+    // which fails with "file not found" and leaves `out` empty.
+    virtual int namesIn(const std::string& folder, std::vector<std::string>& out);
 };
 
 // The process-wide POSIX implementation.

@@ -1,7 +1,9 @@
 #pragma once
 // Reading the organiser's four files. Each reader opens its file, reads its records in file order
 // into the file's one buffer, brings the fields to full width there and hands each record on, then
-// closes the file. A failed read leaves the file open; nothing reads it again in that run.
+// closes the file. A failed read leaves the file open; nothing reads it again in that run. Each file
+// is opened by its exact name, and only when that is not there by the name organiserFilePath()
+// finds, so a folder with the exact names costs no more than the open.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,14 +22,26 @@ inline constexpr const char* RosterFileName = "vd06.dat";
 // The file names the program uses are relative to the working folder.
 std::string pathIn(const std::string& folder, std::string_view name);
 
+// True when `a` and `b` differ at most in the letter case of ASCII letters; every other byte,
+// those of the code page's own letters too, must be equal.
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+// Where organiser file `name` is in `folder`, as the folder's list of names tells: its exact name
+// when the folder has it; else the one name that differs from it in ASCII letter case only (the
+// organiser's media often name the files in capitals); else, when there is no such name or more
+// than one, or the folder cannot be listed, the exact name again, so that opening it reports the
+// file as not found. Lists the folder once.
+std::string organiserFilePath(FileApi& api, const std::string& folder, std::string_view name);
+
 // One handle and one buffer per organiser file, kept for the whole run.
 struct OrganiserFiles {
     explicit OrganiserFiles(FileApi& api)
-        : raceFile(api, sizeof(TRaceHeaderRec)), disciplineFile(api, sizeof(TDisciplineRec)),
+        : api(api), raceFile(api, sizeof(TRaceHeaderRec)), disciplineFile(api, sizeof(TDisciplineRec)),
           clubFile(api, sizeof(TClubRec)), rosterFile(api, sizeof(TRosterRec))
     {
     }
 
+    FileApi& api; // the seam the files are opened through
     RecordFile raceFile;
     TRaceHeaderRec raceHeader{};
     RecordFile disciplineFile;

@@ -1,5 +1,7 @@
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +29,12 @@ int ioCodeFromErrno(int err)
     case EIO: return 1117;
     default: return err;
     }
+}
+
+int FileApi::namesIn(const std::string&, std::vector<std::string>& out)
+{
+    out.clear();
+    return io::FileNotFound;
 }
 
 namespace {
@@ -143,6 +151,33 @@ public:
     {
         struct stat st {};
         return !path.empty() && ::stat(path.c_str(), &st) == 0;
+    }
+
+    int namesIn(const std::string& folder, std::vector<std::string>& out) override
+    {
+        out.clear();
+        DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+        if (dir == nullptr)
+            return ioCodeFromErrno(errno);
+        int err = 0;
+        for (;;) {
+            // readdir tells its end from a failure only by errno.
+            errno = 0;
+            const dirent* entry = ::readdir(dir);
+            if (entry == nullptr) {
+                err = errno;
+                break;
+            }
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..")
+                out.emplace_back(name);
+        }
+        ::closedir(dir);
+        if (err != 0) {
+            out.clear();
+            return ioCodeFromErrno(err);
+        }
+        return 0;
     }
 };
 

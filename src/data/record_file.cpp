@@ -34,16 +34,26 @@ void RecordFile::forgetReadAhead()
 
 void RecordFile::open(const std::string& path)
 {
+    if (!openIfFound(path))
+        throw IoError(io::FileNotFound);
+}
+
+bool RecordFile::openIfFound(const std::string& path)
+{
     forgetReadAhead();
     seenSize_ = -1;
     mostSeen_ = 0;
     if (isOpen())
         close();
     FileApi::Handle h = FileApi::NoHandle;
-    if (const int rc = api_->openReadWrite(path, h))
+    if (const int rc = api_->openReadWrite(path, h)) {
+        if (rc == io::FileNotFound)
+            return false;
         throw IoError(rc);
+    }
     handle_ = h;
     position_ = 0;
+    return true;
 }
 
 void RecordFile::create(const std::string& path)

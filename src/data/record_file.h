@@ -20,6 +20,9 @@ public:
 
     // Opens an existing file for reading and writing; the position is record 0.
     void open(const std::string& path);
+    // As open(), but a file that is not there gives false instead of throwing; any other failure
+    // throws.
+    bool openIfFound(const std::string& path);
     // Creates the file (an existing one is emptied); the position is record 0.
     void create(const std::string& path);
     void close();

@@ -1,8 +1,12 @@
 // Reading the organiser's four files: which records are read, how their fields are brought to full
-// width, and how the readers fail.
+// width, how the readers fail, and which of the folder's names they open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -280,6 +284,98 @@ TEST_F(OrganiserFilesTest, AFailedReadEndsTheReaderAtThatRecord)
               1117);
     EXPECT_EQ(codes, std::vector<std::string>{"  1"});
     EXPECT_TRUE(files.disciplineFile.isOpen());
+}
+
+// Runs a test step with the process in `folder`, as the program runs in the race folder.
+class InFolder {
+public:
+    explicit InFolder(const std::string& folder) : before_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(before_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::filesystem::path before_;
+};
+
+TEST(OrganiserFileNames, AMissingExactNameIsFoundAsTheOneNameThatDiffersInLetterCaseOnly)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> names; // in the folder; a name ending in '/' is a folder
+        const char* read;               // the file whose header is read, or null
+        int code;                       // the failure when none is
+    } cases[] = {
+        {"the exact name", {"vd00.dat", "VD01.DAT"}, "vd00.dat", 0},
+        {"in capitals", {"VD00.DAT"}, "VD00.DAT", 0},
+        {"in mixed case", {"Vd00.Dat", "vd01.dat"}, "Vd00.Dat", 0},
+        {"the exact name wins over others", {"VD00.DAT", "vd00.dat", "Vd00.Dat"}, "vd00.dat", 0},
+        {"two others and no exact name", {"VD00.DAT", "Vd00.dat"}, nullptr, io::FileNotFound},
+        {"names alike but longer or shorter", {"VD00.DAT.BAK", "VD00.DA", "VD00"}, nullptr, io::FileNotFound},
+        {"a folder in capitals", {"VD00.DAT/"}, nullptr, io::AccessDenied},
+    };
+    for (const auto& c : cases) {
+        for (const bool current : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (current ? ", in the current folder" : ""));
+            TempFolder dir;
+            for (const std::string& name : c.names) {
+                if (name.back() == '/')
+                    std::filesystem::create_directory(dir.file(name.substr(0, name.size() - 1)));
+                else
+                    writeFile(dir.file(name), RecordBytes(292).text(0, 40, name));
+            }
+            FaultyFileApi api;
+            OrganiserFiles files{api};
+            std::optional<InFolder> in;
+            if (current)
+                in.emplace(dir.path());
+
+            EXPECT_EQ(codeOf([&] { readRaceHeader(files, current ? "" : dir.path()); }), c.code);
+            if (c.read) {
+                EXPECT_EQ(files.raceHeader.RaceName.str(), c.read);
+            }
+            // A folder that has the exact name is not listed.
+            const bool exact = std::count(c.names.begin(), c.names.end(), RaceHeaderFileName) != 0;
+            EXPECT_EQ(api.listings(), exact ? 0 : 1);
+        }
+    }
+}
+
+TEST_F(OrganiserFilesTest, EveryReaderFindsItsFileNamedInCapitals)
+{
+    for (const ListReader& r : listReaders()) {
+        SCOPED_TRACE(r.fileName);
+        std::string capitals = r.fileName;
+        std::transform(capitals.begin(), capitals.end(), capitals.begin(), [](char c) { return char(std::toupper(static_cast<unsigned char>(c))); });
+        put(capitals.c_str(), r.record);
+        OrganiserFiles fresh{api};
+        EXPECT_EQ(r.count(fresh, dir.path()), 1);
+    }
+}
+
+TEST(OrganiserFileNames, OnlyAsciiLettersCompareRegardlessOfCase)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        bool equal;
+    } cases[] = {
+        {"VD00.DAT", "vd00.dat", true},
+        {"AZ", "az", true},
+        {"", "", true},
+        {"vd00.dat", "vd00.da", false},
+        {"@", "`", false},       // 0x20 apart, but no letters
+        {"[", "{", false},
+        {"\xC1", "\xE1", false}, // Á and á of the code page
+        {"\x8A", "\x9A", false}, // Š and š
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(equalIgnoringAsciiCase(c.a, c.b), c.equal) << '"' << c.a << "\" and \"" << c.b << '"';
+        EXPECT_EQ(equalIgnoringAsciiCase(c.b, c.a), c.equal) << '"' << c.b << "\" and \"" << c.a << '"';
+    }
 }
 
 TEST(PathIn, NamesTheFileInsideTheFolder)

@@ -162,4 +162,9 @@ int CountingFileApi::close(Handle h)
 
 bool CountingFileApi::exists(const std::string& path) { return posixFileApi().exists(path); }
 
+int CountingFileApi::namesIn(const std::string& folder, std::vector<std::string>& out)
+{
+    return posixFileApi().namesIn(folder, out);
+}
+
 } // namespace torvena::output_test

@@ -91,6 +91,7 @@ public:
     int sizeOf(Handle h, std::uint64_t& size) override;
     int close(Handle h) override;
     bool exists(const std::string& path) override;
+    int namesIn(const std::string& folder, std::vector<std::string>& out) override;
 
 private:
     int failReadAt_ = 0, readCode_ = 0;

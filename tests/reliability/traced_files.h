@@ -76,6 +76,11 @@ public:
         trace_.push_back({Op::Exists, baseName(path), 0, 0, 0, yes ? 1 : 0});
         return yes;
     }
+    // A listing is about a folder, not a file of it, and is not traced.
+    int namesIn(const std::string& folder, std::vector<std::string>& out) override
+    {
+        return next_->namesIn(folder, out);
+    }
 
     static std::string baseName(const std::string& path)
     {

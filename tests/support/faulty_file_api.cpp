@@ -30,6 +30,7 @@ void FaultyFileApi::resetLog()
 {
     counts_.fill(0);
     log_.clear();
+    listings_ = 0;
 }
 
 bool FaultyFileApi::nextFault(Op op, Fault& fired)
@@ -132,6 +133,12 @@ bool FaultyFileApi::exists(const std::string& path)
     const bool yes = real_->exists(path);
     record({Op::Exists, path, 0, 0, 0, yes ? 1 : 0});
     return yes;
+}
+
+int FaultyFileApi::namesIn(const std::string& folder, std::vector<std::string>& out)
+{
+    ++listings_;
+    return real_->namesIn(folder, out);
 }
 
 } // namespace torvena::test

@@ -45,6 +45,9 @@ public:
     // Every call since construction or the last resetLog(), in order; `of(op)` only those of one op.
     const std::vector<Call>& log() const { return log_; }
     std::vector<Call> of(Op op) const;
+    // Folder listings since construction or the last resetLog(). A listing is passed on as it is:
+    // it cannot fail and is not in the log.
+    int listings() const { return listings_; }
     void resetLog();
 
     int openReadWrite(const std::string& path, Handle& out) override;
@@ -54,6 +57,7 @@ public:
     int sizeOf(Handle h, std::uint64_t& size) override;
     int close(Handle h) override;
     bool exists(const std::string& path) override;
+    int namesIn(const std::string& folder, std::vector<std::string>& out) override;
 
 private:
     struct Fault {
@@ -73,6 +77,7 @@ private:
     std::vector<Fault> faults_;
     std::array<int, OpCount> counts_{};
     std::vector<Call> log_;
+    int listings_ = 0;
 };
 
 } // namespace torvena::test

@@ -242,6 +242,32 @@ TEST(CheckFolder, ReportsAFileThatFailsWhileItIsRead)
     EXPECT_EQ(findings.front(), (Finding{Severity::Error, "vd00.dat", -1, "cannot be read: \"I/O error 1117\""}));
 }
 
+TEST(CheckFolder, FindsOrganiserFilesNamedInOtherLetterCaseAsTheProgramDoes)
+{
+    TempFolder dir;
+    RaceFiles().writeTo(dir.path());
+    namespace fs = std::filesystem;
+    fs::rename(dir.file("vd00.dat"), dir.file("VD00.DAT"));
+    fs::rename(dir.file("vd01.dat"), dir.file("Vd01.Dat"));
+    fs::rename(dir.file("vd06.dat"), dir.file("VD06.DAT"));
+    appendBytes(dir.file("VD06.DAT"), "12345");
+    // Two names for the clubs, neither exact: the program finds neither.
+    fs::rename(dir.file("vd04.dat"), dir.file("VD04.DAT"));
+    fs::copy_file(dir.file("VD04.DAT"), dir.file("Vd04.dat"));
+    // The entries file is the program's own and has only its exact name.
+    fs::rename(dir.file("odd_torvena.dat"), dir.file("ODD_TORVENA.DAT"));
+
+    std::vector<std::string> lines;
+    for (const Finding& f : check(dir.path()))
+        lines.push_back(formatFinding(f));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "vd04.dat: error: missing: the program reports \"File not found\"",
+                         "VD06.DAT: warning: 5 bytes after the last whole record (48 bytes each): the program "
+                         "ignores them; the file may be cut short",
+                         "odd_torvena.dat: note: not made yet: the program creates it at its first start in this folder",
+                     }));
+}
+
 TEST(CheckFolder, ChangesNothingInTheFolder)
 {
     TempFolder dir;

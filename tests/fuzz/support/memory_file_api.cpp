@@ -103,4 +103,22 @@ int MemoryFileApi::close(Handle h) { return handles_.erase(h) == 1 ? 0 : 9; }
 
 bool MemoryFileApi::exists(const std::string& path) { return !path.empty() && files_.count(path) != 0; }
 
+int MemoryFileApi::namesIn(const std::string& folder, std::vector<std::string>& out)
+{
+    out.clear();
+    std::string prefix = folder;
+    if (!prefix.empty() && prefix.back() != '/')
+        prefix += '/';
+    bool found = prefix.empty();
+    for (const auto& [path, file] : files_) {
+        if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        found = true;
+        const std::string name = path.substr(prefix.size(), path.find('/', prefix.size()) - prefix.size());
+        if (std::find(out.begin(), out.end(), name) == out.end())
+            out.push_back(name);
+    }
+    return found ? 0 : io::FileNotFound;
+}
+
 } // namespace torvena::fuzz

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/file_api.h"
 
@@ -30,6 +31,9 @@ public:
     int sizeOf(Handle h, std::uint64_t& size) override;
     int close(Handle h) override;
     bool exists(const std::string& path) override;
+    // The folders are those the files' paths name: a folder holds the files under it and the
+    // first folder of each longer path; "" is the top. A folder no file is under is not there.
+    int namesIn(const std::string& folder, std::vector<std::string>& out) override;
 
 private:
     struct File {
