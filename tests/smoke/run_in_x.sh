@@ -2,10 +2,13 @@
 # Runs inside a fresh X display (xvfb-run): starts a window manager and the program in a race
 # folder, waits for its window, takes a screenshot, closes the window with Alt+F4 and waits for
 # the program to end.
+# Nothing activates the window for the program: it asks for the focus itself, and its first
+# activation fills the club list and creates the entries file without any click.
 # With the scenario "edit" it first works like a club user with the keyboard only: Enter chooses
 # the selected club, Enter adds the selected athlete, Enter gives the entry the selected
-# discipline; a second screenshot shows the window in entry editing.
-# Usage: run_in_x.sh PROGRAM FOLDER SCREENSHOT_DIR [close|edit]
+# discipline; a second screenshot shows the window in entry editing. "bare" runs without a window
+# manager: the club list takes Enter, and the athlete Enter adds reaches the entries file.
+# Usage: run_in_x.sh PROGRAM FOLDER SCREENSHOT_DIR [close|edit|bare]
 set -euo pipefail
 program=$1 folder=$2 shots=$3 scenario=${4:-close}
 entries="$folder/odd_torvena.dat"
@@ -21,14 +24,16 @@ wait_for() {
 }
 byte_at() { od -An -tu1 -j "$1" -N1 "$entries" | tr -d ' '; }
 
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-trap 'kill "$wm" 2>/dev/null || true' EXIT
-# Wait until the window manager has taken the display over.
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
+if [[ $scenario != bare ]]; then
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  trap 'kill "$wm" 2>/dev/null || true' EXIT
+  # Wait until the window manager has taken the display over.
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
+fi
 
 (cd "$folder" && exec "$program") &
 app=$!
@@ -36,13 +41,32 @@ app=$!
 wid=$(timeout 20 xdotool search --sync --name '^   Torvena  1\.5$' | head -n 1)
 [[ -n "$wid" ]] || { echo "no window titled '   Torvena  1.5'" >&2; exit 1; }
 
-# The entries file appears at the window's first activation.
-xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+# The entries file appears at the window's first activation, which nobody but the program asked
+# for.
 wait_for test -f "$entries" || { echo "the window was never activated" >&2; exit 1; }
-xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
 sleep 0.5
 mkdir -p "$shots"
+if [[ $scenario == bare ]]; then
+  import -window root "$shots/bare-club-selection.png"
+  xdotool key Return                     # choose the club: the club list has the focus
+  sleep 0.5
+  xdotool key Return                     # add the athlete
+  wait_for test "$(stat -c %s "$entries")" -ge 152
+  kill "$app"
+  wait "$app" || true
+  exit 0
+fi
 import -frame -window "$wid" "$shots/club-selection.png"
+
+# The window manager's frame, not only the client area, stands in the middle of the screen.
+read -r cx cy < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}')
+read -r l r t b < <(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+read -r sw sh < <(xwininfo -root | awk '/^  Width/ {w = $2} /^  Height/ {h = $2} END {print w, h}')
+fx=$((cx - l)) fy=$((cy - t)) fw=$((726 + l + r)) fh=$((470 + t + b))
+if [[ $fx -ne $(((sw - fw) / 2)) || $fy -ne $(((sh - fh) / 2)) ]]; then
+  echo "the framed window ($fw x $fh) stands at $fx,$fy, not in the middle of the $sw x $sh screen" >&2
+  exit 1
+fi
 
 if [[ $scenario == edit ]]; then
   xdotool key Return                     # choose the club
@@ -65,7 +89,7 @@ if [[ $scenario == edit ]]; then
   sleep 0.5
 fi
 
-xdotool windowactivate --sync "$wid" key --clearmodifiers alt+F4
+xdotool key --clearmodifiers alt+F4
 for _ in $(seq 200); do
   kill -0 "$app" 2>/dev/null || break
   sleep 0.05

@@ -1,6 +1,8 @@
 // Starts the real program in a real X window, the way a club user starts it in a race folder.
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
+#include <cstdio>
 #include <algorithm>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
@@ -25,7 +27,8 @@ void writeFakeDesktopTools(const std::string& bin)
     }
 }
 
-int runInX(const std::string& folder, const char* scenario, const std::string& fakeBin = {})
+int runInX(const std::string& folder, const char* scenario, const std::string& fakeBin = {},
+           const QString& shots = TORVENA_SCREENSHOT_DIR)
 {
     QProcess x;
     if (!fakeBin.empty()) {
@@ -35,7 +38,7 @@ int runInX(const std::string& folder, const char* scenario, const std::string& f
     }
     x.setProcessChannelMode(QProcess::MergedChannels);
     x.start("xvfb-run", {"-a", "-s", "-screen 0 1024x768x24", "bash", TORVENA_SMOKE_SCRIPT, TORVENA_PROGRAM,
-                         QString::fromStdString(folder), TORVENA_SCREENSHOT_DIR, scenario});
+                         QString::fromStdString(folder), shots, scenario});
     if (!x.waitForFinished(90000)) {
         x.kill();
         ADD_FAILURE() << "the X run did not finish";
@@ -45,6 +48,20 @@ int runInX(const std::string& folder, const char* scenario, const std::string& f
     if (!said.isEmpty())
         std::cout << said.toStdString();
     return x.exitStatus() == QProcess::NormalExit ? x.exitCode() : -1;
+}
+
+// The header record of an entries file made from the race's header.
+std::string headerOf(const RaceDescription& race)
+{
+    std::string expected(76, '\0');
+    const auto put = [&](std::size_t at, const std::string& text) {
+        expected[at] = char(text.size());
+        expected.replace(at + 1, text.size(), text);
+    };
+    put(1, toCp1250(QString::fromStdString(race.race.name)));
+    put(42, toCp1250(QString::fromStdString(race.race.extra)));
+    put(63, toCp1250(QString::fromStdString(race.race.from)));
+    return expected;
 }
 
 TEST(Smoke, TheWindowOpensInTheRaceFolderAndClosesWithItsCloseKey)
@@ -57,15 +74,59 @@ TEST(Smoke, TheWindowOpensInTheRaceFolderAndClosesWithItsCloseKey)
     ASSERT_EQ(runInX(folder.path(), "close"), 0);
 
     // The entries file holds exactly its header record, made from the race header.
-    std::string expected(76, '\0');
-    const auto put = [&](std::size_t at, const std::string& text) {
-        expected[at] = char(text.size());
-        expected.replace(at + 1, text.size(), text);
-    };
-    put(1, toCp1250(QString::fromStdString(race.race.name)));
-    put(42, toCp1250(QString::fromStdString(race.race.extra)));
-    put(63, toCp1250(QString::fromStdString(race.race.from)));
-    EXPECT_EQ(readBytes(folder.file("odd_torvena.dat")), expected);
+    EXPECT_EQ(readBytes(folder.file("odd_torvena.dat")), headerOf(race));
+}
+
+TEST(Smoke, OrganiserFilesNamedInCapitalsAreRead)
+{
+    TempFolder folder;
+    const RaceDescription race = sampleRace();
+    std::string error;
+    ASSERT_TRUE(writeRaceFolder(race, folder.path(), &error)) << error;
+    for (const char* name : {"vd00.dat", "vd01.dat", "vd04.dat", "vd06.dat"}) {
+        const std::string capitals = QString::fromLatin1(name).toUpper().toStdString();
+        ASSERT_EQ(std::rename(folder.file(name).c_str(), folder.file(capitals).c_str()), 0);
+    }
+    TempFolder shots;
+    ASSERT_EQ(runInX(folder.path(), "close", {}, QString::fromStdString(shots.path())), 0);
+    EXPECT_EQ(readBytes(folder.file("odd_torvena.dat")), headerOf(race));
+}
+
+TEST(Smoke, WithoutAWindowManagerTheWindowTakesTheFocusAndFillsItself)
+{
+    TempFolder folder;
+    const RaceDescription race = sampleRace();
+    std::string error;
+    ASSERT_TRUE(writeRaceFolder(race, folder.path(), &error)) << error;
+    TempFolder shots;
+    ASSERT_EQ(runInX(folder.path(), "bare", {}, QString::fromStdString(shots.path())), 0);
+    // The club chosen and the athlete added with Enter alone: the club list was filled and had the
+    // focus without any click.
+    const std::string bytes = readBytes(folder.file("odd_torvena.dat"));
+    EXPECT_EQ(bytes.size(), 2u * 76);
+    EXPECT_EQ(bytes.substr(0, 76), headerOf(race));
+}
+
+TEST(Smoke, WithoutADisplayItSaysSoInOneLine)
+{
+    TempFolder folder;
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(QString::fromStdString(folder.path()));
+    program.start(TORVENA_PROGRAM, {});
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_EQ(said.count(u'\n'), 1) << said.toStdString();
+    EXPECT_TRUE(said.endsWith(u'\n'));
+    EXPECT_TRUE(said.contains(QStringLiteral("DISPLAY"))) << said.toStdString();
+    EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+    // Nothing was started: no entries file.
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.file("odd_torvena.dat"))));
 }
 
 TEST(Smoke, AClubUserEntersAnAthleteWithTheKeyboardOnly)
