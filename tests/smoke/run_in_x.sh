@@ -89,13 +89,17 @@ if [[ $scenario == edit ]]; then
   sleep 0.5
 fi
 
-xdotool key --clearmodifiers alt+F4
+if [[ $scenario == edit ]]; then
+  xdotool key Return                     # the focus is on Návrat after the hand-off: Enter ends
+else
+  xdotool key --clearmodifiers alt+F4
+fi
 for _ in $(seq 200); do
   kill -0 "$app" 2>/dev/null || break
   sleep 0.05
 done
 if kill -0 "$app" 2>/dev/null; then
-  echo "the program did not end after Alt+F4" >&2
+  echo "the program did not end after Alt+F4 or Enter on Návrat" >&2
   kill "$app"
   exit 1
 fi
