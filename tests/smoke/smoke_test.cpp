@@ -50,6 +50,12 @@ int runInX(const std::string& folder, const char* scenario, const std::string& f
     return x.exitStatus() == QProcess::NormalExit ? x.exitCode() : -1;
 }
 
+void writeSample(const RaceDescription& race, const TempFolder& folder)
+{
+    std::string error;
+    ASSERT_TRUE(writeRaceFolder(race, folder.path(), &error)) << error;
+}
+
 // The header record of an entries file made from the race's header.
 std::string headerOf(const RaceDescription& race)
 {
@@ -68,8 +74,7 @@ TEST(Smoke, TheWindowOpensInTheRaceFolderAndClosesWithItsCloseKey)
 {
     TempFolder folder;
     const RaceDescription race = sampleRace();
-    std::string error;
-    ASSERT_TRUE(writeRaceFolder(race, folder.path(), &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(writeSample(race, folder));
 
     ASSERT_EQ(runInX(folder.path(), "close"), 0);
 
@@ -81,8 +86,7 @@ TEST(Smoke, OrganiserFilesNamedInCapitalsAreRead)
 {
     TempFolder folder;
     const RaceDescription race = sampleRace();
-    std::string error;
-    ASSERT_TRUE(writeRaceFolder(race, folder.path(), &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(writeSample(race, folder));
     for (const char* name : {"vd00.dat", "vd01.dat", "vd04.dat", "vd06.dat"}) {
         const std::string capitals = QString::fromLatin1(name).toUpper().toStdString();
         ASSERT_EQ(std::rename(folder.file(name).c_str(), folder.file(capitals).c_str()), 0);
@@ -96,8 +100,7 @@ TEST(Smoke, WithoutAWindowManagerTheWindowTakesTheFocusAndFillsItself)
 {
     TempFolder folder;
     const RaceDescription race = sampleRace();
-    std::string error;
-    ASSERT_TRUE(writeRaceFolder(race, folder.path(), &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(writeSample(race, folder));
     TempFolder shots;
     ASSERT_EQ(runInX(folder.path(), "bare", {}, QString::fromStdString(shots.path())), 0);
     // The club chosen and the athlete added with Enter alone: the club list was filled and had the
@@ -133,8 +136,7 @@ TEST(Smoke, AClubUserEntersAnAthleteWithTheKeyboardOnly)
 {
     TempFolder folder;
     const RaceDescription race = sampleRace();
-    std::string error;
-    ASSERT_TRUE(writeRaceFolder(race, folder.path(), &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(writeSample(race, folder));
 
     TempFolder bin;
     writeFakeDesktopTools(bin.path());
