@@ -113,7 +113,9 @@ private:
             return std::nullopt;
         }
         FileApi::Handle h = FileApi::NoHandle;
-        if (const int rc = program_.openReadWrite(path, h)) {
+        // The program reaches its own entries file only by its own name, never through a link.
+        const FileApi::Links links = kind == DataKind::Entries ? FileApi::Links::Refuse : FileApi::Links::Follow;
+        if (const int rc = program_.openReadWrite(path, h, links)) {
             std::string why = "the program cannot open it: \"" + IoError::textFor(rc) + "\"";
             if (rc == io::AccessDenied)
                 why += "; the program opens its data files for writing too, so the file must not be read-only";

@@ -20,7 +20,7 @@ std::FILE* ReadOnlyFileApi::find(Handle h) const
     return it == open_.end() ? nullptr : it->second;
 }
 
-int ReadOnlyFileApi::openReadWrite(const std::string& path, Handle& out)
+int ReadOnlyFileApi::openReadWrite(const std::string& path, Handle& out, Links)
 {
     out = NoHandle;
     if (path.empty())
@@ -40,7 +40,7 @@ int ReadOnlyFileApi::openReadWrite(const std::string& path, Handle& out)
     return 0;
 }
 
-int ReadOnlyFileApi::create(const std::string&, Handle& out)
+int ReadOnlyFileApi::create(const std::string&, Handle& out, Links, Existing)
 {
     out = NoHandle;
     return io::AccessDenied;

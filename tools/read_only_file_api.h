@@ -19,8 +19,11 @@ public:
     ReadOnlyFileApi& operator=(const ReadOnlyFileApi&) = delete;
 
     // Opens for reading only, whatever the name says; a folder or other non-file is "access denied".
-    int openReadWrite(const std::string& path, Handle& out) override;
-    int create(const std::string& path, Handle& out) override;
+    int openReadWrite(const std::string& path, Handle& out, Links links) override;
+    int create(const std::string& path, Handle& out, Links links, Existing existing) override;
+    // Nothing is ever written: there is nothing to keep apart.
+    int lock(Handle) override { return 0; }
+    int unlock(Handle) override { return 0; }
     int readAt(Handle h, std::uint64_t offset, void* buf, std::size_t size, std::size_t& done) override;
     int writeAt(Handle h, std::uint64_t offset, const void* buf, std::size_t size, std::size_t& done) override;
     int sizeOf(Handle h, std::uint64_t& size) override;

@@ -4,8 +4,32 @@
 
 namespace torvena {
 
+namespace {
+
+// Holds the file's lock for the length of one change. Giving a lock back cannot fail for a file
+// that is open; should it fail all the same, the lock goes with the handle when the file is
+// closed, and the change itself, done by then, stands.
+class ChangeLock {
+public:
+    explicit ChangeLock(RecordFile& file) : file_(file) { file_.lock(); }
+    ~ChangeLock()
+    {
+        try {
+            file_.unlock();
+        } catch (const IoError&) {
+        }
+    }
+    ChangeLock(const ChangeLock&) = delete;
+    ChangeLock& operator=(const ChangeLock&) = delete;
+
+private:
+    RecordFile& file_;
+};
+
+} // namespace
+
 EntriesFile::EntriesFile(FileApi& api, std::string path, const TRaceHeaderRec& race)
-    : api_(&api), path_(std::move(path)), race_(&race), file_(api, sizeof(TEntryRec))
+    : api_(&api), path_(std::move(path)), race_(&race), file_(api, sizeof(TEntryRec), FileApi::Links::Refuse)
 {
 }
 
@@ -21,9 +45,16 @@ void EntriesFile::createIfMissing()
 {
     if (api_->exists(path_))
         return;
-    file_.create(path_);
+    // Another copy of the program may make the file at the same moment: only one of them makes it,
+    // the other finds it made and opens it as it is.
+    if (!file_.create(path_, FileApi::Existing::Keep))
+        return;
     fillHeader(EntryBuffer);
-    file_.write(&EntryBuffer);
+    {
+        // The header goes in before any other program can append to the new file.
+        ChangeLock lock(file_);
+        file_.write(&EntryBuffer);
+    }
     file_.close();
 }
 
@@ -63,6 +94,9 @@ std::int32_t EntriesFile::appendEntry(std::int32_t athleteNo, std::string_view n
     e.DiscCode.assign({});
     e.EntryActive = 1;
 
+    // The number is taken from the size under the lock, so that another program appending at the
+    // same time takes the next one.
+    ChangeLock lock(file_);
     std::int64_t end = file_.size();
     // Records are only ever added, so a file that now holds fewer records than this run has seen
     // was cut short by another program. An entry appended now would take the number of an entry
@@ -83,6 +117,7 @@ std::int32_t EntriesFile::appendEntry(std::int32_t athleteNo, std::string_view n
 
 void EntriesFile::setDiscipline(std::int32_t recNo, std::string_view discCode)
 {
+    ChangeLock lock(file_);
     readRecord(recNo);
     EntryBuffer.entry.DiscCode.assign(discCode);
     file_.seek(recNo);
@@ -91,6 +126,7 @@ void EntriesFile::setDiscipline(std::int32_t recNo, std::string_view discCode)
 
 void EntriesFile::withdraw(std::int32_t recNo)
 {
+    ChangeLock lock(file_);
     readRecord(recNo);
     EntryBuffer.entry.EntryActive = 0;
     file_.seek(recNo);

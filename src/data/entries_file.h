@@ -3,6 +3,12 @@
 // read and write passes through the one record buffer `EntryBuffer`; a write stores all 76 bytes
 // of it, so a written record carries whatever the buffer held outside the fields the operation
 // sets. Each write reaches the file before the operation returns.
+//
+// Several copies of the program may work on one file at once (one window per club, say): every
+// change happens under the file's exclusive lock, and an append takes its record number from the
+// file's size under that lock, so no copy ever writes over a record of another. Each copy shows
+// and changes only the records it loaded or added itself. The file is never reached through a
+// symbolic link.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,6 +33,8 @@ public:
     bool isOpen() const { return file_.isOpen(); }
 
     // Only when no file of that name exists: creates it holding the header record, and closes it.
+    // When the header cannot be written, the handle of the new file stays the open entries file
+    // (the file stays shorter than a record, and the first append writes the header first).
     void createIfMissing();
     void open();
     void close();

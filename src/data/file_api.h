@@ -16,13 +16,28 @@ public:
 
     virtual ~FileApi() = default;
 
+    // How a name is followed: the program's own files are never reached through a symbolic link,
+    // so that a link (from an archive, say) cannot make it write to a file elsewhere; a link in
+    // the last place of the name is refused with "access denied". The organiser's files, which
+    // are only read, may be links.
+    enum class Links { Follow, Refuse };
+    // What creating does with a file that is already there: empty it, or leave it untouched and
+    // fail with "file exists" (the file was made meanwhile, by another program).
+    enum class Existing { Replace, Keep };
+
     // Opens an existing file for reading and writing. A file whose permission bits allow no
     // writing counts as read-only and fails with "access denied", whoever runs the program.
-    virtual int openReadWrite(const std::string& path, Handle& out) = 0;
-    // Creates a file, or empties an existing one, for reading and writing. A read-only file is
+    virtual int openReadWrite(const std::string& path, Handle& out, Links links) = 0;
+    // Creates a file for reading and writing, or empties an existing one. A read-only file is
     // left untouched and fails with "access denied"; so does a new name in a folder whose
-    // permission bits allow no writing.
-    virtual int create(const std::string& path, Handle& out) = 0;
+    // permission bits allow no writing. A new file can always be written by its owner, whatever
+    // the process's file mode mask takes away.
+    virtual int create(const std::string& path, Handle& out, Links links, Existing existing) = 0;
+    // Takes the file's one exclusive lock, waiting while another program holds it; unlock()
+    // gives it back. Every change to a file that several programs may write at once happens
+    // under it.
+    virtual int lock(Handle h) = 0;
+    virtual int unlock(Handle h) = 0;
     // Reads up to `size` bytes at `offset`; `done` tells how many arrived.
     virtual int readAt(Handle h, std::uint64_t offset, void* buf, std::size_t size, std::size_t& done) = 0;
     // Writes up to `size` bytes at `offset`; `done` tells how many were written.
@@ -34,6 +49,9 @@ public:
     // particular order, without "." and "..". A seam that cannot list folders keeps the default,
     // which fails with "file not found" and leaves `out` empty.
     virtual int namesIn(const std::string& folder, std::vector<std::string>& out);
+    // The full name of `path` in the file system's own bytes: a relative path is taken from the
+    // current folder. A seam without folders keeps the default, the path as it is.
+    virtual std::string fullPath(const std::string& path) { return path; }
 };
 
 // The process-wide POSIX implementation.

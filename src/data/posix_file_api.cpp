@@ -22,7 +22,11 @@ int ioCodeFromErrno(int err)
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR: return io::AccessDenied;
+    case EISDIR:
+    case ELOOP: return io::AccessDenied; // ELOOP: a symbolic link where none may be
+    case EEXIST: return io::FileExists;
+    case EDEADLK:
+    case ENOLCK: return io::LockViolation;
     case ENOSPC:
     case EDQUOT: return io::DiskFull;
     // EIO shares its number with "access denied"; report it as the device error it is.
@@ -38,6 +42,24 @@ int FileApi::namesIn(const std::string&, std::vector<std::string>& out)
 }
 
 namespace {
+
+int noFollow(FileApi::Links links) { return links == FileApi::Links::Refuse ? O_NOFOLLOW : 0; }
+
+// A lock of the open file description over the whole file: it belongs to this handle, so two
+// handles, in this program or another one, exclude each other.
+int setLock(int fd, short type, int command)
+{
+    struct flock what {};
+    what.l_type = type;
+    what.l_whence = SEEK_SET;
+    what.l_start = 0;
+    what.l_len = 0; // to the end, however far the file grows
+    while (::fcntl(fd, command, &what) != 0) {
+        if (errno != EINTR)
+            return ioCodeFromErrno(errno);
+    }
+    return 0;
+}
 
 bool hasNoWriteBits(const struct stat& st) { return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
@@ -55,12 +77,12 @@ bool isNewNameInReadOnlyFolder(const std::string& path)
 
 class PosixFileApi final : public FileApi {
 public:
-    int openReadWrite(const std::string& path, Handle& out) override
+    int openReadWrite(const std::string& path, Handle& out, Links links) override
     {
         out = NoHandle;
         if (path.empty())
             return io::FileNotFound;
-        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | noFollow(links));
         if (fd < 0)
             return ioCodeFromErrno(errno);
         struct stat st {};
@@ -72,29 +94,43 @@ public:
         return 0;
     }
 
-    int create(const std::string& path, Handle& out) override
+    int create(const std::string& path, Handle& out, Links links, Existing existing) override
     {
         out = NoHandle;
         if (path.empty())
             return io::FileNotFound;
         if (isNewNameInReadOnlyFolder(path))
             return io::AccessDenied;
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0)
-            return ioCodeFromErrno(errno);
-        struct stat st {};
-        if (::fstat(fd, &st) != 0 || hasNoWriteBits(st) || !S_ISREG(st.st_mode)) {
-            ::close(fd);
-            return io::AccessDenied;
+        // A new file is made only where no file of that name is: then it is surely the one this
+        // call made, and not one that another program made a moment ago.
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | noFollow(links), 0666);
+        if (fd >= 0) {
+            struct stat st {};
+            if (::fstat(fd, &st) != 0 || ((st.st_mode & S_IWUSR) == 0 && ::fchmod(fd, (st.st_mode & 07777) | S_IWUSR) != 0)) {
+                const int err = errno;
+                ::close(fd);
+                return ioCodeFromErrno(err);
+            }
+            out = fd;
+            return 0;
         }
-        if (::ftruncate(fd, 0) != 0) {
+        if (errno != EEXIST || existing == Existing::Keep)
+            return ioCodeFromErrno(errno);
+        // Emptying a file that is there: it must be a writable file of its own, not a link.
+        Handle h = NoHandle;
+        if (const int rc = openReadWrite(path, h, links))
+            return rc;
+        if (::ftruncate(h, 0) != 0) {
             const int err = errno;
-            ::close(fd);
+            ::close(h);
             return ioCodeFromErrno(err);
         }
-        out = fd;
+        out = h;
         return 0;
     }
+
+    int lock(Handle h) override { return setLock(h, F_WRLCK, F_OFD_SETLKW); }
+    int unlock(Handle h) override { return setLock(h, F_UNLCK, F_OFD_SETLK); }
 
     int readAt(Handle h, std::uint64_t offset, void* buf, std::size_t size, std::size_t& done) override
     {
@@ -151,6 +187,23 @@ public:
     {
         struct stat st {};
         return !path.empty() && ::stat(path.c_str(), &st) == 0;
+    }
+
+    std::string fullPath(const std::string& path) override
+    {
+        if (!path.empty() && path.front() == '/')
+            return path;
+        // The current folder as the file system names it, bytes and all.
+        std::string folder(256, '\0');
+        while (::getcwd(folder.data(), folder.size()) == nullptr) {
+            if (errno != ERANGE)
+                return path;
+            folder.resize(folder.size() * 2);
+        }
+        folder.resize(std::char_traits<char>::length(folder.c_str()));
+        if (path.empty())
+            return folder;
+        return folder + (folder.back() == '/' ? "" : "/") + path;
     }
 
     int namesIn(const std::string& folder, std::vector<std::string>& out) override

@@ -46,7 +46,7 @@ bool RecordFile::openIfFound(const std::string& path)
     if (isOpen())
         close();
     FileApi::Handle h = FileApi::NoHandle;
-    if (const int rc = api_->openReadWrite(path, h)) {
+    if (const int rc = api_->openReadWrite(path, h, links_)) {
         if (rc == io::FileNotFound)
             return false;
         throw IoError(rc);
@@ -56,7 +56,7 @@ bool RecordFile::openIfFound(const std::string& path)
     return true;
 }
 
-void RecordFile::create(const std::string& path)
+bool RecordFile::create(const std::string& path, FileApi::Existing existing)
 {
     forgetReadAhead();
     seenSize_ = -1;
@@ -64,10 +64,28 @@ void RecordFile::create(const std::string& path)
     if (isOpen())
         close();
     FileApi::Handle h = FileApi::NoHandle;
-    if (const int rc = api_->create(path, h))
+    if (const int rc = api_->create(path, h, links_, existing)) {
+        if (rc == io::FileExists && existing == FileApi::Existing::Keep)
+            return false;
         throw IoError(rc);
+    }
     handle_ = h;
     position_ = 0;
+    return true;
+}
+
+void RecordFile::lock()
+{
+    requireOpen();
+    if (const int rc = api_->lock(handle_))
+        throw IoError(rc);
+}
+
+void RecordFile::unlock()
+{
+    requireOpen();
+    if (const int rc = api_->unlock(handle_))
+        throw IoError(rc);
 }
 
 void RecordFile::close()
@@ -110,8 +128,10 @@ void RecordFile::seek(std::int64_t record)
     requireOpen();
     if (record < 0)
         throw IoError(io::ReadBeyondEnd);
-    // Going to a record by number ends a scan: the next read reads that record on its own.
+    // Going to a record by number ends a scan: the next read reads that record on its own, and the
+    // next end-of-file test asks the file again, as another program may have changed its length.
     forgetReadAhead();
+    seenSize_ = -1;
     position_ = record;
 }
 

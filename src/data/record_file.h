@@ -13,7 +13,10 @@ namespace torvena {
 
 class RecordFile {
 public:
-    RecordFile(FileApi& api, std::size_t recordSize) : api_(&api), recordSize_(recordSize) {}
+    RecordFile(FileApi& api, std::size_t recordSize, FileApi::Links links = FileApi::Links::Follow)
+        : api_(&api), recordSize_(recordSize), links_(links)
+    {
+    }
     ~RecordFile();
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
@@ -23,9 +26,13 @@ public:
     // As open(), but a file that is not there gives false instead of throwing; any other failure
     // throws.
     bool openIfFound(const std::string& path);
-    // Creates the file (an existing one is emptied); the position is record 0.
-    void create(const std::string& path);
+    // Creates the file; the position is record 0. An existing file is emptied, or with
+    // Existing::Keep left as it is, and then create() returns false.
+    bool create(const std::string& path, FileApi::Existing existing = FileApi::Existing::Replace);
     void close();
+    // The file's exclusive lock, for a change that must not meet another program's.
+    void lock();
+    void unlock();
 
     bool isOpen() const { return handle_ != FileApi::NoHandle; }
     std::size_t recordSize() const { return recordSize_; }
@@ -35,7 +42,8 @@ public:
     std::int64_t position() const;
     void seek(std::int64_t record);
     // True when the position is at or after the last whole record. Asks the file for its size only
-    // when the position reaches the size it saw last, so a scan costs no call per record.
+    // when the position reaches the size it saw last, so a scan costs no call per record; a seek
+    // forgets that size, so each scan starts from the size the file has then.
     bool eof();
     // The most whole records the file was seen to hold since it was opened: by a size check, or up
     // to a record this file wrote.
@@ -56,6 +64,7 @@ private:
 
     FileApi* api_;
     std::size_t recordSize_;
+    FileApi::Links links_;
     FileApi::Handle handle_ = FileApi::NoHandle;
     std::int64_t position_ = 0;
     std::int64_t seenSize_ = -1; // whole records at the last size check, -1 when unknown

@@ -30,7 +30,8 @@ void TextFile::create(const std::string& path)
     if (isOpen())
         close();
     FileApi::Handle h = FileApi::NoHandle;
-    if (const int rc = api_->create(path, h))
+    // The program's own output is never written through a symbolic link.
+    if (const int rc = api_->create(path, h, FileApi::Links::Refuse, FileApi::Existing::Replace))
         throw IoError(rc);
     handle_ = h;
     written_ = 0;

@@ -25,8 +25,8 @@ public:
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
-    // Creates the file, or empties an existing one. A file without write bits is refused with
-    // "access denied" and stays as it was.
+    // Creates the file, or empties an existing one. A file without write bits, and a symbolic
+    // link, are refused with "access denied" and stay as they were.
     void create(const std::string& path);
     // Writes the bytes as they are, then CR LF.
     void writeLine(std::string_view line);

@@ -31,6 +31,8 @@ std::vector<std::string> calls(const FaultyFileApi& api)
         case Op::Create: lines.push_back("create " + c.path); break;
         case Op::Close: lines.push_back("close"); break;
         case Op::Exists: lines.push_back("exists " + c.path); break;
+        case Op::Lock: lines.push_back("lock"); break;
+        case Op::Unlock: lines.push_back("unlock"); break;
         }
     }
     return lines;
@@ -74,22 +76,22 @@ protected:
     void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 };
 
-TEST_F(IoPerAction, AddingAnAthleteAsksTheSizeOnceAndAppendsOneRecord)
+TEST_F(IoPerAction, AddingAnAthleteAsksTheSizeUnderTheLockAndAppendsOneRecord)
 {
     TfrmTorvena& f = start();
     press(f.lbxSupiska, Qt::Key_Return);
-    EXPECT_EQ(calls(api), (std::vector<std::string>{"size", writeAt(RecordsInFile)}));
+    EXPECT_EQ(calls(api), (std::vector<std::string>{"lock", "size", writeAt(RecordsInFile), "unlock"}));
 
     // The next add appends after it, again without reading anything.
     api.resetLog();
     f.lbxSupiska->setItemIndex(1);
     press(f.lbxSupiska, Qt::Key_Return);
-    EXPECT_EQ(calls(api), (std::vector<std::string>{"size", writeAt(RecordsInFile + 1)}));
+    EXPECT_EQ(calls(api), (std::vector<std::string>{"lock", "size", writeAt(RecordsInFile + 1), "unlock"}));
     EXPECT_EQ(fx.entriesBytes().size(), std::size_t(RecordsInFile + 2) * 76);
     EXPECT_TRUE(fx.dialogs.shown.empty());
 }
 
-TEST_F(IoPerAction, SettingADisciplineReadsAndWritesOnlyTheRowsRecord)
+TEST_F(IoPerAction, SettingADisciplineReadsAndWritesOnlyTheRowsRecordUnderTheLock)
 {
     TfrmTorvena& f = start();
     for (int row : {1, 3, 4, 2}) {
@@ -98,7 +100,7 @@ TEST_F(IoPerAction, SettingADisciplineReadsAndWritesOnlyTheRowsRecord)
         api.resetLog();
         press(f.lbxDisc, Qt::Key_Return);
         const int recNo = rowRecNos(f)[std::size_t(row)];
-        EXPECT_EQ(calls(api), (std::vector<std::string>{readAt(recNo), writeAt(recNo)}));
+        EXPECT_EQ(calls(api), (std::vector<std::string>{"lock", readAt(recNo), writeAt(recNo), "unlock"}));
     }
     EXPECT_TRUE(fx.dialogs.shown.empty());
 }
@@ -109,10 +111,10 @@ TEST_F(IoPerAction, AnAddedRowsDisciplineGoesToTheAppendedRecord)
     press(f.lbxSupiska, Qt::Key_Return);
     api.resetLog();
     press(f.lbxDisc, Qt::Key_Return);
-    EXPECT_EQ(calls(api), (std::vector<std::string>{readAt(RecordsInFile), writeAt(RecordsInFile)}));
+    EXPECT_EQ(calls(api), (std::vector<std::string>{"lock", readAt(RecordsInFile), writeAt(RecordsInFile), "unlock"}));
 }
 
-TEST_F(IoPerAction, DeletingARowReadsAndWritesOnlyItsRecord)
+TEST_F(IoPerAction, DeletingARowReadsAndWritesOnlyItsRecordUnderTheLock)
 {
     TfrmTorvena& f = start();
     // The first row, a middle one, the last one, and finally the only one left.
@@ -122,7 +124,7 @@ TEST_F(IoPerAction, DeletingARowReadsAndWritesOnlyItsRecord)
         const int recNo = rowRecNos(f)[std::size_t(row)];
         api.resetLog();
         click(f.btnZrus);
-        EXPECT_EQ(calls(api), (std::vector<std::string>{readAt(recNo), writeAt(recNo)}));
+        EXPECT_EQ(calls(api), (std::vector<std::string>{"lock", readAt(recNo), writeAt(recNo), "unlock"}));
     }
     EXPECT_EQ(rowRecNos(f), (std::vector<int>{-1, -1}));
     EXPECT_EQ(fx.entriesBytes().size(), std::size_t(RecordsInFile) * 76);

@@ -121,12 +121,15 @@ std::string disciplineLine(const std::string& code, const std::string& name, con
            padTo(category, 30);
 }
 
-int CountingFileApi::openReadWrite(const std::string& path, Handle& out)
+int CountingFileApi::openReadWrite(const std::string& path, Handle& out, Links links)
 {
-    return posixFileApi().openReadWrite(path, out);
+    return posixFileApi().openReadWrite(path, out, links);
 }
 
-int CountingFileApi::create(const std::string& path, Handle& out) { return posixFileApi().create(path, out); }
+int CountingFileApi::create(const std::string& path, Handle& out, Links links, Existing existing)
+{
+    return posixFileApi().create(path, out, links, existing);
+}
 
 int CountingFileApi::readAt(Handle h, std::uint64_t offset, void* buf, std::size_t size, std::size_t& done)
 {

@@ -84,8 +84,10 @@ public:
         writeCode_ = code;
     }
 
-    int openReadWrite(const std::string& path, Handle& out) override;
-    int create(const std::string& path, Handle& out) override;
+    int openReadWrite(const std::string& path, Handle& out, Links links) override;
+    int create(const std::string& path, Handle& out, Links links, Existing existing) override;
+    int lock(Handle h) override { return posixFileApi().lock(h); }
+    int unlock(Handle h) override { return posixFileApi().unlock(h); }
     int readAt(Handle h, std::uint64_t offset, void* buf, std::size_t size, std::size_t& done) override;
     int writeAt(Handle h, std::uint64_t offset, const void* buf, std::size_t size, std::size_t& done) override;
     int sizeOf(Handle h, std::uint64_t& size) override;

@@ -2,7 +2,8 @@
 // then, for every kind of fault and every k up to that count, a fresh run over the same race folder
 // makes the k-th call fail and checks
 //   - that the handler stopped right there: the calls before the fault are those of the clean run,
-//     and no call follows it (the listing alone still closes its own file);
+//     and no call follows it (the listing alone still closes its own file, and a change of the
+//     entries file gives its lock back);
 //   - the state the failure leaves: what was done before the failing step, the error box's text;
 //   - the entries file: every record completed before the fault, byte for byte, plus at most the
 //     torn record a short write leaves;
@@ -64,6 +65,8 @@ const FaultKind Faults[] = {
     {"short write", Op::Write, "Disk full.", true,
      [](FaultyFileApi& a, int k) { a.shortCall(Op::Write, k, 40, io::DiskFull); }},
     {"close", Op::Close, "Disk full.", false, [](FaultyFileApi& a, int k) { a.failCall(Op::Close, k, io::DiskFull); }},
+    {"lock", Op::Lock, "I/O error 33.", false,
+     [](FaultyFileApi& a, int k) { a.failCall(Op::Lock, k, io::LockViolation); }},
 };
 
 std::size_t recordSizeOf(const std::string& file)
@@ -363,17 +366,23 @@ void activateCheck(ProgramRun& run, const ProgramRun&, const Before& before, con
         EXPECT_TRUE(f.lbxOddiely->hasFocus());
         ASSERT_NE(f.RowList, nullptr);
         EXPECT_EQ(f.RowList->size(), 0u);
-        if (site.op == Op::Write) {
-            // The header record did not get written whole: the file stays shorter than a record and
-            // the open step does not run. The one entries handle still holds the file it made, so
-            // the run goes on with it: the first athlete added gets the header in front of him.
+        if (site.op == Op::Write || site.op == Op::Lock) {
+            // The header record did not get written whole (or not at all: the new file could not be
+            // locked for it): the file stays shorter than a record and the open step does not run.
+            // The one entries handle still holds the file it made, so the run goes on with it: the
+            // first athlete added gets the header in front of him, and the end closes the handle.
             EXPECT_EQ(readBytes(path), fault.partial ? header.substr(0, 40) : std::string());
             EXPECT_TRUE(f.entries.isOpen());
             TfrmTorvena& same = run.fx.chooseClub(ZIL);
             selectAthlete(same, Simko.name);
             press(same.lbxSupiska, Qt::Key_Return);
             EXPECT_EQ(run.fx.entriesBytes(), header + simkoOver(header));
+            run.files.resetTrace();
             run.fx.destroy();
+            ASSERT_FALSE(run.files.trace().empty());
+            EXPECT_EQ(run.files.trace().back().op, Op::Close);
+            EXPECT_EQ(run.files.trace().back().file, EntriesFileName);
+            EXPECT_EQ(run.files.trace().back().result, 0);
             expectNoNewDialog(run, before.dialogs + 1);
             EXPECT_EQ(rowRecNos(restartAndChooseZil(run)), (std::vector<int>{-1, 1}));
             expectNoNewDialog(run, 0);
@@ -836,7 +845,7 @@ TEST_P(FaultTable, EveryFileCallFailsInTurn)
             s.act(run);
 
             // The handler made the clean run's calls up to the failing one, and nothing after it
-            // but the listing's closing of its own file.
+            // but the listing's closing of its own file and the entries file giving its lock back.
             const auto& got = run.files.trace();
             ASSERT_GT(got.size(), site.index);
             for (std::size_t i = 0; i <= site.index; ++i)
@@ -845,7 +854,9 @@ TEST_P(FaultTable, EveryFileCallFailsInTurn)
             for (std::size_t i = site.index + 1; i < got.size(); ++i) {
                 const bool listingCleanUp =
                     got[i].file == ListingFileName && (got[i].op == Op::Write || got[i].op == Op::Close);
-                EXPECT_TRUE(listingCleanUp) << "after the fault: call " << i << " " << describe(got[i]);
+                const bool lockGivenBack = got[i].file == EntriesFileName && got[i].op == Op::Unlock &&
+                                           i == got.size() - 1;
+                EXPECT_TRUE(listingCleanUp || lockGivenBack) << "after the fault: call " << i << " " << describe(got[i]);
             }
             s.check(run, clean, before, site, fault);
             ++tried;

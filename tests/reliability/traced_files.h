@@ -35,16 +35,29 @@ public:
     const std::vector<Call>& trace() const { return trace_; }
     void resetTrace() { trace_.clear(); }
 
-    int openReadWrite(const std::string& path, Handle& out) override
+    int openReadWrite(const std::string& path, Handle& out, Links links) override
     {
-        const int rc = next_->openReadWrite(path, out);
+        const int rc = next_->openReadWrite(path, out, links);
         return opened(Op::Open, path, rc, out);
     }
-    int create(const std::string& path, Handle& out) override
+    int create(const std::string& path, Handle& out, Links links, Existing existing) override
     {
-        const int rc = next_->create(path, out);
+        const int rc = next_->create(path, out, links, existing);
         return opened(Op::Create, path, rc, out);
     }
+    int lock(Handle h) override
+    {
+        const int rc = next_->lock(h);
+        trace_.push_back({Op::Lock, nameOf(h), 0, 0, 0, rc});
+        return rc;
+    }
+    int unlock(Handle h) override
+    {
+        const int rc = next_->unlock(h);
+        trace_.push_back({Op::Unlock, nameOf(h), 0, 0, 0, rc});
+        return rc;
+    }
+    std::string fullPath(const std::string& path) override { return next_->fullPath(path); }
     int readAt(Handle h, std::uint64_t offset, void* buf, std::size_t size, std::size_t& done) override
     {
         const int rc = next_->readAt(h, offset, buf, size, done);

@@ -57,19 +57,35 @@ FaultyFileApi::Call& FaultyFileApi::record(Call call)
     return log_.back();
 }
 
-int FaultyFileApi::openReadWrite(const std::string& path, Handle& out)
+int FaultyFileApi::openReadWrite(const std::string& path, Handle& out, Links links)
 {
     Fault f{};
-    const int rc = nextFault(Op::Open, f) ? (out = NoHandle, f.code) : real_->openReadWrite(path, out);
+    const int rc = nextFault(Op::Open, f) ? (out = NoHandle, f.code) : real_->openReadWrite(path, out, links);
     record({Op::Open, path, 0, 0, 0, rc});
     return rc;
 }
 
-int FaultyFileApi::create(const std::string& path, Handle& out)
+int FaultyFileApi::create(const std::string& path, Handle& out, Links links, Existing existing)
 {
     Fault f{};
-    const int rc = nextFault(Op::Create, f) ? (out = NoHandle, f.code) : real_->create(path, out);
+    const int rc = nextFault(Op::Create, f) ? (out = NoHandle, f.code) : real_->create(path, out, links, existing);
     record({Op::Create, path, 0, 0, 0, rc});
+    return rc;
+}
+
+int FaultyFileApi::lock(Handle h)
+{
+    Fault f{};
+    const int rc = nextFault(Op::Lock, f) ? f.code : real_->lock(h);
+    record({Op::Lock, {}, 0, 0, 0, rc});
+    return rc;
+}
+
+int FaultyFileApi::unlock(Handle h)
+{
+    Fault f{};
+    const int rc = nextFault(Op::Unlock, f) ? f.code : real_->unlock(h);
+    record({Op::Unlock, {}, 0, 0, 0, rc});
     return rc;
 }
 

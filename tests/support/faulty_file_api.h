@@ -16,8 +16,8 @@ namespace torvena::test {
 
 class FaultyFileApi final : public FileApi {
 public:
-    enum class Op { Open, Create, Read, Write, Size, Close, Exists };
-    static constexpr std::size_t OpCount = 7;
+    enum class Op { Open, Create, Read, Write, Size, Close, Exists, Lock, Unlock };
+    static constexpr std::size_t OpCount = 9;
 
     // One call as the layer above made it.
     struct Call {
@@ -50,8 +50,11 @@ public:
     int listings() const { return listings_; }
     void resetLog();
 
-    int openReadWrite(const std::string& path, Handle& out) override;
-    int create(const std::string& path, Handle& out) override;
+    int openReadWrite(const std::string& path, Handle& out, Links links) override;
+    int create(const std::string& path, Handle& out, Links links, Existing existing) override;
+    int lock(Handle h) override;
+    int unlock(Handle h) override;
+    std::string fullPath(const std::string& path) override { return real_->fullPath(path); }
     int readAt(Handle h, std::uint64_t offset, void* buf, std::size_t size, std::size_t& done) override;
     int writeAt(Handle h, std::uint64_t offset, const void* buf, std::size_t size, std::size_t& done) override;
     int sizeOf(Handle h, std::uint64_t& size) override;

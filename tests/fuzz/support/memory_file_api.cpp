@@ -33,7 +33,7 @@ MemoryFileApi::File* MemoryFileApi::fileOf(Handle h)
     return &files_.at(it->second);
 }
 
-int MemoryFileApi::openReadWrite(const std::string& path, Handle& out)
+int MemoryFileApi::openReadWrite(const std::string& path, Handle& out, Links)
 {
     out = NoHandle;
     const auto it = files_.find(path);
@@ -46,7 +46,7 @@ int MemoryFileApi::openReadWrite(const std::string& path, Handle& out)
     return 0;
 }
 
-int MemoryFileApi::create(const std::string& path, Handle& out)
+int MemoryFileApi::create(const std::string& path, Handle& out, Links, Existing existing)
 {
     out = NoHandle;
     if (path.empty())
@@ -54,6 +54,8 @@ int MemoryFileApi::create(const std::string& path, Handle& out)
     const auto it = files_.find(path);
     if (it != files_.end() && it->second.readOnly)
         return io::AccessDenied;
+    if (it != files_.end() && existing == Existing::Keep)
+        return io::FileExists;
     files_[path] = File{};
     out = next_++;
     handles_[out] = path;

@@ -24,8 +24,11 @@ public:
     // Handles that were opened or created and not closed yet.
     std::size_t openHandles() const { return handles_.size(); }
 
-    int openReadWrite(const std::string& path, Handle& out) override;
-    int create(const std::string& path, Handle& out) override;
+    int openReadWrite(const std::string& path, Handle& out, Links links) override;
+    int create(const std::string& path, Handle& out, Links links, Existing existing) override;
+    // One program in one memory: there is nobody to wait for.
+    int lock(Handle) override { return 0; }
+    int unlock(Handle) override { return 0; }
     int readAt(Handle h, std::uint64_t offset, void* buf, std::size_t size, std::size_t& done) override;
     int writeAt(Handle h, std::uint64_t offset, const void* buf, std::size_t size, std::size_t& done) override;
     int sizeOf(Handle h, std::uint64_t& size) override;
