@@ -1,15 +1,17 @@
 #include "race_writer.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QStringList>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <limits>
 #include <set>
@@ -296,17 +298,18 @@ std::string entry(const char* list, std::size_t i, const char* field)
     return std::string(list) + "[" + std::to_string(i) + "]." + field;
 }
 
+// Folders and files are named by the bytes they were given, whatever letters those are: a name
+// that is no valid UTF-8 names the same folder as on the command line.
 void writeFile(const std::string& folder, const char* name, const std::string& bytes)
 {
     const std::string path = pathIn(folder, name);
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw WriteFailure{"cannot create " + path + ": " + file.errorString().toStdString()};
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.flush())
-        throw WriteFailure{"cannot write " + path + ": " + file.errorString().toStdString()};
+    std::ofstream file(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+    if (!file)
+        throw WriteFailure{"cannot create " + path + ": " + std::strerror(errno)};
+    file.write(bytes.data(), std::streamsize(bytes.size()));
     file.close();
-    if (file.error() != QFileDevice::NoError)
-        throw WriteFailure{"cannot write " + path + ": " + file.errorString().toStdString()};
+    if (!file)
+        throw WriteFailure{"cannot write " + path};
 }
 
 void writeOrThrow(const RaceDescription& d, const std::string& folder)
@@ -346,8 +349,10 @@ void writeOrThrow(const RaceDescription& d, const std::string& folder)
         appendRecord(athletes, rec);
     }
 
-    if (!QDir().mkpath(QString::fromStdString(folder)))
-        throw WriteFailure{"cannot create the folder " + folder};
+    std::error_code made;
+    std::filesystem::create_directories(std::filesystem::path(folder), made);
+    if (made)
+        throw WriteFailure{"cannot create the folder " + folder + ": " + made.message()};
     writeFile(folder, RaceHeaderFileName, header);
     writeFile(folder, DisciplineFileName, disciplines);
     writeFile(folder, ClubFileName, clubs);

@@ -1,6 +1,11 @@
 #include "sample_command.h"
 
-#include <QFile>
+#include <QByteArray>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <QString>
 #include <cstdio>
 #include <string_view>
@@ -64,11 +69,15 @@ public:
         if (first == "--from") {
             if (n != 3)
                 return usageError("--from needs a description file and a folder");
-            QFile file(QString::fromLocal8Bit(args[1]));
-            if (!file.open(QIODevice::ReadOnly))
-                return failure("cannot read " + args[1] + ": " + file.errorString().toStdString());
+            // Named by its bytes, as the folder is.
+            std::ifstream file(std::filesystem::path(args[1]), std::ios::binary);
+            if (!file.is_open())
+                return failure("cannot read " + args[1] + ": " + std::strerror(errno));
+            const std::string json((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            if (file.bad())
+                return failure("cannot read " + args[1]);
             QString error;
-            const RaceDescription race = parseRaceDescription(file.readAll(), &error);
+            const RaceDescription race = parseRaceDescription(QByteArray::fromStdString(json), &error);
             if (!error.isEmpty())
                 return failure(args[1] + ": " + error.toStdString());
             return writeFolder(race, args[2], args[1] + ": ");

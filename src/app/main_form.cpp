@@ -1,7 +1,6 @@
 #include "app/main_form.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
 #include <QIcon>
 #include <QPushButton>
@@ -399,11 +398,7 @@ void TfrmTorvena::btnVypisClick()
         services_.dialogs.showErrorMessage(QString::fromLatin1(ListingFailedCaption), fromCp1250(ListingFailedText));
 }
 
-std::string TfrmTorvena::entriesFilePath() const
-{
-    const QString folder = services_.folder.empty() ? QDir::currentPath() : QString::fromStdString(services_.folder);
-    return toCp1250(QDir(folder).absoluteFilePath(QString::fromLatin1(EntriesFileName)));
-}
+std::string TfrmTorvena::entriesFilePath() const { return services_.files.fullPath(entries.path()); }
 
 void TfrmTorvena::btnMailClick()
 {
@@ -424,7 +419,7 @@ void TfrmTorvena::btnMailClick()
         btnNavrat->setFocus();
         return;
     }
-    services_.shell.open(mailtoLink(MailPlaceholderRecipient, subject, mailBody(path)));
+    services_.shell.open(mailtoLink(MailPlaceholderRecipient, utf8FromCp1250(subject), mailBody(path)));
     btnNavrat->setFocus();
 }
 

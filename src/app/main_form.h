@@ -74,7 +74,7 @@ public:
     void btnVypisClick();
     void btnMailClick();
 
-    // The entries file's full name, built from the working folder, as Windows-1250 text.
+    // The entries file's full name, built from the working folder, in the file system's own bytes.
     std::string entriesFilePath() const;
 
     // The hint shown when a discipline is chosen while the grid has no athlete's row.

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "data/organiser_files.h"
-#include "data/text_file.h"
+#include "output/listing_document.h"
 #include "sort/key_list.h"
 #include "sort/keys.h"
 
@@ -68,7 +68,7 @@ bool samePart(const std::string& a, const std::string& b, std::size_t from, std:
 }
 
 // Second pass: the sorted entries, club block by club block.
-void writeEntries(EntriesFile& entries, const IValueList& disciplines, SortRecList& SortList, TextFile& out)
+void writeEntries(EntriesFile& entries, const IValueList& disciplines, SortRecList& SortList, ListingDocument& out)
 {
     const std::string separator(SeparatorWidth, '-');
     const std::string repeatedAthlete(AthleteNameWidth + GapWidth + AthleteBornWidth + GapWidth, ' ');
@@ -131,7 +131,7 @@ void writeEntries(EntriesFile& entries, const IValueList& disciplines, SortRecLi
 bool writeEntriesListing(FileApi& api, const std::string& folder, EntriesFile& entries, const IValueList& VListOdd,
                          const IValueList& VListDisc)
 {
-    TextFile out(api);
+    ListingDocument out(api);
     SortRecList SortList;
     try {
         out.create(pathIn(folder, ListingFileName));
@@ -148,14 +148,10 @@ bool writeEntriesListing(FileApi& api, const std::string& folder, EntriesFile& e
         }
 
         SortList.clear();
-        out.close();
+        out.finish();
         return true;
     } catch (...) {
-        try {
-            if (out.isOpen())
-                out.close();
-        } catch (...) {
-        }
+        out.closeUnfinished();
         SortList.clear();
         return false;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The entries listing torvena.rtf: every active entry of every club in the entries file, grouped
 // by club and sorted by club name, athlete's name and born text in the program's collation. The
-// content is plain Windows-1250 text with CR LF line ends, whatever the extension suggests.
+// file is an RTF document whose text is the listing, one paragraph a line, in Windows-1250
+// (output/listing_document.h); its lines are:
 //
 //   race line            RaceName + " " + RaceExtra + "  " + RaceFrom, each at its stored length
 //   (empty)
@@ -14,7 +15,9 @@
 // A further entry of the athlete just listed (same name and born text, same club block) shows 34
 // spaces instead of name and born text. Names are printed from the sort keys, so a character the
 // collation does not know is printed as a space. A club code that the club list does not know
-// stands, padded to 40, for the club's name. There is no limit on the number of entries listed.
+// stands, padded to 40, for the club's name. A control character (CR, LF, NUL, ...) that an
+// organiser's text brings into a line is shown as a space, so that every line stays one line.
+// There is no limit on the number of entries listed.
 #include <string>
 
 #include "data/entries_file.h"
@@ -39,8 +42,9 @@ inline constexpr const char* ListingFailedCaption = "Error";
 // only read; EntryBuffer is left holding one of the records read.
 //
 // Returns true when the listing is complete. On any failure of whatever kind the listing stops at
-// once: the file is closed holding what was written so far (a listing file that could not be
-// created stays as it was) and false is returned; the caller then tells the user
+// once: the file is closed holding what was written so far, the document's opening and the
+// paragraphs before the failure, without the closing brace (a listing file that could not be
+// created stays as it was), and false is returned; the caller then tells the user
 // ListingFailedText and does not open the file.
 bool writeEntriesListing(FileApi& api, const std::string& folder, EntriesFile& entries, const IValueList& VListOdd,
                          const IValueList& VListDisc);

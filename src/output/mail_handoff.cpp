@@ -17,7 +17,7 @@ std::string mailSubject(const std::string& clubCode, const std::string& raceTitl
 
 std::string mailBody(const std::string& entriesPath)
 {
-    return "K spr\xE1ve pripojte s\xFA" "bor " + entriesPath + " a spr\xE1vu odo\x9Alite.";
+    return "K spr\xC3\xA1ve pripojte s\xC3\xBA" "bor " + entriesPath + " a spr\xC3\xA1vu odo\xC5\xA1lite.";
 }
 
 } // namespace torvena

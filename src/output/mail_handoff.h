@@ -1,5 +1,6 @@
 #pragma once
-// The texts with which the entries file is handed to the mail client. All are Windows-1250.
+// The texts with which the entries file is handed to the mail client: the subject in Windows-1250,
+// like every text of the window, the body of the mailto route in UTF-8, as the link carries it.
 #include <string>
 
 namespace torvena {
@@ -11,7 +12,8 @@ inline constexpr const char* MailPlaceholderRecipient = "sem_napiste_mailovu_adr
 std::string clubMailSubject(const std::string& clubCode);
 // The club subject, " na " and the race title line.
 std::string mailSubject(const std::string& clubCode, const std::string& raceTitle);
-// The body of the mailto route: which file to attach, and to send the message.
+// The body of the mailto route: which file to attach, and to send the message. The path stays in
+// the file system's own bytes, so that the text names the very file whatever letters its folder has.
 std::string mailBody(const std::string& entriesPath);
 
 } // namespace torvena

@@ -66,6 +66,12 @@ QString fromCp1250(std::string_view bytes)
     return text;
 }
 
+std::string utf8FromCp1250(std::string_view bytes)
+{
+    const QByteArray utf8 = fromCp1250(bytes).toUtf8();
+    return std::string(utf8.constData(), std::size_t(utf8.size()));
+}
+
 std::string toCp1250(const QString& text)
 {
     const auto& table = encodeTable();

@@ -10,5 +10,7 @@ namespace torvena {
 QString fromCp1250(std::string_view bytes);
 // Characters without a Windows-1250 byte become "?", one "?" for each (as on Windows).
 std::string toCp1250(const QString& text);
+// The text's UTF-8 bytes.
+std::string utf8FromCp1250(std::string_view bytes);
 
 } // namespace torvena

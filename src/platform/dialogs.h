@@ -11,7 +11,8 @@ public:
     virtual ~Dialogs() = default;
     // The application's standard error box: the error icon and one OK button.
     virtual void showError(const QString& title, const QString& text) = 0;
-    // A modal error message dialog centred on the screen, with its own caption and one OK button.
+    // A modal error message dialog centred on the screen that holds the main window, with the
+    // error icon, its own caption and one OK button.
     virtual void showErrorMessage(const QString& caption, const QString& text) = 0;
     // A modal notice with the information icon and one OK button.
     virtual void showInformation(const QString& title, const QString& text) = 0;

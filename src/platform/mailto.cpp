@@ -9,7 +9,7 @@ namespace torvena {
 namespace {
 std::string encoded(const std::string& text)
 {
-    const QByteArray e = fromCp1250(text).toUtf8().toPercentEncoding();
+    const QByteArray e = QByteArray::fromStdString(text).toPercentEncoding();
     return std::string(e.constData(), std::size_t(e.size()));
 }
 } // namespace

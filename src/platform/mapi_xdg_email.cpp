@@ -26,11 +26,7 @@ namespace {
 
 bool hasText(const char* text) { return text != nullptr && *text != '\0'; }
 
-std::string utf8(const char* cp1250Text)
-{
-    const QByteArray bytes = fromCp1250(std::string_view(cp1250Text)).toUtf8();
-    return std::string(bytes.constData(), std::size_t(bytes.size()));
-}
+std::string utf8(const char* cp1250Text) { return utf8FromCp1250(cp1250Text); }
 
 // The xdg-email arguments for a message (without the program name), or the result code that
 // refuses it.
@@ -58,7 +54,8 @@ Arguments argumentsFor(const MapiMessage& message)
             out.refusal = mapi::MAPI_E_ATTACHMENT_NOT_FOUND;
             return out;
         }
-        std::string path = utf8(file.lpszPathName);
+        // A path names a file in the file system's own bytes: it goes on as it is.
+        std::string path = file.lpszPathName;
         if (path.front() == '-')
             path.insert(0, "./");
         args.emplace_back("--attach");

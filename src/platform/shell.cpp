@@ -1,5 +1,6 @@
 #include "platform/shell.h"
 
+#include <QFile>
 #include <QProcess>
 
 #include "platform/cp1250.h"
@@ -8,7 +9,8 @@ namespace torvena {
 
 void XdgShell::open(const std::string& target)
 {
-    QProcess::startDetached(QStringLiteral("xdg-open"), {fromCp1250(target)});
+    // The listing's path or a link; a path is in the file system's own bytes.
+    QProcess::startDetached(QStringLiteral("xdg-open"), {QFile::decodeName(QByteArray::fromStdString(target))});
 }
 
 } // namespace torvena

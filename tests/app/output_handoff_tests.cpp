@@ -7,6 +7,7 @@
 
 #include "form_fixture.h"
 #include "output/mail_handoff.h"
+#include "output/rtf_text.h"
 #include "platform/cp1250.h"
 #include "ui/label.h"
 #include "ui/radio_group.h"
@@ -33,6 +34,14 @@ struct GridState {
     bool operator==(const GridState&) const = default;
 };
 
+// The text of a listing document, each line with CR LF after it.
+std::string listingText(const std::string& document)
+{
+    const RtfText text = readRtfText(document);
+    EXPECT_EQ(text.codePage, 1250);
+    return text.joined("\r\n");
+}
+
 GridState gridState(TfrmTorvena& f)
 {
     GridState s;
@@ -58,7 +67,7 @@ TEST(Listing, AltVWritesTheListingAndAsksTheDesktopToOpenIt)
                                     "\r\n") +
                                  std::string(79, '-') + "\r\n" + padded(cp("ŠK Žilina"), 40) + "\r\n" +
                                  cp("     Ďurica Ján             2011       skok do diaľky        staršie žiačky    \r\n");
-    EXPECT_EQ(readBytes(fx.folder.file("torvena.rtf")), expected);
+    EXPECT_EQ(listingText(readBytes(fx.folder.file("torvena.rtf"))), expected);
     EXPECT_EQ(fx.shell.opened, std::vector<std::string>{fx.folder.file("torvena.rtf")});
     EXPECT_TRUE(fx.dialogs.shown.empty());
     EXPECT_EQ(fx.entriesBytes(), entries);
@@ -88,7 +97,7 @@ TEST(MailTexts, TheClubSubjectLosesOnlyItsTrailingSpaces)
     EXPECT_EQ(mailSubject("AB C      ", "Memorial  "), cp("prihláška AB C na Memorial  "));
     EXPECT_EQ(mailSubject("          ", "X"), cp("prihláška na X"));
     EXPECT_EQ(clubMailSubject(""), cp("prihláška"));
-    EXPECT_EQ(mailBody("/r/odd_torvena.dat"), cp("K správe pripojte súbor /r/odd_torvena.dat a správu odošlite."));
+    EXPECT_EQ(mailBody("/r/odd_torvena.dat"), "K správe pripojte súbor /r/odd_torvena.dat a správu odošlite.");
 }
 
 // The subject and body the mail client gets from a link, and the link's parameter names.

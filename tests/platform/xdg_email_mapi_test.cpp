@@ -158,7 +158,7 @@ TEST_F(XdgEmailMapiTest, EveryFieldArrivesIntactAsTheValueOfItsOption)
     MessageBuilder m;
     m.subject("-Prihl\xE1\x9Aka \"ABC\" na 'Memori\xE1l' $HOME `id` \\n")
         .body("--help\r\nK spr\xE1ve pripojte s\xFA" "bor; \x9Do je \x8Eilina & spol.")
-        .attachment("/tmp/pr\xEDloha s medzerou/odd_torvena.dat", "odd_torvena.dat")
+        .attachment("/tmp/pr\xC3\xADloha s medzerou/\xFF/odd_torvena.dat", "odd_torvena.dat") // the file system's bytes
         .attachment("-subor.dat")
         .attachment("rel/a.dat")
         .to("sem_napiste_mailovu_adresu")
@@ -175,7 +175,7 @@ TEST_F(XdgEmailMapiTest, EveryFieldArrivesIntactAsTheValueOfItsOption)
                               "--body",
                               "--help\r\nK spr\xC3\xA1ve pripojte s\xC3\xBA" "bor; \xC5\xA5o je \xC5\xBDilina & spol.",
                               "--attach",
-                              "/tmp/pr\xC3\xADloha s medzerou/odd_torvena.dat",
+                              "/tmp/pr\xC3\xADloha s medzerou/\xFF/odd_torvena.dat",
                               "--attach",
                               "./-subor.dat", // the same file, never an option
                               "--attach",
