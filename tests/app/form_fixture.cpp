@@ -115,13 +115,13 @@ FormFixture::~FormFixture() { destroy(); }
 void FormFixture::writeRace(const RaceDescription& race)
 {
     std::string error;
-    ASSERT_TRUE(writeRaceFolder(race, folder.path(), &error)) << error;
+    ASSERT_TRUE(writeRaceFolder(race, raceFolder(), &error)) << error;
 }
 
 TfrmTorvena& FormFixture::create()
 {
     if (!form_)
-        form_ = std::make_unique<TfrmTorvena>(Services{files_, dialogs, shell, mapi, registry, folder.path(), "Torvena"});
+        form_ = std::make_unique<TfrmTorvena>(Services{files_, dialogs, shell, mapi, registry, raceFolder(), "Torvena"});
     return *form_;
 }
 

@@ -106,6 +106,12 @@ public:
     RecordingMapi mapi;
     MemoryRegistry registry;
 
+    // The race folder: the temporary folder itself, unless a test names a folder inside it (made
+    // by writeRace()) with any bytes in its name.
+    void useRaceFolder(const std::string& nameInside) { raceFolder_ = folder.file(nameInside); }
+    std::string raceFolder() const { return raceFolder_.empty() ? folder.path() : raceFolder_; }
+    std::string raceFile(const std::string& name) const { return raceFolder() + "/" + name; }
+
     void writeRace(const RaceDescription& race);
     // Creates the form (running its creation handler) without showing it.
     TfrmTorvena& create();
@@ -114,13 +120,14 @@ public:
     TfrmTorvena& form() { return *form_; }
     // Activates the form and chooses the club of club-list line `line` by pressing Enter on it.
     TfrmTorvena& chooseClub(int line);
-    std::string entriesBytes() const { return readBytes(folder.file("odd_torvena.dat")); }
-    void writeEntries(const std::string& bytes) { writeBytes(folder.file("odd_torvena.dat"), bytes); }
+    std::string entriesBytes() const { return readBytes(raceFile("odd_torvena.dat")); }
+    void writeEntries(const std::string& bytes) { writeBytes(raceFile("odd_torvena.dat"), bytes); }
     // Destroys the form, as at program end.
     void destroy();
 
 private:
     FileApi& files_;
+    std::string raceFolder_;
     std::unique_ptr<TfrmTorvena> form_;
 };
 

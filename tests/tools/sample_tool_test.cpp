@@ -7,9 +7,14 @@
 #include <QProcess>
 #include <QStringList>
 #include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
 #include <string>
 
 #include "temp_folder.h"
+
+extern "C" char** environ;
 
 namespace torvena {
 namespace {
@@ -50,6 +55,38 @@ TEST(SampleTool, WritesTheSampleIntoANewFolder)
     EXPECT_EQ(std::filesystem::file_size(folder + "/vd01.dat"), 12u * 76);
     EXPECT_EQ(std::filesystem::file_size(folder + "/vd04.dat"), 8u * 52);
     EXPECT_EQ(std::filesystem::file_size(folder + "/vd06.dat"), 120u * 48);
+}
+
+// Runs the tool with arguments given as bytes, whatever they are, and returns its exit status.
+int runWithBytes(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv{const_cast<char*>(TORVENA_SAMPLE_PATH)};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, TORVENA_SAMPLE_PATH, nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST(SampleTool, WritesIntoTheFolderNamedWhateverLettersOrBytesItsNameHas)
+{
+    for (const char* name : {"H\xC3\xA5kon-\xD0\xBF\xD1\x80\xD0\xBE\xD0\xB1\xD0\xB5\xD0\xB3", "z\xC3\xA1vod-\xFF-x"}) {
+        SCOPED_TRACE(name);
+        TempFolder dir;
+        const std::string folder = dir.file(name);
+        ASSERT_EQ(runWithBytes({folder}), 0);
+        EXPECT_EQ(std::filesystem::file_size(std::filesystem::path(folder + "/vd00.dat")), 292u);
+        // Nothing went to a folder of another name.
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(std::filesystem::path(dir.path())))
+            ++entries;
+        EXPECT_EQ(entries, 1u);
+    }
 }
 
 TEST(SampleTool, PrintsTheSampleAsJsonThatItReadsBack)

@@ -1,0 +1,222 @@
+// Two programs on one entries file, as when two windows are open on one race folder for two
+// clubs: neither loses an entry of the other, however their changes interleave.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "data/entries_file.h"
+#include "data/errors.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
+
+namespace torvena {
+namespace {
+
+using test::readFile;
+using test::TempFolder;
+
+constexpr std::size_t Rec = 76;
+
+struct Written {
+    std::string name;
+    std::string disc;
+    int active = 1;
+};
+
+std::string nameOf(int writer, int round) { return "W" + std::to_string(writer) + " round " + std::to_string(round); }
+std::string discOf(int round) { return std::to_string(100 + round % 900); }
+
+// One program's work: makes the file if it is not there, then appends, sets disciplines and
+// withdraws as fast as it can, and reports every record it wrote, one a line.
+int work(const std::string& path, int writer, int rounds, int startSignal, const std::string& report)
+{
+    char go = 0;
+    if (::read(startSignal, &go, 1) != 1)
+        return 2;
+    TRaceHeaderRec race{};
+    race.RaceName.assign("Race");
+    EntriesFile entries(posixFileApi(), path, race);
+    std::map<std::int32_t, Written> mine;
+    try {
+        entries.createIfMissing();
+        entries.open();
+        std::vector<std::int32_t> order;
+        for (int round = 0; round < rounds; ++round) {
+            const std::string name = nameOf(writer, round);
+            const std::int32_t recNo = entries.appendEntry(writer * 100000 + round, name, "2010", "CLUB" + std::to_string(writer));
+            if (mine.count(recNo))
+                return 3; // the same number twice
+            mine[recNo] = {name, "", 1};
+            order.push_back(recNo);
+            entries.setDiscipline(recNo, discOf(round));
+            mine[recNo].disc = discOf(round);
+            if (round % 5 == 4) {
+                const std::int32_t older = order[order.size() - 3];
+                entries.withdraw(older);
+                mine[older].active = 0;
+            }
+        }
+        entries.close();
+    } catch (const IoError&) {
+        return 4;
+    }
+    std::ofstream out(report);
+    for (const auto& [recNo, w] : mine)
+        out << recNo << '\t' << w.name << '\t' << w.disc << '\t' << w.active << '\n';
+    return out ? 0 : 5;
+}
+
+std::map<std::int32_t, Written> readReport(const std::string& report)
+{
+    std::map<std::int32_t, Written> written;
+    std::istringstream in(readFile(report));
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string recNo, name, disc, active;
+        std::getline(fields, recNo, '\t');
+        std::getline(fields, name, '\t');
+        std::getline(fields, disc, '\t');
+        std::getline(fields, active, '\t');
+        written[std::stoi(recNo)] = {name, disc, std::stoi(active)};
+    }
+    return written;
+}
+
+std::string textAt(const std::string& bytes, std::size_t at)
+{
+    return bytes.substr(at + 1, std::size_t(static_cast<unsigned char>(bytes[at])));
+}
+
+TEST(SharedEntriesFile, TwoProgramsWritingAtOnceKeepEveryRecordTheyWrote)
+{
+    TempFolder folder;
+    const std::string path = folder.file(EntriesFileName);
+    constexpr int Rounds = 400;
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    pid_t children[2];
+    for (int writer = 0; writer < 2; ++writer) {
+        children[writer] = ::fork();
+        ASSERT_GE(children[writer], 0);
+        if (children[writer] == 0) {
+            ::close(start[1]);
+            ::_exit(work(path, writer + 1, Rounds, start[0], folder.file("report" + std::to_string(writer + 1))));
+        }
+    }
+    // Both start at once, and both find the file missing.
+    ::close(start[0]);
+    ASSERT_EQ(::write(start[1], "gg", 2), 2);
+    ::close(start[1]);
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+
+    std::map<std::int32_t, Written> all = readReport(folder.file("report1"));
+    const std::map<std::int32_t, Written> second = readReport(folder.file("report2"));
+    ASSERT_EQ(all.size(), std::size_t(Rounds));
+    ASSERT_EQ(second.size(), std::size_t(Rounds));
+    for (const auto& [recNo, w] : second)
+        EXPECT_TRUE(all.emplace(recNo, w).second) << "record " << recNo << " written by both";
+
+    // Dense: one header, then exactly the records the two wrote, each with its own fields.
+    const std::string bytes = readFile(path);
+    ASSERT_EQ(bytes.size(), (1 + all.size()) * Rec);
+    EXPECT_EQ(textAt(bytes, 1), "Race");
+    for (const auto& [recNo, w] : all) {
+        const std::size_t at = std::size_t(recNo) * Rec;
+        ASSERT_GE(recNo, 1);
+        EXPECT_EQ(textAt(bytes, at + 8).substr(0, w.name.size()), w.name) << "record " << recNo;
+        EXPECT_EQ(textAt(bytes, at + 49), std::string(3 - w.disc.size(), ' ') + w.disc) << "record " << recNo;
+        EXPECT_EQ(int(bytes[at + 53]), w.active) << "record " << recNo;
+    }
+
+    // A later start shows exactly the entries both left present.
+    TRaceHeaderRec race{};
+    EntriesFile again(posixFileApi(), path, race);
+    again.open();
+    std::set<std::string> shown, expected;
+    again.enumerateEntries([&](std::int32_t) {
+        if (again.EntryBuffer.entry.EntryActive != 0)
+            shown.insert(std::string(again.EntryBuffer.entry.AthleteName.view()));
+    });
+    for (const auto& [recNo, w] : all)
+        if (w.active)
+            expected.insert(w.name);
+    EXPECT_EQ(shown, expected);
+}
+
+// True once the system's lock table shows a request waiting for a lock of an open file.
+bool someoneWaitsForALock()
+{
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line))
+        if (line.find("->") != std::string::npos && line.find("OFDLCK") != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST(SharedEntriesFile, AnAppendWaitsForAnotherProgramsChangeAndTakesTheNextNumber)
+{
+    TempFolder folder;
+    const std::string path = folder.file(EntriesFileName);
+    TRaceHeaderRec race{};
+    EntriesFile entries(posixFileApi(), path, race);
+    entries.createIfMissing();
+    entries.open();
+    ASSERT_EQ(entries.appendEntry(1, "First", "2010", "A"), 1);
+
+    // The other program holds the lock while it appends record 2.
+    FileApi& api = posixFileApi();
+    FileApi::Handle other = FileApi::NoHandle;
+    ASSERT_EQ(api.openReadWrite(path, other, FileApi::Links::Refuse), 0);
+    ASSERT_EQ(api.lock(other), 0);
+    ASSERT_FALSE(someoneWaitsForALock());
+
+    std::atomic<bool> done{false};
+    std::int32_t got = -1;
+    std::thread mine([&] {
+        got = entries.appendEntry(3, "Mine", "2011", "A");
+        done = true;
+    });
+    bool waiting = false;
+    for (int i = 0; i < 500 && !waiting; ++i) {
+        waiting = someoneWaitsForALock();
+        if (!waiting)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(waiting) << "the append did not wait for the lock";
+    EXPECT_FALSE(done);
+
+    std::string theirs(Rec, '\0');
+    theirs[8] = 6;
+    std::memcpy(&theirs[9], "Theirs", 6);
+    std::size_t written = 0;
+    ASSERT_EQ(api.writeAt(other, 2 * Rec, theirs.data(), Rec, written), 0);
+    ASSERT_EQ(api.unlock(other), 0);
+    mine.join();
+    api.close(other);
+
+    EXPECT_EQ(got, 3);
+    const std::string bytes = readFile(path);
+    ASSERT_EQ(bytes.size(), 4 * Rec);
+    EXPECT_EQ(bytes.substr(2 * Rec, Rec), theirs);
+    EXPECT_EQ(textAt(bytes, 3 * Rec + 8).substr(0, 4), "Mine");
+}
+
+} // namespace
+} // namespace torvena
