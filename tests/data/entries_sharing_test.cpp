@@ -102,7 +102,7 @@ TEST(SharedEntriesFile, TwoProgramsWritingAtOnceKeepEveryRecordTheyWrote)
 {
     TempFolder folder;
     const std::string path = folder.file(EntriesFileName);
-    constexpr int Rounds = 400;
+    constexpr int Rounds = 2000;
     int start[2];
     ASSERT_EQ(::pipe(start), 0);
     pid_t children[2];
@@ -157,6 +157,52 @@ TEST(SharedEntriesFile, TwoProgramsWritingAtOnceKeepEveryRecordTheyWrote)
         if (w.active)
             expected.insert(w.name);
     EXPECT_EQ(shown, expected);
+}
+
+// The file system as a program sees it that looked for the entries file a moment before another
+// program made it: the file is not there yet when asked, and is there when created.
+class LateLookFileApi final : public FileApi {
+public:
+    int openReadWrite(const std::string& path, Handle& out, Links links) override
+    {
+        return real().openReadWrite(path, out, links);
+    }
+    int create(const std::string& path, Handle& out, Links links, Existing existing) override
+    {
+        return real().create(path, out, links, existing);
+    }
+    int lock(Handle h) override { return real().lock(h); }
+    int unlock(Handle h) override { return real().unlock(h); }
+    int readAt(Handle h, std::uint64_t offset, void* buf, std::size_t size, std::size_t& done) override
+    {
+        return real().readAt(h, offset, buf, size, done);
+    }
+    int writeAt(Handle h, std::uint64_t offset, const void* buf, std::size_t size, std::size_t& done) override
+    {
+        return real().writeAt(h, offset, buf, size, done);
+    }
+    int sizeOf(Handle h, std::uint64_t& size) override { return real().sizeOf(h, size); }
+    int close(Handle h) override { return real().close(h); }
+    bool exists(const std::string&) override { return false; }
+
+private:
+    static FileApi& real() { return posixFileApi(); }
+};
+
+TEST(SharedEntriesFile, AFileMadeByAnotherProgramAMomentAgoIsOpenedAsItIs)
+{
+    TempFolder folder;
+    const std::string path = folder.file(EntriesFileName);
+    const std::string theirs = std::string(Rec, 'H') + std::string(Rec, 'E');
+    test::writeFile(path, theirs);
+    LateLookFileApi api;
+    TRaceHeaderRec race{};
+    race.RaceName.assign("Mine");
+    EntriesFile entries(api, path, race);
+    entries.createIfMissing();
+    EXPECT_EQ(readFile(path), theirs);
+    entries.open();
+    EXPECT_EQ(entries.appendEntry(7, "Next", "2010", "A"), 2);
 }
 
 // True once the system's lock table shows a request waiting for a lock of an open file.
