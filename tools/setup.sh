@@ -11,6 +11,7 @@ packages=(
   xdg-utils fonts-dejavu-core fonts-liberation
   xvfb xauth xdotool imagemagick x11-utils openbox
   librsvg2-bin desktop-file-utils
+  libreoffice-writer-nogui poppler-utils
   clang-14 libclang-rt-14-dev
 )
 

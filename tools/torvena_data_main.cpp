@@ -1,6 +1,7 @@
 // torvena-data: the race folder's data files from the command line.
 //
-//   torvena-data dump [--csv] [--kind KIND] FILE   one data file as readable text, one record a line
+//   torvena-data dump [--csv] [--kind KIND] FILE   one data file as readable text, one record a line,
+//                                                  or the listing torvena.rtf as its text
 //   torvena-data check FOLDER                      what would trouble the program or the organiser
 //   torvena-data sample FOLDER                     the sample race (also --from FILE FOLDER, --print-sample)
 #include <cstdio>
@@ -16,6 +17,8 @@
 #include "data/errors.h"
 #include "data_check.h"
 #include "data_dump.h"
+#include "listing_dump.h"
+#include "output/rtf_text.h"
 #include "read_only_file_api.h"
 #include "sample_command.h"
 
@@ -31,7 +34,7 @@ constexpr const char* usage =
     "dump    prints a data file as UTF-8 text, one record a line with its number; --csv for a\n"
     "        spreadsheet. The kind of file follows from its name; --kind KIND names it otherwise:\n"
     "        race (vd00.dat), disciplines (vd01.dat), clubs (vd04.dat), athletes (vd06.dat),\n"
-    "        entries (odd_torvena.dat).\n"
+    "        entries (odd_torvena.dat), listing (torvena.rtf: the listing's text, line by line).\n"
     "check   reports errors, warnings and notes about the files in FOLDER; exits with 1 when it\n"
     "        finds an error.\n"
     "sample  writes the organiser's four files of the sample race into FOLDER.\n";
@@ -58,6 +61,7 @@ int dump(const std::vector<std::string>& args)
 {
     DumpFormat format = DumpFormat::Text;
     std::optional<DataKind> kind;
+    bool listing = false; // torvena.rtf: its text, not records
     std::optional<std::string> file;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
@@ -68,7 +72,7 @@ int dump(const std::vector<std::string>& args)
         }
         if (a == "--kind") {
             if (i + 1 == args.size())
-                return usageError("--kind needs a kind: race, disciplines, clubs, athletes or entries");
+                return usageError("--kind needs a kind: race, disciplines, clubs, athletes, entries or listing");
             kindArg = args[++i];
         } else if (a.starts_with("--kind=")) {
             kindArg = a.substr(7);
@@ -80,27 +84,39 @@ int dump(const std::vector<std::string>& args)
             file = std::string(a);
             continue;
         }
-        kind = kindFromWord(kindArg);
-        if (!kind)
+        listing = isListingKindWord(kindArg);
+        kind = listing ? std::nullopt : kindFromWord(kindArg);
+        if (!kind && !listing)
             return usageError("unknown kind \"" + std::string(kindArg) +
-                              "\"; use race, disciplines, clubs, athletes or entries");
+                              "\"; use race, disciplines, clubs, athletes, entries or listing");
     }
     if (!file)
         return usageError("dump needs a file");
-    if (!kind)
+    if (!kind && !listing)
         kind = kindFromFileName(*file);
-    if (!kind)
+    if (!kind && !listing)
+        listing = isListingFileName(*file);
+    if (!kind && !listing)
         return usageError("cannot tell the kind of " + *file +
-                          " from its name; name it with --kind race|disciplines|clubs|athletes|entries");
+                          " from its name; name it with --kind race|disciplines|clubs|athletes|entries|listing");
+    if (listing && format == DumpFormat::Csv)
+        return usageError("--csv is for the data files; the listing is printed as its text");
     if (isFolder(*file))
         return failure(*file + " is a folder; dump takes one data file (check takes a folder)");
 
     ReadOnlyFileApi api;
     std::ostringstream text;
     try {
-        dumpDataFile(api, *file, *kind, format, text);
+        if (listing)
+            dumpListing(api, *file, text);
+        else
+            dumpDataFile(api, *file, *kind, format, text);
     } catch (const IoError& e) {
         return failure("cannot read " + *file + ": " + e.what());
+    } catch (const RtfError& e) {
+        return failure(*file + " is not a complete RTF document: " + e.what());
+    } catch (const ListingCodePageError& e) {
+        return failure(*file + ": " + e.what());
     }
     std::cout << text.str() << std::flush;
     return std::cout ? 0 : failure("cannot write to standard output");

@@ -405,16 +405,24 @@ void TfrmTorvena::btnMailClick()
     const std::string subject = mailSubject(CurrentClubCode, lbPreteky->caption());
     const std::string path = entriesFilePath();
     if (rgMail->itemIndex() == 0) {
-        // Simple MAPI: one message with the entries file attached, in the compose window.
+        // Simple MAPI: one message with the entries file attached, in the compose window. The
+        // button stays disabled once a message was handed over; while the hand-off runs it is
+        // disabled too, and after one that did not happen the user may try again, on either route.
         btnMail->setEnabled(false);
+        bool handedOver = false;
+        struct EnableUnless {
+            QPushButton* button;
+            const bool& done;
+            ~EnableUnless() { button->setEnabled(!done); }
+        } enableAfterFailure{btnMail, handedOver};
         {
-            TMAPIMail mail(0, services_.mapi, services_.registry);
+            TMAPIMail mail(mapi::ULONG_PTR(winId()), services_.mapi, services_.registry);
             mail.setSubject(subject);
             mail.setBody({});
             mail.Recipients().push_back(MailPlaceholderRecipient);
             mail.Attachments().push_back(path);
             mail.setEditDialog(true);
-            mail.Send();
+            handedOver = mail.Send();
         }
         btnNavrat->setFocus();
         return;

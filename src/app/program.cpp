@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/main_form.h"
+#include "platform/mapi_xdg_email.h"
 
 namespace {
 
@@ -85,14 +86,20 @@ int main(int argc, char* argv[])
     // Lets the desktop match the window with its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("torvena"));
     torvena::QtDialogs dialogs;
-    torvena::XdgShell shell;
+    const QString title = torvena::applicationTitle(QCoreApplication::applicationFilePath());
+    // The desktop's helpers tell the user in the window's own message boxes.
+    const torvena::HandOffReports reports{
+        [&dialogs, title](const QString& text) { dialogs.showError(title, text); },
+        [&dialogs, title](const QString& text) { dialogs.showInformation(title, text); }};
+    torvena::reportHandOffsTo(reports);
+    torvena::XdgShell shell(reports);
     torvena::Services services{torvena::posixFileApi(),
                                dialogs,
                                shell,
                                torvena::processMapiLibrary(),
                                torvena::processRegistry(),
                                std::string(),
-                               torvena::applicationTitle(QCoreApplication::applicationFilePath())};
+                               title};
     int result = 0;
     {
         // The window centres itself on the desktop when it is first shown.

@@ -10,14 +10,26 @@ std::string clubMailSubject(const std::string& clubCode)
     return subject;
 }
 
+namespace {
+// A control character of an organiser's text (CR, LF, NUL ...) would end the subject early on one
+// route and add a line on the other: it is a space on both.
+std::string withoutControls(std::string text)
+{
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = ' ';
+    return text;
+}
+} // namespace
+
 std::string mailSubject(const std::string& clubCode, const std::string& raceTitle)
 {
-    return clubMailSubject(clubCode) + " na " + raceTitle;
+    return withoutControls(clubMailSubject(clubCode) + " na " + raceTitle);
 }
 
 std::string mailBody(const std::string& entriesPath)
 {
-    return "K spr\xC3\xA1ve pripojte s\xC3\xBA" "bor " + entriesPath + " a spr\xC3\xA1vu odo\xC5\xA1lite.";
+    return withoutControls("K spr\xC3\xA1ve pripojte s\xC3\xBA" "bor " + entriesPath + " a spr\xC3\xA1vu odo\xC5\xA1lite.");
 }
 
 } // namespace torvena

@@ -10,10 +10,11 @@ inline constexpr const char* MailPlaceholderRecipient = "sem_napiste_mailovu_adr
 
 // "prihláška " and the club code, with the spaces at its end removed.
 std::string clubMailSubject(const std::string& clubCode);
-// The club subject, " na " and the race title line.
+// The club subject, " na " and the race title line; a control character in it is a space.
 std::string mailSubject(const std::string& clubCode, const std::string& raceTitle);
 // The body of the mailto route: which file to attach, and to send the message. The path stays in
-// the file system's own bytes, so that the text names the very file whatever letters its folder has.
+// the file system's own bytes, so that the text names the very file whatever letters its folder has
+// (a control character in it is a space, as in the subject).
 std::string mailBody(const std::string& entriesPath);
 
 } // namespace torvena

@@ -44,7 +44,7 @@ public:
     RtfText read()
     {
         if (!doc_.starts_with("{\\rtf"))
-            fail(0, "not an RTF document: it does not begin with {\\rtf");
+            fail(0, "it does not begin with {\\rtf1");
         while (pos_ < doc_.size()) {
             const char c = doc_[pos_];
             if (c == '{') {
@@ -70,11 +70,11 @@ public:
             }
         }
         if (!skipping_.empty())
-            fail(pos_, "the document ends with " + std::to_string(skipping_.size()) + " group(s) not closed");
+            fail(pos_, "it ends before its groups close (" + std::to_string(skipping_.size()) + " open)");
         for (; pos_ < doc_.size(); ++pos_) {
             const char c = doc_[pos_];
             if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0')
-                fail(pos_, "text after the end of the document");
+                fail(pos_, "text after its end");
         }
         if (!line_.empty())
             text_.lines.push_back(std::move(line_));
@@ -104,7 +104,7 @@ private:
     {
         const std::size_t at = pos_;
         if (pos_ + 1 >= doc_.size())
-            fail(at, "a backslash at the end of the document");
+            fail(at, "a backslash at its end");
         const char symbol = doc_[pos_ + 1];
         if (isLetter(symbol)) {
             controlWord();
@@ -136,7 +136,8 @@ private:
             break;
         case '\r':
         case '\n': endLine(); break;
-        default: fail(at, "a backslash before " + hexByte(static_cast<unsigned char>(symbol)) + ", which begins no control word");
+        default:
+            fail(at, "a backslash before " + hexByte(static_cast<unsigned char>(symbol)) + ", which begins no control word");
         }
         groupStart_ = false;
     }
@@ -181,7 +182,7 @@ private:
         groupStart_ = false;
         if (!sawRtf_) {
             if (name != "rtf" || !hasParam || param != 1)
-                fail(at, "not an RTF document of version 1: it does not begin with {\\rtf1");
+                fail(at, "it does not begin with {\\rtf1");
             sawRtf_ = true;
             return;
         }

@@ -6,9 +6,9 @@
 // words it does not know:
 //   - the document begins with {\rtf1 and ends where that group closes (only white space may
 //     follow); groups are balanced; \'hh has two hex digits; a control word has at most 32
-//     letters and a parameter within 32 bits; \* stands only at the start of a group; a control
-//     character other than tab, CR and LF is not text; a backslash before anything else than a
-//     letter, a line end or one of \ { } ' ~ - _ * : | is an error;
+//     letters and a parameter within 32 bits; \* stands only at the start of a group; the text
+//     holds no control character but tab, CR and LF; a backslash stands only before a letter, a
+//     line end or one of \ { } ' ~ - _ * : |. Anything else is an RtfError;
 //   - a control word it does not know is passed over, and so is every group that holds no text
 //     of the document: a group that begins with \*, and the font, colour and style tables, the
 //     information group, pictures, objects, headers, footers, footnotes, annotations and field
@@ -17,9 +17,9 @@
 // Text: every byte outside a control word (CR and LF are not text); \'hh is the byte hh; \\, \{
 // and \} are the characters themselves; \~ is the no-break space 0xA0, \_ a hyphen, \tab a tab;
 // \- (an optional hyphen) is nothing. \par, \sect, \line and a backslash before a line end end a
-// line; text after the last of them is a line of its own. \uN is passed over and the characters
-// after it that stand in for it in the code page are read, as a reader of the code page alone
-// does.
+// line; text after the last of them, if there is any, is a last line. \uN is passed over and the
+// characters after it that stand in for it in the code page are read, as a reader of the code page
+// alone does.
 #include <cstddef>
 #include <stdexcept>
 #include <string>

@@ -1,17 +1,14 @@
 #include "platform/mapi_xdg_email.h"
 
-#include <cerrno>
 #include <optional>
-#include <spawn.h>
 #include <string_view>
-#include <sys/types.h>
-#include <sys/wait.h>
 #include <utility>
 #include <vector>
 
-#include "platform/cp1250.h"
+#include <QByteArray>
+#include <QStringList>
 
-extern char** environ;
+#include "platform/cp1250.h"
 
 namespace torvena {
 
@@ -26,13 +23,43 @@ namespace {
 
 bool hasText(const char* text) { return text != nullptr && *text != '\0'; }
 
-std::string utf8(const char* cp1250Text) { return utf8FromCp1250(cp1250Text); }
+// xdg-email hands every value through the shell's echo, which reads backslash sequences: once
+// while it builds its link, and once more on the way to Thunderbird. A backslash could thus add a
+// line, and with it a header, a recipient or an attachment of its own, and no way of writing one
+// reaches every mail client as one. So a text never brings a backslash along: it becomes "∖"
+// (U+2216), which looks the same. A control character (CR, LF, tab ...) becomes a space.
+std::string safeText(const char* cp1250Text)
+{
+    std::string text;
+    for (const char c : utf8FromCp1250(cp1250Text)) {
+        if (c == '\\')
+            text += "\xE2\x88\x96";
+        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            text += ' ';
+        else
+            text += c;
+    }
+    return text;
+}
+
+// A path cannot be changed to be safe: it must name the file. One that holds a backslash, a
+// control character or an apostrophe (which would end the quotes around the attachment on the way
+// to Thunderbird) is not handed on at all.
+bool isSafePath(std::string_view path)
+{
+    for (const char c : path)
+        if (c == '\\' || c == '\'' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return false;
+    return true;
+}
 
 // The xdg-email arguments for a message (without the program name), or the result code that
-// refuses it.
+// refuses the message before anything is started.
 struct Arguments {
     std::vector<std::string> args;
     mapi::ULONG refusal = mapi::SUCCESS_SUCCESS;
+    std::string unsafePath;         // the path that made the refusal, when one did
+    std::vector<std::string> paths; // the attachments
 };
 
 Arguments argumentsFor(const MapiMessage& message)
@@ -42,11 +69,11 @@ Arguments argumentsFor(const MapiMessage& message)
     args.emplace_back("--utf8");
     if (hasText(message.lpszSubject)) {
         args.emplace_back("--subject");
-        args.push_back(utf8(message.lpszSubject));
+        args.push_back(safeText(message.lpszSubject));
     }
     if (hasText(message.lpszNoteText)) {
         args.emplace_back("--body");
-        args.push_back(utf8(message.lpszNoteText));
+        args.push_back(safeText(message.lpszNoteText));
     }
     for (mapi::ULONG i = 0; message.lpFiles != nullptr && i < message.nFileCount; ++i) {
         const MapiFileDesc& file = message.lpFiles[i];
@@ -56,6 +83,12 @@ Arguments argumentsFor(const MapiMessage& message)
         }
         // A path names a file in the file system's own bytes: it goes on as it is.
         std::string path = file.lpszPathName;
+        if (!isSafePath(path)) {
+            out.refusal = mapi::MAPI_E_ATTACHMENT_NOT_FOUND;
+            out.unsafePath = path;
+            return out;
+        }
+        out.paths.push_back(path);
         if (path.front() == '-')
             path.insert(0, "./");
         args.emplace_back("--attach");
@@ -74,50 +107,61 @@ Arguments argumentsFor(const MapiMessage& message)
         if (!hasText(address))
             continue;
         args.emplace_back(option);
-        args.push_back(utf8(address));
+        args.push_back(safeText(address));
     }
     return out;
 }
 
-// Runs the program with the arguments and waits for it. Its exit status, or nothing when it could
-// not be started or did not exit normally.
-std::optional<int> run(const std::string& program, const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 2);
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
+QString pathText(const std::string& path) { return QString::fromLocal8Bit(QByteArray::fromStdString(path)); }
 
-    pid_t pid = 0;
-    if (::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        return std::nullopt;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return std::nullopt;
-    }
-    if (!WIFEXITED(status))
-        return std::nullopt;
-    return WEXITSTATUS(status);
+QString joinedPaths(const std::vector<std::string>& paths)
+{
+    QStringList shown;
+    for (const std::string& p : paths)
+        shown << pathText(p);
+    return shown.join(QStringLiteral(", "));
 }
 
-mapi::ULONG resultOfExit(std::optional<int> exitStatus)
+// What the user is told when xdg-email ended without handing the message over.
+QString failureText(int exitStatus, const std::vector<std::string>& paths)
 {
-    if (!exitStatus)
-        return mapi::MAPI_E_FAILURE;
-    switch (*exitStatus) {
-    case 0: return mapi::SUCCESS_SUCCESS;
-    case 2: return mapi::MAPI_E_ATTACHMENT_NOT_FOUND;
-    case 5: return mapi::MAPI_E_ATTACHMENT_OPEN_FAILURE;
-    default: return mapi::MAPI_E_FAILURE;
+    switch (exitStatus) {
+    case 2:
+        return QStringLiteral("Súbor na priloženie sa nenašiel: %1. Správa sa nepripravila.").arg(joinedPaths(paths));
+    case 5:
+        return QStringLiteral("Súbor na priloženie sa nedá čítať: %1. Správa sa nepripravila.").arg(joinedPaths(paths));
+    case 3:
+        return QStringLiteral("Nie je nastavený poštový program: na ploche nie je program pre e-mailové odkazy "
+                              "(mailto), ktorý by správu otvoril. Nastavte predvolený poštový program a skúste to znova.");
+    default:
+        return QStringLiteral("Poštový program sa nepodarilo spustiť (xdg-email skončil s kódom %1). Správa sa "
+                              "nepripravila.")
+            .arg(exitStatus);
     }
+}
+
+// True when xdg-email handed the message to Thunderbird's compose window, which takes the
+// attachments; the desktop's general openers take a link, in which a mail client may or may not
+// honour an attachment.
+bool attachmentsReachTheClient(const std::string& errorOutput)
+{
+    std::size_t at = 0;
+    while ((at = errorOutput.find("Running ", at)) != std::string::npos) {
+        const std::size_t end = errorOutput.find('\n', at);
+        if (errorOutput.substr(at, end == std::string::npos ? std::string::npos : end - at).find(" -compose ") !=
+            std::string::npos)
+            return true;
+        at += 8;
+    }
+    return false;
 }
 
 } // namespace
 
-XdgEmailMapi::XdgEmailMapi(std::string program) : program_(std::move(program)) {}
+XdgEmailMapi::XdgEmailMapi(std::string program, std::chrono::milliseconds grace)
+    : program_(std::move(program)), grace_(grace)
+{
+}
 
 XdgEmailMapi::~XdgEmailMapi() = default;
 
@@ -171,15 +215,67 @@ mapi::ULONG XdgEmailMapi::MAPISendMail(mapi::LHANDLE, mapi::ULONG_PTR, MapiMessa
     if (lpMessage == nullptr)
         return mapi::MAPI_E_INVALID_MESSAGE;
     const Arguments arguments = argumentsFor(*lpMessage);
+    if (!arguments.unsafePath.empty())
+        report(reports_.failure,
+               QStringLiteral("Cesta k súboru %1 obsahuje znak, ktorý sa poštovému programu nedá bezpečne odovzdať "
+                              "(\\, ' alebo riadiaci znak). Správa sa nepripravila: pošlite súbor ako prílohu ručne.")
+                   .arg(pathText(arguments.unsafePath)));
     if (arguments.refusal != mapi::SUCCESS_SUCCESS)
         return arguments.refusal;
-    return resultOfExit(run(program_, arguments.args));
+
+    // At debug level 1 xdg-email says which way it handed the message on.
+    const HandOffReports reports = reports_;
+    const HelperOutcome outcome =
+        runHelper(program_, arguments.args, {"XDG_UTILS_DEBUG_LEVEL=1"}, grace_, [reports](int status) {
+            report(reports.failure, QStringLiteral("Poštový program skončil s chybou (kód %1); ak sa správa "
+                                                   "neodoslala, pripravte ju znova.")
+                                        .arg(status));
+        });
+    switch (outcome.state) {
+    case HelperOutcome::State::NotStarted:
+        report(reports_.failure, QStringLiteral("Chýba program %1 (balík xdg-utils), cez ktorý Torvena odovzdáva "
+                                                "správu poštovému programu.")
+                                     .arg(QString::fromStdString(program_)));
+        return mapi::MAPI_E_FAILURE;
+    case HelperOutcome::State::Exited:
+        if (outcome.exitStatus != 0) {
+            report(reports_.failure, failureText(outcome.exitStatus, arguments.paths));
+            return outcome.exitStatus == 2   ? mapi::MAPI_E_ATTACHMENT_NOT_FOUND
+                   : outcome.exitStatus == 5 ? mapi::MAPI_E_ATTACHMENT_OPEN_FAILURE
+                                             : mapi::MAPI_E_FAILURE;
+        }
+        break;
+    case HelperOutcome::State::Running:
+        break; // the mail client itself, in the foreground
+    }
+    if (!arguments.paths.empty() && !attachmentsReachTheClient(outcome.errorOutput))
+        report(reports_.notice,
+               QStringLiteral("Poštový program dostal správu cez odkaz, pri ktorom Torvena nevie overiť, či "
+                              "prevzal aj prílohu. Ak v správe chýba, pripojte k nej súbor %1.")
+                   .arg(joinedPaths(arguments.paths)));
+    return mapi::SUCCESS_SUCCESS;
 }
+
+void XdgEmailMapi::report(const std::function<void(const QString&)>& to, const QString& text)
+{
+    if (to)
+        to(text);
+}
+
+
+namespace {
+XdgEmailMapi& processProvider()
+{
+    static XdgEmailMapi provider;
+    return provider;
+}
+} // namespace
+
+void reportHandOffsTo(HandOffReports reports) { processProvider().setReports(std::move(reports)); }
 
 MapiLibrary& processMapiLibrary()
 {
-    static XdgEmailMapi provider;
-    static LoadedMapiLibrary table([] { return std::optional<MapiEntryPoints>(entryPointsOf(provider)); });
+    static LoadedMapiLibrary table([] { return std::optional<MapiEntryPoints>(entryPointsOf(processProvider())); });
     return table;
 }
 

@@ -50,6 +50,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/helper_process.h"
 #include "platform/mapi.h"
 
 namespace torvena {
@@ -57,7 +58,10 @@ namespace torvena {
 class XdgEmailMapi final : public MapiLibrary {
 public:
     // `program` is looked up on PATH when it holds no "/".
-    explicit XdgEmailMapi(std::string program = "xdg-email");
+    explicit XdgEmailMapi(std::string program = "xdg-email", std::chrono::milliseconds grace = HelperGrace);
+
+    // Where failures and notices for the user go.
+    void setReports(HandOffReports reports) { reports_ = std::move(reports); }
     ~XdgEmailMapi() override;
 
     mapi::ULONG MAPILogon(mapi::ULONG_PTR ulUIParam, mapi::LPSTR lpszProfileName, mapi::LPSTR lpszPassword,
@@ -75,10 +79,16 @@ public:
 
 private:
     struct ResolvedBlock;
+    static void report(const std::function<void(const QString&)>& to, const QString& text);
 
     std::string program_;
+    std::chrono::milliseconds grace_;
+    HandOffReports reports_;
     // The blocks MAPIResolveName handed out and MAPIFreeBuffer has not yet released, by address.
     std::map<void*, std::unique_ptr<ResolvedBlock>> blocks_;
 };
+
+// The process-wide provider behind processMapiLibrary() reports to these.
+void reportHandOffsTo(HandOffReports reports);
 
 } // namespace torvena

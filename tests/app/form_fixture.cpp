@@ -121,7 +121,7 @@ void FormFixture::writeRace(const RaceDescription& race)
 TfrmTorvena& FormFixture::create()
 {
     if (!form_)
-        form_ = std::make_unique<TfrmTorvena>(Services{files_, dialogs, shell, mapi, registry, raceFolder(), "Torvena"});
+        form_ = std::make_unique<TfrmTorvena>(Services{files_, dialogs, shell, mapiLibrary ? *mapiLibrary : mapi, registry, raceFolder(), "Torvena"});
     return *form_;
 }
 

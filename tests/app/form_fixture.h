@@ -104,6 +104,8 @@ public:
     RecordingDialogs dialogs;
     RecordingShell shell;
     RecordingMapi mapi;
+    // Another Simple MAPI table for the form instead of the recorder, when set before create().
+    MapiLibrary* mapiLibrary = nullptr;
     MemoryRegistry registry;
 
     // The race folder: the temporary folder itself, unless a test names a folder inside it (made

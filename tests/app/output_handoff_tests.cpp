@@ -1,7 +1,11 @@
 // The listing and the two mail routes, pressed through the window's access keys.
+#include <QElapsedTimer>
 #include <QPushButton>
+#include <QTimer>
+#include <csignal>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,6 +13,7 @@
 #include "output/mail_handoff.h"
 #include "output/rtf_text.h"
 #include "platform/cp1250.h"
+#include "platform/mapi_xdg_email.h"
 #include "ui/label.h"
 #include "ui/radio_group.h"
 
@@ -156,7 +161,10 @@ TEST(MailtoRoute, ARaceTitleCannotAddAParameterToTheLink)
         ASSERT_EQ(fx.shell.opened.size(), 1u) << title;
         const Link link = parseLink(fx.shell.opened[0]);
         EXPECT_EQ(link.keys, (QStringList{"subject", "Body"})) << title;
-        EXPECT_EQ(link.subject, QStringLiteral("prihláška ZIL na ") + fromCp1250(f.lbPreteky->caption())) << title;
+        // A line break of the title is a space in the subject, on both routes.
+        EXPECT_EQ(link.subject, QStringLiteral("prihláška ZIL na ") + fromCp1250(f.lbPreteky->caption()).replace(
+                                                                              QRegularExpression("[\\r\\n]"), " "))
+            << title;
         EXPECT_EQ(f.lbPreteky->caption(), cp(title) + "    ");
     }
 }
@@ -175,6 +183,7 @@ TEST(MapiRoute, AltEHandsOneMessageWithTheEntriesFileAttached)
     const SendCall& send = fx.mapi.sends[0];
     EXPECT_EQ(send.flags, 0xBu);
     EXPECT_EQ(send.session, 0u);
+    EXPECT_EQ(send.uiParam, mapi::ULONG_PTR(f.winId())); // the window the compose window belongs to
     ASSERT_TRUE(send.message);
     const MessageSnapshot& m = *send.message;
     EXPECT_EQ(m.subject, cp("prihláška ZIL na Jarná cena  Žilina  12.05.2027 - 13.05.2027"));
@@ -211,9 +220,97 @@ TEST(MapiRoute, AFailedLogonShowsTheMapiErrorAndLeavesTheFocus)
     EXPECT_EQ(fx.dialogs.texts(), QStringList{"MAPI Error 3: Logon failure."});
     EXPECT_EQ(fx.dialogs.shown[0].kind, "error box");
     EXPECT_TRUE(fx.mapi.sends.empty());
-    EXPECT_FALSE(f.btnMail->isEnabled());
+    // Nothing was handed over: the user may try again, on either route.
+    EXPECT_TRUE(f.btnMail->isEnabled());
     EXPECT_TRUE(f.lbxSupiska->hasFocus());
     EXPECT_EQ(fx.mapi.unreleasedRecords(), 0);
+}
+
+TEST(MapiRoute, AHandOffThatDidNotHappenLeavesTheButtonForAnotherTry)
+{
+    FormFixture fx;
+    fx.mapi.sendResult = 2;
+    TfrmTorvena& f = clubWithAnEntry(fx);
+    QTest::mouseClick(f.rgMail->item(0), Qt::LeftButton);
+    pressAccessKey(f.btnMail, Qt::Key_E);
+    EXPECT_TRUE(f.btnMail->isEnabled());
+    fx.mapi.sendResult = 0;
+    pressAccessKey(f.btnMail, Qt::Key_E);
+    EXPECT_FALSE(f.btnMail->isEnabled());
+    EXPECT_EQ(fx.mapi.sends.size(), 2u);
+}
+
+// The form with the real xdg-email provider, its xdg-email a script in a folder of the test's.
+class MailClientHandOff : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        provider_.setReports({[this](const QString& t) { fx.dialogs.showError("Torvena", t); },
+                              [this](const QString& t) { fx.dialogs.showInformation("Torvena", t); }});
+        fx.mapiLibrary = &table_;
+    }
+    void xdgEmail(const std::string& script)
+    {
+        writeBytes(program_, "#!/bin/sh\n" + script + "\n");
+        ASSERT_EQ(::chmod(program_.c_str(), 0755), 0);
+    }
+    TfrmTorvena& chooseOutlook()
+    {
+        TfrmTorvena& f = clubWithAnEntry(fx);
+        QTest::mouseClick(f.rgMail->item(0), Qt::LeftButton);
+        return f;
+    }
+
+    FormFixture fx;
+    TempFolder bin_;
+    std::string program_ = bin_.file("xdg-email");
+    XdgEmailMapi provider_{program_};
+    LoadedMapiLibrary table_{[this] { return std::optional<MapiEntryPoints>(entryPointsOf(provider_)); }};
+};
+
+TEST_F(MailClientHandOff, WithoutAMailClientTheUserIsToldAndTheButtonStaysUsable)
+{
+    xdgEmail("exit 3"); // what xdg-email says when the desktop has no mailto handler
+    TfrmTorvena& f = chooseOutlook();
+    pressAccessKey(f.btnMail, Qt::Key_E);
+    ASSERT_EQ(fx.dialogs.shown.size(), 1u);
+    EXPECT_EQ(fx.dialogs.shown[0].kind, "error box");
+    EXPECT_TRUE(fx.dialogs.shown[0].text.startsWith(QStringLiteral("Nie je nastavený poštový program")))
+        << fx.dialogs.shown[0].text.toStdString();
+    EXPECT_TRUE(f.btnMail->isEnabled());
+}
+
+TEST_F(MailClientHandOff, AMailClientThatStaysRunningLeavesTheWindowPaintingAndClosable)
+{
+    const std::string pid = bin_.file("pid");
+    // Thunderbird started in the foreground: it says so, and runs until the user quits it.
+    xdgEmail("echo $$ > '" + pid + "'\necho 'Running thunderbird -compose \"x\"' >&2\nexec sleep 10");
+    TfrmTorvena& f = chooseOutlook();
+    int ticks = 0;
+    QTimer painter;
+    QObject::connect(&painter, &QTimer::timeout, &f, [&] {
+        ++ticks;
+        f.repaint();
+    });
+    painter.start(100);
+    QElapsedTimer clock;
+    clock.start();
+    pressAccessKey(f.btnMail, Qt::Key_E);
+    const qint64 handOff = clock.elapsed();
+    EXPECT_LT(handOff, 4000);
+    EXPECT_GE(ticks, 5) << "the window did not paint while the mail client started";
+    EXPECT_TRUE(fx.dialogs.shown.empty()) << fx.dialogs.texts().join(" | ").toStdString();
+    EXPECT_FALSE(f.btnMail->isEnabled()); // handed over
+
+    // Alt+N ends the program at once, with the mail client still running.
+    clock.restart();
+    QTimer::singleShot(0, &f, [&] { pressAccessKey(f.btnNavrat, Qt::Key_N); });
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_LT(clock.elapsed(), 1000);
+    const std::string running = readBytes(pid);
+    ASSERT_FALSE(running.empty());
+    EXPECT_EQ(::kill(::pid_t(std::stoi(running)), SIGTERM), 0) << "the mail client was still running";
 }
 
 } // namespace

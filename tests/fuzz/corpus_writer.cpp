@@ -22,6 +22,8 @@
 #include "editing/club_choice.h"
 #include "editing/club_list.h"
 #include "editing/list_lines.h"
+#include "fuzz/support/memory_controls.h"
+#include "output/listing.h"
 #include "race_writer.h"
 #include "sort/keys.h"
 #include "support/temp_folder.h"
@@ -133,6 +135,23 @@ std::string entriesFile(const Race& race, const std::vector<TRosterRec>& athlete
     return readBytes(path);
 }
 
+// The listing document the program writes for an entries file of the race, in `where`.
+std::string listingDocument(const Race& race, const std::string& where)
+{
+    fuzz::MemoryValueList clubs, disciplines;
+    for (const TClubRec& c : race.clubs)
+        clubs.appendLine(clubValueLine(c));
+    for (const TDisciplineRec& d : race.disciplines)
+        disciplines.appendLine(disciplineValueLine(d));
+    EntriesFile entries(posixFileApi(), pathIn(where, EntriesFileName), race.header);
+    entries.open();
+    const bool complete = writeEntriesListing(posixFileApi(), where, entries, clubs, disciplines);
+    entries.close();
+    if (!complete)
+        throw std::runtime_error("the listing of " + where + " failed");
+    return readBytes(pathIn(where, ListingFileName));
+}
+
 std::string withLengthBytes255(std::string record, std::initializer_list<std::size_t> offsets)
 {
     for (std::size_t at : offsets)
@@ -202,6 +221,18 @@ void write(Corpus& corpus)
     corpus.add("listing", "small_write_fails", le16(smallEntries.size()) + smallEntries + std::string("F\x02\x00\x01", 4));
     corpus.add("listing", "small_third_read_fails", le16(smallEntries.size()) + smallEntries + std::string("F\x01\x02\x00", 4));
     corpus.add("listing", "header_only", le16(header.size()) + header);
+
+    // RTF documents: a listing as the program writes it, one cut short as a failed listing leaves
+    // it, and one in the manner of a word processor, with tables, a picture, a field and Unicode.
+    const std::string listing = listingDocument(small, temp.file("small"));
+    corpus.add("rtf_text", "listing", listing);
+    corpus.add("rtf_text", "listing_cut", listing.substr(0, listing.size() / 2));
+    corpus.add("rtf_text", "word_processor",
+               "{\\rtf1\\ansi\\ansicpg1250\\deff0\\uc1{\\fonttbl{\\f0\\froman\\fcharset238 Times New Roman;}}"
+               "{\\colortbl;\\red0\\green0\\blue255;}{\\stylesheet{\\s0 Normal;}}{\\info{\\author A}}"
+               "{\\*\\generator Writer;}\\paperw11906\\margl1134\\pard\\plain\\f0\\fs24 "
+               "Prihl\\'e1\\'9aka {\\b tu\\u269\\'e8n\\'e9}\\tab {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt odkaz}}"
+               "\\line {\\pict\\pngblip\\bin3 {}\\}\\~\\-\\_\\{\\}\\\\\\par\r\n}");
 
     // Roster lines, as the roster list shows them.
     const std::vector<std::string> zilina = sample.rosterLines("ZILINA    ");

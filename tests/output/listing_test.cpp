@@ -1,5 +1,6 @@
-// The entries listing torvena.rtf: its exact bytes for small entries files, what it leaves behind
-// after every kind of failure, and its size and speed for a large file.
+// The entries listing torvena.rtf: its text for small entries files, read back with the program's
+// own RTF reader, the document's exact bytes, what it leaves behind after every kind of failure,
+// and its size and speed for a large file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 
 #include "data/entries_file.h"
 #include "output/listing.h"
+#include "output/listing_document.h"
+#include "output/rtf_text.h"
 #include "output_fixtures.h"
 
 namespace torvena::output_test {
@@ -60,7 +63,8 @@ std::string withAthleteRunsInOneOrder(const std::string& listing)
     return joinLines(lines);
 }
 
-// The first `count` lines of a listing, each with its line end.
+// The first `count` lines of a listing (or of the document: its opening, then one paragraph a
+// line), each with its line end.
 std::string firstLines(const std::string& listing, std::size_t count)
 {
     std::size_t at = 0;
@@ -108,7 +112,15 @@ protected:
         return writeEntriesListing(api, folder.path(), *entries, clubs, disciplines);
     }
 
-    std::string listing() const { return readBytes(listingPath).value_or("<no listing file>"); }
+    // The file's bytes.
+    std::string document() const { return readBytes(listingPath).value_or("<no listing file>"); }
+    // The listing's text: each line of the document with CR LF after it.
+    std::string listing() const
+    {
+        const RtfText text = readRtfText(document());
+        EXPECT_EQ(text.codePage, 1250);
+        return text.joined("\r\n");
+    }
     void expectEntriesUnchanged() const { EXPECT_EQ(readBytes(entriesPath), entriesBefore) << "entries file"; }
 };
 
@@ -200,6 +212,53 @@ TEST_F(ListingTest, TheRaceLineShowsEachTextAtItsStoredLength)
     EXPECT_EQ(listing(), " Beh    1.5.\r\n\r\nOpis prihl\xE1\x9Aky\r\n");
 }
 
+// The whole file of a small listing, byte for byte: the opening that declares code page 1250, the
+// font and the page, one paragraph a line with its special bytes written as RTF has them, and the
+// closing brace.
+TEST_F(ListingTest, TheDocumentIsRtfInCodePage1250WithOneParagraphALine)
+{
+    writeEntries({{"TT1       ", "Kov\xE1\xE8 J\xE1n           ", "2009    ", "  1"}},
+                 headerRecord("Beh {\x8Eilina}", "\\ \x8Atadi\xF3n", "1.5."));
+    ASSERT_TRUE(list(posixFileApi(), FakeValueList{clubLine("TT1", "AK Sl\xE1via Trnava")}));
+
+    EXPECT_EQ(document(),
+              "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset238\\fprq1 Courier New;}}"
+              "\\paperw11906\\paperh16838\\margl851\\margr851\\margt1134\\margb1134\\pard\\plain\\f0\\fs20\r\n"
+              "Beh \\{\\'8eilina\\} \\\\ \\'8atadi\\'f3n  1.5.\\par\r\n"
+              "\\par\r\n"
+              "Opis prihl\\'e1\\'9aky\\par\r\n"
+              "\\par\r\n"
+              "-------------------------------------------------------------------------------\\par\r\n"
+              "AK Sl\\'e1via Trnava                        \\par\r\n"
+              "     Kov\\'e1\\'e8 J\\'e1n              2009       60 m                  mlad\\'9a\\'ed "
+              "\\'9eiaci      \\par\r\n"
+              "}\r\n");
+}
+
+// Organiser texts reach the listing as they are stored; a control character among them would end
+// the line early or start another in the word processor, so each shows as a space. Names come
+// from the sort keys, in which such a character is a space already.
+TEST_F(ListingTest, ControlCharactersFromTheOrganisersTextsShowAsSpaces)
+{
+    const FakeValueList disciplines{disciplineLine("1", "60\nm", std::string("mu\x0B\x9Ei\0\x1F", 7) + " dorast")};
+    writeEntries({{"TT1       ", "Kov\xE1\xE8\rJ\xE1n           ", "20\r\n09  ", "  1"}},
+                 headerRecord(std::string("Beh\r\nBcc:\0x", 11), "\x1B[2J", "\t1.5.\x7F"));
+    ASSERT_TRUE(list(posixFileApi(), FakeValueList{clubLine("TT1", "AK\nSl\xE1via")}, disciplines));
+
+    EXPECT_EQ(listing(), "Beh  Bcc: x  [2J   1.5.\x7F\r\n"
+                         "\r\n"
+                         "Opis prihl\xE1\x9Aky\r\n"
+                         "\r\n"
+                         "-------------------------------------------------------------------------------\r\n"
+                         "AK Sl\xE1via                               \r\n"
+                         "     Kov\xE1\xE8 J\xE1n              20  09     60 m                  mu \x9Ei   dorast    \r\n");
+    // Nor does one reach the file: its only control characters are the line ends.
+    const std::vector<std::string> fileLines = splitLines(document());
+    for (const std::string& line : fileLines)
+        EXPECT_EQ(std::count_if(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }), 0)
+            << line;
+}
+
 TEST_F(ListingTest, AListingFileWithoutWriteBitsStaysAsItWas)
 {
     writeEntries({{"TT1       ", "Kov\xE1\xE8 J\xE1n           ", "2009    ", "  1"}});
@@ -209,7 +268,7 @@ TEST_F(ListingTest, AListingFileWithoutWriteBitsStaysAsItWas)
 
     EXPECT_FALSE(list(posixFileApi(), FakeValueList{clubLine("TT1", "AK Sl\xE1via Trnava")}));
 
-    EXPECT_EQ(listing(), previous);
+    EXPECT_EQ(document(), previous);
     expectEntriesUnchanged();
 }
 
@@ -226,9 +285,21 @@ protected:
             {"A1        ", "Novak Jan           ", "2002    ", "  2"},
             {"A1        ", "Adam Eva            ", "2001    ", "  1"},
         });
-        writeBytes(listingPath, "the previous listing\r\n");
+        writeBytes(listingPath, previousListing);
     }
 
+    // The document of the complete listing, from a run without faults; the previous listing is
+    // put back after it.
+    std::string completeDocument()
+    {
+        EXPECT_TRUE(list(posixFileApi(), clubs));
+        EXPECT_EQ(listing(), complete);
+        const std::string full = document();
+        writeBytes(listingPath, previousListing);
+        return full;
+    }
+
+    const std::string previousListing = "the previous listing\r\n";
     const std::string complete =
         "Jarn\xFD m\xEDting Trnava  14.06.2027\r\n"
         "\r\n"
@@ -257,7 +328,7 @@ TEST_F(FailingListingTest, AFailureStopsTheListingWithTheFileHoldingWhatWasWritt
         const char* what;
         Fault fault;
         int nth;
-        std::size_t keptLines; // of the complete listing
+        std::size_t keptLines; // of the complete listing, after the document's opening
     };
     const Case cases[] = {
         {"reading the header record", Fault::Read, 1, 0},
@@ -269,6 +340,7 @@ TEST_F(FailingListingTest, AFailureStopsTheListingWithTheFileHoldingWhatWasWritt
         {"looking up the first club", Fault::ClubLookup, 1, 3},
         {"looking up the second listed entry's discipline", Fault::DisciplineLookup, 2, 7},
     };
+    const std::string full = completeDocument();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CountingFileApi api;
@@ -282,7 +354,7 @@ TEST_F(FailingListingTest, AFailureStopsTheListingWithTheFileHoldingWhatWasWritt
 
         EXPECT_FALSE(list(api, clubLookup, disciplineLookup));
 
-        EXPECT_EQ(listing(), firstLines(complete, c.keptLines));
+        EXPECT_EQ(document(), firstLines(full, 1 + c.keptLines));
         expectEntriesUnchanged();
     }
 }
@@ -296,23 +368,25 @@ TEST_F(FailingListingTest, AFailedWriteOfTheListingLeavesWhatTheSystemTook)
     };
     const Case cases[] = {
         {"nothing written, disk full", 0, 101},
-        {"part written, then disk full", 40, 101},
+        {"part of the opening written, then disk full", 40, 101},
+        {"part of the lines written, then disk full", 400, 101},
     };
+    const std::string full = completeDocument();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CountingFileApi api;
         api.failWrite(1, c.kept, c.code);
         EXPECT_FALSE(list(api, clubs));
-        EXPECT_EQ(listing(), complete.substr(0, c.kept));
+        EXPECT_EQ(document(), full.substr(0, c.kept));
         expectEntriesUnchanged();
     }
 }
 
-TEST_F(FailingListingTest, AnEntriesFileThatIsNotOpenGivesAnEmptyListingFile)
+TEST_F(FailingListingTest, AnEntriesFileThatIsNotOpenLeavesTheDocumentsOpeningOnly)
 {
     EntriesFile closed(posixFileApi(), entriesPath, race);
     EXPECT_FALSE(writeEntriesListing(posixFileApi(), folder.path(), closed, clubs, Disciplines));
-    EXPECT_EQ(listing(), "");
+    EXPECT_EQ(document(), std::string(ListingDocumentOpening) + "\r\n");
 }
 
 TEST_F(ListingTest, ListsAHundredThousandEntriesWithOneReadPerListedEntry)
@@ -345,8 +419,8 @@ TEST_F(ListingTest, ListsAHundredThousandEntriesWithOneReadPerListedEntry)
     EXPECT_EQ(lines[5], "Klub 100000                             ");
     EXPECT_EQ(lines[6].substr(0, 39), "     Pretek\xE1r 0             2000       ");
     EXPECT_EQ(lines[lines.size() - 2].substr(0, 39), "     Pretek\xE1r 99999         2000       ");
-    // The text leaves in large writes, not line by line.
-    EXPECT_LE(api.writes, int(text.size() / 4096) + 1);
+    // The document leaves in large writes, not line by line.
+    EXPECT_LE(api.writes, int(document().size() / 4096) + 1);
 }
 
 } // namespace

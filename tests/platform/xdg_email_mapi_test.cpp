@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include <QStringList>
+
 #include "platform/mapi.h"
 #include "platform/mapi_xdg_email.h"
 #include "support/temp_folder.h"
@@ -108,6 +110,7 @@ class XdgEmailMapiTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        provider_.setReports({[this](const QString& t) { failures_ << t; }, [this](const QString& t) { notices_ << t; }});
         ASSERT_EQ(::mkdir(bin_.c_str(), 0755), 0);
         const char* path = std::getenv("PATH");
         oldPath_ = path != nullptr ? path : "/usr/bin:/bin";
@@ -150,9 +153,10 @@ protected:
     std::string record_ = folder_.file("argv");
     std::string oldPath_;
     XdgEmailMapi provider_;
+    QStringList failures_, notices_;
 };
 
-TEST_F(XdgEmailMapiTest, EveryFieldArrivesIntactAsTheValueOfItsOption)
+TEST_F(XdgEmailMapiTest, EveryFieldArrivesAsTheValueOfItsOptionWithoutBackslashesOrControls)
 {
     fakeXdgEmail();
     MessageBuilder m;
@@ -171,9 +175,9 @@ TEST_F(XdgEmailMapiTest, EveryFieldArrivesIntactAsTheValueOfItsOption)
     EXPECT_EQ(received(), (Args{
                               "--utf8",
                               "--subject",
-                              "-Prihl\xC3\xA1\xC5\xA1ka \"ABC\" na 'Memori\xC3\xA1l' $HOME `id` \\n",
+                              "-Prihl\xC3\xA1\xC5\xA1ka \"ABC\" na 'Memori\xC3\xA1l' $HOME `id` \xE2\x88\x96n", // "∖n"
                               "--body",
-                              "--help\r\nK spr\xC3\xA1ve pripojte s\xC3\xBA" "bor; \xC5\xA5o je \xC5\xBDilina & spol.",
+                              "--help  K spr\xC3\xA1ve pripojte s\xC3\xBA" "bor; \xC5\xA5o je \xC5\xBDilina & spol.",
                               "--attach",
                               "/tmp/pr\xC3\xADloha s medzerou/\xFF/odd_torvena.dat",
                               "--attach",
@@ -260,11 +264,14 @@ TEST_F(XdgEmailMapiTest, TheExitStatusOfXdgEmailGivesTheResult)
     };
     for (const auto& c : cases) {
         fakeXdgEmail(c.ending);
+        failures_.clear();
         MessageBuilder m;
         m.to("anna");
 
         EXPECT_EQ(send(m), c.result) << c.ending;
         EXPECT_EQ(received(), (Args{"--utf8", "--to", "anna"})) << "the call waits until xdg-email has run";
+        // A hand-off that did not happen is never silent.
+        EXPECT_EQ(failures_.size(), c.result == 0 ? 0 : 1) << c.ending;
     }
 }
 
@@ -279,6 +286,8 @@ TEST_F(XdgEmailMapiTest, AMissingOrUnstartableXdgEmailIsAFailure)
     ASSERT_EQ(::chmod((bin_ + "/xdg-email").c_str(), 0644), 0);
     EXPECT_EQ(send(m), 2u) << "xdg-email not executable";
     EXPECT_EQ(received(), std::nullopt);
+    ASSERT_EQ(failures_.size(), 2);
+    EXPECT_TRUE(failures_[0].contains(QStringLiteral("xdg-email"))) << failures_[0].toStdString();
 }
 
 TEST_F(XdgEmailMapiTest, TheProcessWideTableReachesXdgEmail)
@@ -377,6 +386,169 @@ TEST_F(XdgEmailMapiTest, TheRealXdgEmailReadsTheVectorAsMeant)
         {"bcc", "\xC5\xBDilina"},
     };
     EXPECT_EQ(fields, expected) << built;
+}
+
+// ---- the real xdg-email, with a stand-in of the mail client as the desktop's mailto handler ----
+
+// A private home in which a recording stand-in is the mail client: named "thunderbird", xdg-email
+// hands it the message in Thunderbird's own form ("-compose" and a list of fields); under another
+// name it gets the mailto link through the desktop's opener. Either way it writes its arguments,
+// each ended by a zero byte, to a file in the home.
+class RealXdgEmail : public XdgEmailMapiTest {
+protected:
+    void SetUp() override
+    {
+        XdgEmailMapiTest::SetUp();
+        if (::access("/usr/bin/xdg-email", X_OK) != 0)
+            GTEST_SKIP() << "xdg-utils is not installed";
+        std::filesystem::create_directories(home_ + "/.local/share/applications");
+        std::filesystem::create_directories(home_ + "/.config");
+        for (const char* v : {"XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                              "KDE_SESSION_VERSION", "GNOME_DESKTOP_SESSION_ID", "MAILER", "BROWSER", "XDG_CONFIG_HOME",
+                              "XDG_DATA_HOME", "XDG_DATA_DIRS", "WAYLAND_DISPLAY", "DISPLAY", "XDG_UTILS_DEBUG_LEVEL"})
+            saved_.emplace_back(v, std::getenv(v) ? std::optional<std::string>(std::getenv(v)) : std::nullopt);
+        for (const auto& [name, value] : saved_)
+            ::unsetenv(name.c_str());
+        oldHome_ = std::getenv("HOME") ? std::getenv("HOME") : "";
+        ::setenv("HOME", home_.c_str(), 1);
+        usePath("/usr/bin:/bin");
+        std::ofstream(attachment_) << "entries";
+    }
+    void TearDown() override
+    {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+        ::setenv("HOME", oldHome_.c_str(), 1);
+        XdgEmailMapiTest::TearDown();
+    }
+
+    // Registers the stand-in as the mailto handler.
+    void mailClient(const std::string& name)
+    {
+        const std::string program = home_ + "/" + name;
+        writeExecutable(program, "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + home_ + "/received'\n");
+        std::ofstream(home_ + "/.local/share/applications/torvena-test-mail.desktop")
+            << "[Desktop Entry]\nType=Application\nName=Test mail\nExec=" << program
+            << " %u\nMimeType=x-scheme-handler/mailto;\n";
+        std::ofstream(home_ + "/.config/mimeapps.list")
+            << "[Default Applications]\nx-scheme-handler/mailto=torvena-test-mail.desktop\n";
+        // The desktop's opener looks for a scheme handler only where there is a display.
+        if (name != "thunderbird")
+            ::setenv("DISPLAY", ":99", 1);
+    }
+
+    // What the mail client received: its fields, each decoded, as a client decodes them.
+    std::vector<std::pair<std::string, std::string>> receivedFields() const
+    {
+        std::ifstream in(home_ + "/received", std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        Args args;
+        std::size_t start = 0;
+        for (std::size_t end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1)
+            args.push_back(bytes.substr(start, end - start));
+        if (args.size() == 1 && args[0].rfind("mailto:?", 0) == 0)
+            return linkFields(args[0].substr(8));
+        // Thunderbird's form: field=value or field='value', separated by commas outside quotes;
+        // the texts percent-encoded, the lists in quotes as they are.
+        EXPECT_EQ(args.size(), 2u);
+        EXPECT_EQ(args.empty() ? "" : args[0], "-compose");
+        std::vector<std::pair<std::string, std::string>> fields;
+        if (args.size() < 2)
+            return fields;
+        const std::string& list = args[1];
+        std::size_t at = 0;
+        while (at < list.size()) {
+            const std::size_t eq = list.find('=', at);
+            const std::string key = list.substr(at, eq - at);
+            std::string value;
+            std::size_t next = eq + 1;
+            if (next < list.size() && list[next] == '\'') {
+                const std::size_t close = list.find('\'', next + 1);
+                value = list.substr(next + 1, close - next - 1);
+                next = close + 1;
+            } else {
+                const std::size_t comma = std::min(list.find(',', next), list.size());
+                value = linkFields("x=" + list.substr(next, comma - next)).at(0).second;
+                next = comma;
+            }
+            fields.emplace_back(key, value);
+            at = next + (next < list.size() && list[next] == ',' ? 1 : 0);
+        }
+        return fields;
+    }
+
+    std::string home_ = folder_.file("home");
+    std::string attachment_ = folder_.file("odd_torvena.dat");
+    std::string oldHome_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(RealXdgEmail, HostileTextsReachTheMailClientAsOneMessageWithOneAttachment)
+{
+    // As written in the organiser's file, and as the mail client gets it: a backslash shows as "∖",
+    // a control character as a space; nothing else changes, and nothing is added.
+    const std::pair<const char*, const char*> texts[] = {
+        {"\\nattach\\0075/etc/passwd\\nx", "\xE2\x88\x96nattach\xE2\x88\x96" "0075/etc/passwd\xE2\x88\x96nx"},
+        {"C:\\temp\\c and \\\\", "C:\xE2\x88\x96temp\xE2\x88\x96" "c and \xE2\x88\x96\xE2\x88\x96"},
+        {"a\r\ncc: boss@x.sk\tb", "a  cc: boss@x.sk b"},
+        {"-x 'quoted', \"double\" & %41 ?to=z", "-x 'quoted', \"double\" & %41 ?to=z"},
+        {"Prihl\xE1\x9Aka \xBEubochn\xF2" "a", "Prihl\xC3\xA1\xC5\xA1ka \xC4\xBE" "ubochn\xC5\x88" "a"},
+    };
+    for (const char* client : {"thunderbird", "mailclient"}) {
+        for (const auto& [written, arrives] : texts) {
+            SCOPED_TRACE(std::string(client) + ": " + written);
+            mailClient(client);
+            ::unlink((home_ + "/received").c_str());
+            notices_.clear();
+            MessageBuilder m;
+            m.subject(written).body(written).attachment(attachment_).to("sem_napiste_mailovu_adresu");
+
+            EXPECT_EQ(send(m), 0u);
+            EXPECT_TRUE(failures_.empty()) << failures_.join(" | ").toStdString();
+
+            std::vector<std::pair<std::string, std::string>> fields = receivedFields();
+            std::sort(fields.begin(), fields.end());
+            const bool thunderbird = std::string(client) == "thunderbird";
+            std::vector<std::pair<std::string, std::string>> expected{
+                {thunderbird ? "attachment" : "attach", attachment_},
+                {"body", arrives},
+                {"subject", arrives},
+                // Thunderbird gets its recipients as a list.
+                {"to", thunderbird ? "sem_napiste_mailovu_adresu," : "sem_napiste_mailovu_adresu"},
+            };
+            EXPECT_EQ(fields, expected);
+            // Through the desktop's opener nobody can say that the client took the attachment.
+            EXPECT_EQ(notices_.size(), thunderbird ? 0 : 1);
+        }
+    }
+}
+
+TEST_F(RealXdgEmail, WithoutAMailClientTheHandOffFailsAndSaysWhatIsMissing)
+{
+    MessageBuilder m;
+    m.subject("S").attachment(attachment_).to("sem_napiste_mailovu_adresu");
+    EXPECT_EQ(send(m), 2u);
+    ASSERT_EQ(failures_.size(), 1);
+    EXPECT_TRUE(failures_[0].contains(QStringLiteral("poštový program"))) << failures_[0].toStdString();
+    EXPECT_TRUE(notices_.empty());
+}
+
+TEST_F(XdgEmailMapiTest, APathThatCannotTravelSafelyIsNotHandedOn)
+{
+    fakeXdgEmail();
+    for (const char* path : {"/tmp/a\\nb/odd_torvena.dat", "/tmp/O'Brien/odd_torvena.dat", "/tmp/a\nb/odd_torvena.dat"}) {
+        SCOPED_TRACE(path);
+        failures_.clear();
+        MessageBuilder m;
+        m.subject("S").attachment(path).to("x");
+        EXPECT_EQ(send(m), 11u);
+        EXPECT_EQ(received(), std::nullopt);
+        EXPECT_EQ(failures_.size(), 1);
+    }
 }
 
 } // namespace

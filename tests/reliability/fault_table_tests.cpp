@@ -19,6 +19,7 @@
 #include "club_race.h"
 #include "data/errors.h"
 #include "output/listing.h"
+#include "output/listing_document.h"
 #include "platform/cp1250.h"
 #include "traced_files.h"
 #include "ui/label.h"
@@ -701,11 +702,13 @@ void listingSetUp(ProgramRun& run)
 }
 void listingAct(ProgramRun& run) { click(run.form().btnVypis); }
 
-// The listing as written up to the end of its `entries`-th entry line (the three opening lines
-// when none); the lines of an entry's club block follow the read of its record.
+// The listing document as written up to the end of the paragraph of its `entries`-th entry line
+// (of the three opening lines when none); the lines of an entry's club block follow the read of
+// its record. The document's opening comes first, then one paragraph a line, each on a line of
+// the file.
 std::string listingUpTo(const std::string& listing, std::size_t entries)
 {
-    std::size_t at = 0, lines = 0, entryLines = 0;
+    std::size_t at = listing.find("\r\n") + 2, lines = 0, entryLines = 0;
     while (at < listing.size()) {
         const std::size_t end = listing.find("\r\n", at) + 2;
         const bool isEntry = listing.compare(at, 5, "     ") == 0;
@@ -738,7 +741,8 @@ void listingCheck(ProgramRun& run, const ProgramRun& clean, const Before& before
     if (site.op == Op::Create) {
         expected = PreviousListing; // the earlier listing stays untouched
     } else if (site.op == Op::Read && site.record == 0) {
-        expected = ""; // the header record did not arrive: nothing was written
+        // The header record did not arrive: only the document's opening was written.
+        expected = std::string(ListingDocumentOpening) + "\r\n";
     } else if (site.op == Op::Size || (site.op == Op::Read && site.reached < 11)) {
         expected = listingUpTo(full, 0); // collecting the entries
     } else if (site.op == Op::Read) {
@@ -748,7 +752,7 @@ void listingCheck(ProgramRun& run, const ProgramRun& clean, const Before& before
     } else if (site.op == Op::Write) {
         expected = fault.partial ? full.substr(0, 40) : std::string();
     } else {
-        expected = full; // every line is in the file; only closing it failed
+        expected = full; // the whole document is in the file; only closing it failed
     }
     EXPECT_EQ(readBytes(run.fx.folder.file(ListingFileName)), expected);
 

@@ -66,12 +66,17 @@ QString titleLine(const RaceDescription::Race& r)
     return line;
 }
 
+// The subject: a control character of the organiser's texts shows as a space.
 QString subjectOf(const Hostile& h)
 {
     QString club = QStringLiteral("prihláška ") + QString::fromUtf8(h.clubCode);
     while (club.endsWith(' '))
         club.chop(1);
-    return club + QStringLiteral(" na ") + titleLine(h.race);
+    QString subject = club + QStringLiteral(" na ") + titleLine(h.race);
+    for (QChar& c : subject)
+        if (c.unicode() < 0x20)
+            c = QLatin1Char(' ');
+    return subject;
 }
 
 QString bodyOf(const std::string& entriesPath)
@@ -176,8 +181,9 @@ TEST(HostileTexts, XdgEmailGetsEveryTextAsTheValueOfItsOption)
         QTest::mouseClick(f.btnMail, Qt::LeftButton); // waits until xdg-email has ended
 
         // Subject and recipient follow their options; the attachment is the entries file by its
-        // full name, which begins with "/". The body is empty and left out.
-        EXPECT_EQ(recordedArgs(record), (Args{"--utf8", "--subject", utf8(subjectOf(h)), "--attach",
+        // full name, which begins with "/". The body is empty and left out. A backslash, which
+        // xdg-email would read as the start of an escape, travels as "∖".
+        EXPECT_EQ(recordedArgs(record), (Args{"--utf8", "--subject", utf8(subjectOf(h).replace(u'\\', QChar(0x2216))), "--attach",
                                               folder.file(EntriesFileName), "--to", Placeholder}));
         EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(" | ").toStdString();
         EXPECT_TRUE(shell.opened.empty());

@@ -2,6 +2,7 @@
 // entries file holds exactly the actions that were completed, since every write reaches the file
 // before its handler returns.
 #include <QProcess>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -19,7 +20,9 @@ int runInX(const std::string& folder, std::string& said)
     env.remove("QT_QPA_PLATFORM");
     x.setProcessEnvironment(env);
     x.setProcessChannelMode(QProcess::MergedChannels);
-    x.start("xvfb-run", {"-a", "-s", "-screen 0 1024x768x24", "bash", TORVENA_SUDDEN_END_SCRIPT, TORVENA_PROGRAM,
+    // Each run looks for a free display from a number of its own: runs that start at the same
+    // moment would otherwise take the same one, and one of them would find no X server.
+    x.start("xvfb-run", {"-a", "-n", QString::number(100 + ::getpid() % 800), "-s", "-screen 0 1024x768x24", "bash", TORVENA_SUDDEN_END_SCRIPT, TORVENA_PROGRAM,
                          QString::fromStdString(folder)});
     if (!x.waitForFinished(60000)) {
         x.kill();

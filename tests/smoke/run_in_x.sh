@@ -8,7 +8,9 @@
 # the selected club, Enter adds the selected athlete, Enter gives the entry the selected
 # discipline; a second screenshot shows the window in entry editing. "bare" runs without a window
 # manager: the club list takes Enter, and the athlete Enter adds reaches the entries file.
-# Usage: run_in_x.sh PROGRAM FOLDER SCREENSHOT_DIR [close|edit|bare]
+# "mail" chooses the club and hands the entries file over on both routes: Alt+E on the mailto
+# route, then on "Outlook".
+# Usage: run_in_x.sh PROGRAM FOLDER SCREENSHOT_DIR [close|edit|bare|mail]
 set -euo pipefail
 program=$1 folder=$2 shots=$3 scenario=${4:-close}
 entries="$folder/odd_torvena.dat"
@@ -89,7 +91,22 @@ if [[ $scenario == edit ]]; then
   sleep 0.5
 fi
 
-if [[ $scenario == edit ]]; then
+if [[ $scenario == mail ]]; then
+  xdotool key Return                     # choose the club
+  sleep 0.5
+  xdotool key alt+e                      # the mailto route
+  wait_for test -s "$folder/xdg-open.calls"
+  xdotool mousemove --window "$wid" 487 430 click 1   # the mail route "Outlook"
+  sleep 0.3
+  xdotool key alt+e
+  wait_for test -s "$folder/xdg-email.calls"
+  sleep 0.3
+fi
+
+# The window has long had its first activation; making sure it has the focus now keeps a busy
+# machine from sending the last key elsewhere.
+xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+if [[ $scenario == edit || $scenario == mail ]]; then
   xdotool key Return                     # the focus is on Návrat after the hand-off: Enter ends
 else
   xdotool key --clearmodifiers alt+F4

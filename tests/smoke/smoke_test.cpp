@@ -2,12 +2,14 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <unistd.h>
 #include <cstdio>
 #include <algorithm>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include "form_fixture.h"
+#include "output/rtf_text.h"
 #include "platform/cp1250.h"
 #include "race_writer.h"
 #include "sort/keys.h"
@@ -17,12 +19,16 @@ namespace {
 
 // Runs the X script over `folder`; returns its exit code and prints what it said.
 // Stand-ins for the desktop's xdg-open and xdg-email: each call writes its arguments, one a line,
-// to NAME.calls in the folder it runs in.
+// to NAME.calls in the folder it runs in. The xdg-email says, as the real one does at debug level
+// 1, that it handed the message to Thunderbird's compose window.
 void writeFakeDesktopTools(const std::string& bin)
 {
     for (const char* name : {"xdg-open", "xdg-email"}) {
         const std::string path = bin + "/" + name;
-        writeBytes(path, std::string("#!/bin/sh\nprintf '%s\\n' \"$@\" >> ") + name + ".calls\n");
+        std::string script = std::string("#!/bin/sh\nprintf '%s\\n' \"$@\" >> ") + name + ".calls\n";
+        if (std::string(name) == "xdg-email")
+            script += "[ -n \"$XDG_UTILS_DEBUG_LEVEL\" ] && echo 'Running thunderbird -compose \"...\"' >&2\nexit 0\n";
+        writeBytes(path, script);
         ::chmod(path.c_str(), 0755);
     }
 }
@@ -37,7 +43,9 @@ int runInX(const std::string& folder, const char* scenario, const std::string& f
         x.setProcessEnvironment(env);
     }
     x.setProcessChannelMode(QProcess::MergedChannels);
-    x.start("xvfb-run", {"-a", "-s", "-screen 0 1024x768x24", "bash", TORVENA_SMOKE_SCRIPT, TORVENA_PROGRAM,
+    // Each run looks for a free display from a number of its own: runs that start at the same
+    // moment would otherwise take the same one, and one of them would find no X server.
+    x.start("xvfb-run", {"-a", "-n", QString::number(100 + ::getpid() % 800), "-s", "-screen 0 1024x768x24", "bash", TORVENA_SMOKE_SCRIPT, TORVENA_PROGRAM,
                          QString::fromStdString(folder), shots, scenario});
     if (!x.waitForFinished(90000)) {
         x.kill();
@@ -80,6 +88,36 @@ TEST(Smoke, TheWindowOpensInTheRaceFolderAndClosesWithItsCloseKey)
 
     // The entries file holds exactly its header record, made from the race header.
     EXPECT_EQ(readBytes(folder.file("odd_torvena.dat")), headerOf(race));
+}
+
+TEST(Smoke, AHostileRaceTitleAddsNothingToEitherHandOff)
+{
+    TempFolder folder;
+    RaceDescription race = sampleRace();
+    race.race.name = "Beh \\nattach\\0075/etc/passwd";
+    race.race.extra = "C:\\temp&cc=x@y";
+    ASSERT_NO_FATAL_FAILURE(writeSample(race, folder));
+    TempFolder bin, shots;
+    writeFakeDesktopTools(bin.path());
+    ASSERT_EQ(runInX(folder.path(), "mail", bin.path(), QString::fromStdString(shots.path())), 0);
+
+    // The mailto route: one link, its subject and body percent-encoded, nothing else in it.
+    const std::string link = readBytes(folder.file("xdg-open.calls"));
+    ASSERT_EQ(link.rfind("mailto:sem_napiste_mailovu_adresu?subject=", 0), 0u) << link;
+    EXPECT_EQ(std::count(link.begin(), link.end(), '&'), 1) << link;
+    EXPECT_EQ(link.find('\\'), std::string::npos) << link;
+    // The Simple MAPI route: the same subject, its backslashes as "∖", one attachment, one
+    // recipient.
+    std::string title = race.race.name + "  " + race.race.extra + "  " + race.race.from + " - " + race.race.to;
+    for (std::size_t at; (at = title.find('\\')) != std::string::npos;)
+        title.replace(at, 1, "\xE2\x88\x96");
+    const std::string calls = readBytes(folder.file("xdg-email.calls"));
+    EXPECT_EQ(calls.substr(0, calls.find("\n--subject\n")), "--utf8");
+    EXPECT_NE(calls.find(" na " + title + "\n--attach\n" + folder.file("odd_torvena.dat") +
+                         "\n--to\nsem_napiste_mailovu_adresu\n"),
+              std::string::npos)
+        << calls;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), '\n'), 7) << calls;
 }
 
 TEST(Smoke, OrganiserFilesNamedInCapitalsAreRead)
@@ -168,13 +206,16 @@ TEST(Smoke, AClubUserEntersAnAthleteWithTheKeyboardOnly)
     EXPECT_TRUE(known) << rec;
 
     // Alt+V wrote the listing and asked the desktop to open it.
-    const std::string listing = readBytes(folder.file("torvena.rtf"));
-    EXPECT_EQ(listing.rfind(toCp1250(QString::fromStdString(race.race.name + " " + race.race.extra + "  " +
-                                                            race.race.from)) +
-                                "\r\n\r\n",
-                            0),
+    const std::string document = readBytes(folder.file("torvena.rtf"));
+    RtfText listing;
+    ASSERT_NO_THROW(listing = readRtfText(document)) << document;
+    EXPECT_EQ(listing.codePage, 1250);
+    EXPECT_EQ(listing.joined("\r\n").rfind(toCp1250(QString::fromStdString(race.race.name + " " + race.race.extra +
+                                                                           "  " + race.race.from)) +
+                                                "\r\n\r\n",
+                                            0),
               0u)
-        << listing;
+        << document;
     EXPECT_EQ(readBytes(folder.file("xdg-open.calls")), "torvena.rtf\n");
 
     // Alt+E on the route "Outlook" handed the entries file to the mail client, once: the button

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "data/file_api.h"
 #include "data_fixture.h"
+#include "output/listing_document.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
@@ -114,10 +116,47 @@ TEST(DataTool, DumpTakesTheKindFromTheOptionWhenTheNameDoesNotTell)
     EXPECT_TRUE(has(forced.out, "\"TRNAVA\"  \"AK\"")) << forced.out;
 }
 
+// A listing document as the program writes it, line by line (Windows-1250).
+void writeListing(const std::string& path, const std::vector<std::string>& lines)
+{
+    ListingDocument document(posixFileApi());
+    document.create(path);
+    for (const std::string& line : lines)
+        document.writeLine(line);
+    document.finish();
+}
+
+TEST(DataTool, DumpPrintsTheListingsTextInUtf8)
+{
+    TempFolder dir;
+    const std::vector<std::string> lines = {
+        "Jarn\xE1 cena {\\} \x8Atadi\xF3n  12.05.2027", "", "Opis prihl\xE1\x9Aky", "", std::string(79, '-'),
+        "\x8AK \x8Eilina                               ",
+        "     \xCF" "urica J\xE1n             2011       skok do dia\xBEky        star\x9Aie \x9Eia\xE8ky    "};
+    const std::string text = "Jarná cena {\\} Štadión  12.05.2027\n\nOpis prihlášky\n\n" + std::string(79, '-') +
+                             "\nŠK Žilina                               \n"
+                             "     Ďurica Ján             2011       skok do diaľky        staršie žiačky    \n";
+    writeListing(dir.file("TORVENA.RTF"), lines);
+    writeListing(dir.file("listing-from-mail.doc"), lines);
+    for (const QStringList& args : {QStringList{"dump", q(dir.file("TORVENA.RTF"))},
+                                    QStringList{"dump", "--kind", "listing", q(dir.file("listing-from-mail.doc"))}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const ToolRun r = torvenaData(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, text);
+    }
+}
+
 TEST(DataTool, FailsWithAClearMessage)
 {
     TempFolder dir;
     writeFile(dir.file("notes.txt"), "x");
+    // A listing that stopped half way (the listing's own message was shown), the plain text an
+    // earlier version wrote, and a document in another code page.
+    writeFile(dir.file("torvena.rtf"), std::string(ListingDocumentOpening) + "\r\nJarn\\'e1 cena\\par\r\n");
+    std::filesystem::create_directory(dir.file("old"));
+    writeFile(dir.file("old/torvena.rtf"), "Jarn\xE1 cena  12.05.2027\r\n");
+    writeFile(dir.file("letter.rtf"), "{\\rtf1\\ansi Dear\\par}");
     struct Case {
         QStringList args;
         int exitCode;
@@ -134,6 +173,11 @@ TEST(DataTool, FailsWithAClearMessage)
         {{"dump", q(dir.file("vd01.dat")), q(dir.file("vd04.dat"))}, 2, "dump takes one file"},
         {{"dump", q(dir.file("vd01.dat"))}, 1, "cannot read " + dir.file("vd01.dat") + ": File not found"},
         {{"dump", "--kind", "race", q(dir.path())}, 1, dir.path() + " is a folder"},
+        {{"dump", q(dir.file("torvena.rtf"))}, 1,
+         dir.file("torvena.rtf") + " is not a complete RTF document: it ends before its groups close"},
+        {{"dump", q(dir.file("old/torvena.rtf"))}, 1, "is not a complete RTF document: it does not begin with {\\rtf1"},
+        {{"dump", "--kind=Listing", q(dir.file("letter.rtf"))}, 1, "in code page 1252, a listing is in 1250"},
+        {{"dump", "--csv", q(dir.file("torvena.rtf"))}, 2, "--csv is for the data files"},
         {{"check"}, 2, "check needs a folder"},
         {{"check", q(dir.file("gone"))}, 1, dir.file("gone") + ": no such folder"},
         {{"sample"}, 2, "torvena-data sample: no folder given"},

@@ -7,8 +7,10 @@
 // look-ups find something.
 //
 // The listing only reads the entries file; without a fault it succeeds exactly when the file has
-// its header record, and then lists every active entry once, in club blocks; with a fault that
-// struck it fails, and the listing file is closed in any case.
+// its header record, and then writes an RTF document that the program's own reader takes, whose
+// text lists every active entry once, in club blocks, and holds no control character whatever the
+// organiser's texts hold; with a fault that struck it fails, and the listing file is closed in any
+// case.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +24,8 @@
 #include "fuzz/support/memory_file_api.h"
 #include "fuzz/support/raw_fields.h"
 #include "output/listing.h"
+#include "output/listing_document.h"
+#include "output/rtf_text.h"
 #include "support/faulty_file_api.h"
 
 using namespace torvena;
@@ -44,6 +48,18 @@ std::vector<std::string> split(const std::string& text, const std::string& separ
     return parts;
 }
 
+// A text as the listing shows it: every control character a space.
+std::string shown(std::string text)
+{
+    std::replace_if(text.begin(), text.end(), [](char c) { return std::uint8_t(c) < 0x20; }, ' ');
+    return text;
+}
+
+bool holdsControl(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return std::uint8_t(c) < 0x20; });
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -56,22 +72,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     MemoryValueList clubs, disciplines;
     std::size_t active = 0;
-    bool bornBreaksLine = false; // the born text is printed as stored, CR LF and all
     for (std::size_t n = 1; n < records; ++n) {
         const std::string_view rec = recordAt(input, n, R);
-        if (rec[53] != 0) {
+        if (rec[53] != 0)
             ++active;
-            bornBreaksLine = bornBreaksLine || rawText(rec, 29, 8).find("\r\n") != std::string::npos;
-        }
         const std::string club = padRight(rawText(rec, 38, 10), 10);
         if (n % 2 == 1)
             clubs.appendLine(club + "=" + padRight(rawText(rec, 8, 20), 40));
-        if (n % 3 != 0) {
-            // Without line feeds, so that an entry line is one line of the listing.
-            std::string value = std::string(rec.substr(8, 21)) + std::string(rec.substr(54));
-            std::replace(value.begin(), value.end(), '\n', '.');
-            disciplines.appendLine(rawText(rec, 49, 3) + "=" + value);
-        }
+        // Any bytes, line breaks included, for the discipline's name and category.
+        if (n % 3 != 0)
+            disciplines.appendLine(rawText(rec, 49, 3) + "=" + std::string(rec.substr(8, 21)) +
+                                   std::string(rec.substr(54)));
     }
     bool faultArmed = false;
     FaultyFileApi::Op faultOp{};
@@ -111,23 +122,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     FUZZ_CHECK(complete == (records > 0), "the listing is complete exactly when the header record is there");
-    const std::string listing = *memory.bytes(ListingPath);
+    const std::string document = *memory.bytes(ListingPath);
+    const std::string opening = std::string(ListingDocumentOpening) + "\r\n";
     if (!complete) {
-        FUZZ_CHECK(listing.empty(), "a listing without a header record holds nothing");
+        FUZZ_CHECK(document == opening, "a listing without a header record holds the document's opening only");
         return 0;
     }
 
-    // The race texts are written as stored, line breaks and all.
+    // The document: its opening, one line of the file per paragraph, the closing brace; no
+    // control character but the line ends.
+    FUZZ_CHECK(document.starts_with(opening) && document.ends_with("\r\n}\r\n"),
+               "the document begins with its opening and ends with its closing brace");
+    for (const std::string& fileLine : split(document.substr(0, document.size() - 2), "\r\n"))
+        FUZZ_CHECK(!holdsControl(fileLine), "no control character reaches the file but its line ends");
+    RtfText text;
+    try {
+        text = readRtfText(document);
+    } catch (const RtfError&) {
+        FUZZ_CHECK(false, "the program's own reader takes the document");
+    }
+    FUZZ_CHECK(text.codePage == 1250, "the document is in code page 1250");
+    for (const std::string& line : text.lines)
+        FUZZ_CHECK(!holdsControl(line), "a control character of an organiser's text shows as a space");
+
+    // The race texts are shown as stored, but for their control characters.
     const std::string_view header = recordAt(input, 0, R);
-    const std::string head = rawText(header, 1, 40) + " " + rawText(header, 42, 20) + "  " + rawText(header, 63, 10) +
-                             "\r\n\r\nOpis prihl\xE1\x9Aky\r\n";
-    FUZZ_CHECK(listing.compare(0, head.size(), head) == 0, "the race line, an empty line and the title come first");
-    const std::string rest = listing.substr(head.size());
-    FUZZ_CHECK(rest.empty() || (rest.size() >= 2 && rest.substr(rest.size() - 2) == "\r\n"), "every line ends with CR LF");
-    if (bornBreaksLine)
-        return 0;
-    const std::vector<std::string> lines = rest.empty() ? std::vector<std::string>()
-                                                        : split(rest.substr(0, rest.size() - 2), "\r\n");
+    const std::string raceLine =
+        shown(rawText(header, 1, 40) + " " + rawText(header, 42, 20) + "  " + rawText(header, 63, 10));
+    FUZZ_CHECK(text.lines.size() >= 3 && text.lines[0] == raceLine && text.lines[1].empty() &&
+                   text.lines[2] == "Opis prihl\xE1\x9Aky",
+               "the race line, an empty line and the title come first");
+    const std::vector<std::string> lines(text.lines.begin() + 3, text.lines.end());
 
     // Club blocks: an empty line, 79 dashes, the club name (40); then one line per entry.
     std::size_t listed = 0;

@@ -1,0 +1,74 @@
+// The desktop's message boxes opened for real, on Qt's offscreen platform with two screens side
+// by side (two_screens.json). A timer looks at the open box and closes it, so nothing blocks.
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "platform/dialogs.h"
+
+namespace torvena {
+namespace {
+
+struct SeenBox {
+    bool seen = false;
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    QRect frame;
+};
+
+// Runs `open`, which shows a modal box, and tells what the box looked like while it was open.
+SeenBox whileOpen(const std::function<void()>& open)
+{
+    SeenBox seen;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        seen = {true, box->windowTitle(), box->text(), box->icon(), int(box->buttons().size()), box->frameGeometry()};
+        box->accept();
+    });
+    look.start();
+    open();
+    return seen;
+}
+
+// The listing's failure message stands in the middle of the screen that holds the main window,
+// not in the middle of the window.
+TEST(QtDialogs, TheErrorMessageIsCentredOnTheScreenOfTheMainWindow)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2) << "the test runs with two offscreen screens";
+    for (QScreen* screen : screens) {
+        SCOPED_TRACE(screen->name().toStdString());
+        QWidget window;
+        window.setWindowTitle("main window");
+        // A small window near the screen's top left corner, far from its middle.
+        window.setGeometry(QRect(screen->geometry().topLeft() + QPoint(40, 40), QSize(320, 200)));
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_EQ(window.screen(), screen);
+
+        QtDialogs dialogs;
+        const SeenBox box = whileOpen([&] { dialogs.showErrorMessage("Error", QStringLiteral("Nemôžem pokračovať")); });
+
+        ASSERT_TRUE(box.seen);
+        EXPECT_EQ(box.title, "Error");
+        EXPECT_EQ(box.text, QStringLiteral("Nemôžem pokračovať"));
+        EXPECT_EQ(box.icon, QMessageBox::Critical);
+        EXPECT_EQ(box.buttons, 1);
+        const QPoint offCentre = box.frame.center() - screen->availableGeometry().center();
+        EXPECT_LE(offCentre.manhattanLength(), 2) << "frame centre (" << box.frame.center().x() << ", "
+                                                   << box.frame.center().y() << ")";
+    }
+}
+
+} // namespace
+} // namespace torvena
