@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/main_form.h"
-#include "platform/registry_memory.h"
+#include "support/memory_registry.h"
 
 namespace torvena::bench {
 
@@ -15,9 +15,9 @@ class CountingDialogs final : public Dialogs {
 public:
     int shown = 0;
     QString lastText;
-    void showError(const QString&, const QString& text) override { note(text); }
-    void showErrorMessage(const QString&, const QString& text) override { note(text); }
-    void showInformation(const QString&, const QString& text) override { note(text); }
+    void showError(const std::string&, const std::string& text) override { note(QString::fromStdString(text)); }
+    void showErrorMessage(const std::string&, const std::string& text) override { note(QString::fromStdString(text)); }
+    void showInformation(const std::string&, const std::string& text) override { note(QString::fromStdString(text)); }
 
 private:
     void note(const QString& text)

@@ -122,7 +122,7 @@ bool expect(benchmark::State& state, bool ok, const char* what)
     return ok;
 }
 
-std::size_t gridRows(BenchForm& f) { return f.form().RowList ? f.form().RowList->size() - 1 : 0; }
+std::size_t gridRows(BenchForm& f) { return f.form().logic().RowList ? f.form().logic().RowList->size() - 1 : 0; }
 
 // After a form is destroyed, outside the timed part: the allocator puts the freed memory in order
 // now, instead of at some allocation inside the next timed action, which it would slow by a cost
@@ -237,7 +237,7 @@ void sortRowsCase(benchmark::State& state, const RaceSize* size)
 {
     BenchForm& f = sessions.clubChosen("editing", races->of(*size));
     TfrmTorvena& form = f.form();
-    RowRecList& rows = *form.RowList;
+    RowRecList& rows = *form.logic().RowList;
     std::uint64_t seed = 88172645463325252ull;
     bool sorted = true;
     for (auto _ : state) {

@@ -6,17 +6,10 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <exception>
 
-#include "editing/club_choice.h"
-#include "editing/club_list.h"
-#include "editing/list_lines.h"
-#include "mail/send_mail.h"
-#include "output/listing.h"
-#include "output/mail_handoff.h"
 #include "platform/cp1250.h"
-#include "platform/mailto.h"
-#include "sort/collation.h"
 #include "ui/button.h"
 #include "ui/fonts.h"
 #include "ui/label.h"
@@ -33,7 +26,6 @@ namespace torvena {
 
 namespace {
 
-constexpr int EnterKey = 13;
 constexpr int ClientWidth = 726;
 constexpr int ClientHeight = 470;
 constexpr int PanelRightMargin = ClientWidth - (267 + 456);
@@ -64,22 +56,38 @@ void setBackground(QWidget* w, const QColor& colour)
 
 } // namespace
 
-TfrmTorvena::TfrmTorvena(Services services, QWidget* parent)
-    : QWidget(parent), files(services.files),
-      entries(services.files, pathIn(services.folder, EntriesFileName), files.raceHeader),
-      services_(std::move(services))
+QString applicationTitle(const QString& programPath)
 {
-    createControls();
-    guarded([this] { FormCreate(); });
+    QString name = programPath;
+    const auto slash = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+    if (slash >= 0)
+        name = name.mid(slash + 1);
+    const auto dot = name.indexOf(u'.');
+    if (dot >= 0)
+        name.truncate(dot);
+    if (name.size() > 1)
+        name = name.left(1) + name.mid(1).toLower();
+    return name;
 }
 
-TfrmTorvena::~TfrmTorvena()
+TfrmTorvena::TfrmTorvena(Services services, QWidget* parent)
+    : QWidget(parent)
 {
-    if (!destroyed_) {
-        destroyed_ = true;
-        guarded([this] { FormDestroy(); });
-    }
+    createControls();
+    logic_ = std::make_unique<FormLogic>(
+        FormControls{pnlTorvenaControl_, *strGrTorvena, buttons_[0], buttons_[1], buttons_[2], buttons_[3], *lbxSupiska,
+                     *lbxDisc, *lbxOddiely, *lbPreteky, *lbOddiel, *VListDisc, BevelControl_, *VListOdd, buttons_[4],
+                     *rgMail},
+        std::move(services), cp1250CodePage(), static_cast<FormWindow&>(*this));
+    connectEvents();
+    logic_->created();
 }
+
+TfrmTorvena::~TfrmTorvena() { logic_->destroyed(); }
+
+void TfrmTorvena::endProgram() { QCoreApplication::quit(); }
+
+mapi::ULONG_PTR TfrmTorvena::windowHandle() const { return mapi::ULONG_PTR(winId()); }
 
 void TfrmTorvena::createControls()
 {
@@ -108,7 +116,6 @@ void TfrmTorvena::createControls()
 
     lbPreteky->setGeometry(3, 5, 406, 13);
     lbPreteky->setFont(formFont(true));
-    lbPreteky->setCaption(toCp1250(QStringLiteral("názov pretekov")));
 
     lbOddiel->setGeometry(432, 5, 265, 13);
     lbOddiel->setFont(formFont(true));
@@ -117,7 +124,6 @@ void TfrmTorvena::createControls()
         p.setColor(QPalette::WindowText, QColor(255, 0, 0));
         lbOddiel->setPalette(p);
     }
-    lbOddiel->setCaption("oddiel");
 
     lbxSupiska->setGeometry(0, 25, 263, 220);
     setBackground(lbxSupiska, QColor(192, 220, 192));
@@ -161,7 +167,12 @@ void TfrmTorvena::createControls()
     setTabOrder(btnNavrat, lbxOddiely);
 
     lbxSupiska->setSorted(slovakLineOrder());
-    connectEvents();
+
+    pnlTorvenaControl_ = WidgetControl<IControl>(pnlTorvena);
+    BevelControl_ = WidgetControl<IControl>(Bevel1);
+    const QPushButton* order[] = {btnZrus, btnTried, btnVypis, btnNavrat, btnMail};
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        buttons_[i] = WidgetControl<IControl>(const_cast<QPushButton*>(order[i]));
 }
 
 void TfrmTorvena::nameForAssistiveTools()
@@ -193,72 +204,63 @@ void TfrmTorvena::nameForAssistiveTools()
 
 void TfrmTorvena::connectEvents()
 {
-    const auto on = [this](auto* sender, auto signal, void (TfrmTorvena::*handler)()) {
-        connect(sender, signal, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    FormLogic& logic = *logic_;
+    const auto on = [this, &logic](auto* sender, auto signal, void (FormLogic::*handler)()) {
+        connect(sender, signal, this, [&logic, handler] { logic.run([&logic, handler] { (logic.*handler)(); }); });
     };
-    const auto onKey = [this](TListBox* sender, void (TfrmTorvena::*handler)(int)) {
+    const auto onKey = [this, &logic](TListBox* sender, void (FormLogic::*handler)(int)) {
         connect(sender, &TListBox::keyDown, this,
-                [this, handler](int key) { guarded([this, handler, key] { (this->*handler)(key); }); });
+                [&logic, handler](int key) { logic.run([&logic, handler, key] { (logic.*handler)(key); }); });
     };
-    on(lbxOddiely, &TListBox::dblClick, &TfrmTorvena::lbxOddielyDblClick);
-    onKey(lbxOddiely, &TfrmTorvena::lbxOddielyKeyDown);
-    on(lbxSupiska, &TListBox::dblClick, &TfrmTorvena::lbxSupiskaDblClick);
-    onKey(lbxSupiska, &TfrmTorvena::lbxSupiskaKeyDown);
-    on(lbxDisc, &TListBox::dblClick, &TfrmTorvena::lbxDiscDblClick);
-    onKey(lbxDisc, &TfrmTorvena::lbxDiscKeyDown);
-    on(btnZrus, &QPushButton::clicked, &TfrmTorvena::btnZrusClick);
-    on(btnTried, &QPushButton::clicked, &TfrmTorvena::btnTriedClick);
-    on(btnNavrat, &QPushButton::clicked, &TfrmTorvena::btnNavratClick);
-    on(btnVypis, &QPushButton::clicked, &TfrmTorvena::btnVypisClick);
-    on(btnMail, &QPushButton::clicked, &TfrmTorvena::btnMailClick);
-}
-
-EntryGrid TfrmTorvena::grid() { return EntryGrid(*strGrTorvena, RowList.get(), entries, *VListDisc); }
-
-void TfrmTorvena::guarded(const std::function<void()>& handler)
-{
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        services_.dialogs.showError(services_.appTitle, errorBoxText(e.what()));
-    }
+    on(lbxOddiely, &TListBox::dblClick, &FormLogic::lbxOddielyDblClick);
+    onKey(lbxOddiely, &FormLogic::lbxOddielyKeyDown);
+    on(lbxSupiska, &TListBox::dblClick, &FormLogic::lbxSupiskaDblClick);
+    onKey(lbxSupiska, &FormLogic::lbxSupiskaKeyDown);
+    on(lbxDisc, &TListBox::dblClick, &FormLogic::lbxDiscDblClick);
+    onKey(lbxDisc, &FormLogic::lbxDiscKeyDown);
+    on(btnZrus, &QPushButton::clicked, &FormLogic::btnZrusClick);
+    on(btnTried, &QPushButton::clicked, &FormLogic::btnTriedClick);
+    on(btnNavrat, &QPushButton::clicked, &FormLogic::btnNavratClick);
+    on(btnVypis, &QPushButton::clicked, &FormLogic::btnVypisClick);
+    on(btnMail, &QPushButton::clicked, &FormLogic::btnMailClick);
 }
 
 bool TfrmTorvena::event(QEvent* e)
 {
     const bool handled = QWidget::event(e);
-    switch (e->type()) {
-    case QEvent::Show:
-        if (!shown_) {
-            shown_ = true;
-            centreOnDesktop();
-            // A new window does not always get the focus by itself: without a window manager
-            // nobody gives it, and a desktop that prevents focus stealing may not. Asking for it
-            // brings the first activation, and with it the club list and the entries file.
-            raise();
-            activateWindow();
-        }
-        break;
-    case QEvent::Paint:
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::WindowActivate:
-        // The window manager's frame becomes known only once the window is on the screen, by its
-        // first paint at the latest: centre the framed window once more then.
-        if (shown_ && !centredWithFrame_ && frameGeometry().size() != size()) {
-            centredWithFrame_ = true;
-            if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
-                QMetaObject::invokeMethod(this, [this] { centreOnDesktop(); }, Qt::QueuedConnection);
-        }
-        break;
-    default:
-        break;
+    if (e->type() == QEvent::Show && !shown_) {
+        shown_ = true;
+        centreOnDesktop();
+        watchForTheFrame();
+        // A new window does not always get the focus by itself: without a window manager nobody
+        // gives it, and a desktop that prevents focus stealing may not. Asking for it brings the
+        // first activation, and with it the club list and the entries file.
+        raise();
+        activateWindow();
     }
-    if (e->type() == QEvent::WindowActivate && !activated_) {
-        activated_ = true;
-        guarded([this] { FormActivate(); });
-    }
+    if (e->type() == QEvent::WindowActivate)
+        logic_->activatedOnce();
     return handled;
+}
+
+void TfrmTorvena::watchForTheFrame()
+{
+    // The window manager's frame becomes known only some time after the window was shown, and no
+    // event says when: look for it for a few seconds, and centre the framed window once it is
+    // there (unless the window was maximized or moved meanwhile).
+    auto* watch = new QTimer(this);
+    watch->setInterval(40);
+    const QPoint placed = pos();
+    int looks = 0;
+    connect(watch, &QTimer::timeout, this, [this, watch, placed, looks]() mutable {
+        const bool framed = frameGeometry().size() != size();
+        const bool movedByUser = !framed && pos() != placed;
+        if (framed && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+            centreOnDesktop();
+        if (framed || movedByUser || ++looks >= 100)
+            watch->deleteLater();
+    });
+    watch->start();
 }
 
 void TfrmTorvena::centreOnDesktop()
@@ -278,163 +280,5 @@ void TfrmTorvena::resizeEvent(QResizeEvent* e)
     // The panel is anchored to the top and right edges.
     pnlTorvena->move(width() - PanelRightMargin - pnlTorvena->width(), pnlTorvena->y());
 }
-
-void TfrmTorvena::FormCreate()
-{
-    readRaceHeader(files, services_.folder);
-    std::string title = raceTitleLine(files.raceHeader);
-    lbPreteky->setCaption(title);
-    lbOddiel->setCaption({});
-    lbxOddiely->hide();
-    lbxSupiska->hide();
-    lbxDisc->hide();
-    pnlTorvena->hide();
-    strGrTorvena->setCell(0, 0, "        meno");
-    strGrTorvena->setCell(1, 0, "  nar.");
-    strGrTorvena->setCell(2, 0, toCp1250(QStringLiteral("disciplína")));
-    strGrTorvena->setCell(3, 0, toCp1250(QStringLiteral("kategória")));
-    readDisciplines(files, services_.folder, [this](const TDisciplineRec& disc) {
-        VListDisc->appendLine(disciplineValueLine(disc));
-        lbxDisc->addLine(disciplineListLine(disc));
-    });
-}
-
-void TfrmTorvena::FormActivate()
-{
-    lbxOddiely->setGeometry(1, 25, 400, 410);
-    lbxOddiely->show();
-    Ponuka_oddielov();
-    lbxOddiely->setFocus();
-    lbxOddiely->setItemIndex(0);
-    RowList = std::make_unique<RowRecList>();
-    entries.createIfMissing();
-    entries.open();
-}
-
-void TfrmTorvena::FormDestroy()
-{
-    entries.close();
-    RowList.reset();
-}
-
-void TfrmTorvena::lbxOddielyKeyDown(int key)
-{
-    if (key == EnterKey)
-        lbxOddielyDblClick();
-}
-
-void TfrmTorvena::lbxOddielyDblClick()
-{
-    lbxOddiely->hide();
-    pnlTorvena->show();
-    const std::string line = lbxOddiely->selectedLine();
-    CurrentClubCode = clubCodeOfLine(line);
-    lbOddiel->setCaption(clubCaptionOfLine(line));
-    PonukaSupisky();
-    lbxDisc->resize(lbxDisc->width(), 196);
-    lbxDisc->setItemIndex(0);
-    lbxDisc->show();
-    Napln_grid();
-    btnTriedClick();
-}
-
-void TfrmTorvena::PonukaSupisky()
-{
-    lbxSupiska->show();
-    fillRoster(files, services_.folder, CurrentClubCode, *lbxSupiska);
-    lbxSupiska->setFocus();
-    lbxSupiska->setItemIndex(0);
-}
-
-void TfrmTorvena::Napln_grid() { grid().load(CurrentClubCode); }
-
-void TfrmTorvena::lbxSupiskaDblClick()
-{
-    if (lbxSupiska->lineCount() == 0)
-        return;
-    grid().addAthlete(lbxSupiska->selectedLine(), CurrentClubCode);
-    lbxDisc->setFocus();
-}
-
-void TfrmTorvena::lbxSupiskaKeyDown(int key)
-{
-    if (key == EnterKey)
-        lbxSupiskaDblClick();
-}
-
-QString TfrmTorvena::noRowHint()
-{
-    return QStringLiteral("Disciplínu nie je komu priradiť: najprv pridajte pretekára zo súpisky.");
-}
-
-void TfrmTorvena::lbxDiscDblClick()
-{
-    const std::string line = lbxDisc->selectedLine();
-    // The empty row has no entry to take the discipline: nothing changes, and the user is told
-    // what to do first.
-    if (!grid().setDiscipline(line))
-        services_.dialogs.showInformation(services_.appTitle, noRowHint());
-    lbxSupiska->setFocus();
-}
-
-void TfrmTorvena::lbxDiscKeyDown(int key)
-{
-    if (key == EnterKey)
-        lbxDiscDblClick();
-}
-
-void TfrmTorvena::btnNavratClick() { QCoreApplication::quit(); }
-
-void TfrmTorvena::btnTriedClick() { grid().sortRows(); }
-
-void TfrmTorvena::btnZrusClick() { grid().deleteCurrentRow(); }
-
-void TfrmTorvena::btnVypisClick()
-{
-    // The listing reports its own failure, whatever it was, and then opens nothing.
-    if (writeEntriesListing(services_.files, services_.folder, entries, *VListOdd, *VListDisc))
-        services_.shell.open(pathIn(services_.folder, ListingFileName));
-    else
-        services_.dialogs.showErrorMessage(QString::fromLatin1(ListingFailedCaption), fromCp1250(ListingFailedText));
-}
-
-std::string TfrmTorvena::entriesFilePath() const { return services_.files.fullPath(entries.path()); }
-
-void TfrmTorvena::btnMailClick()
-{
-    const std::string subject = mailSubject(CurrentClubCode, lbPreteky->caption());
-    const std::string path = entriesFilePath();
-    if (rgMail->itemIndex() == 0) {
-        // Simple MAPI: one message with the entries file attached, in the compose window. The
-        // button stays disabled once a message was handed over; while the hand-off runs it is
-        // disabled too, and after one that did not happen the user may try again, on either route.
-        btnMail->setEnabled(false);
-        bool handedOver = false;
-        struct EnableUnless {
-            QPushButton* button;
-            const bool& done;
-            ~EnableUnless() { button->setEnabled(!done); }
-        } enableAfterFailure{btnMail, handedOver};
-        {
-            TMAPIMail mail(mapi::ULONG_PTR(winId()), services_.mapi, services_.registry);
-            mail.setSubject(subject);
-            mail.setBody({});
-            mail.Recipients().push_back(MailPlaceholderRecipient);
-            mail.Attachments().push_back(path);
-            mail.setEditDialog(true);
-            handedOver = mail.Send();
-        }
-        btnNavrat->setFocus();
-        return;
-    }
-    services_.shell.open(mailtoLink(MailPlaceholderRecipient, utf8FromCp1250(subject), mailBody(path)));
-    btnNavrat->setFocus();
-}
-
-void TfrmTorvena::Ponuka_oddielov() { fillClubList(files, services_.folder, *lbxOddiely, *VListOdd); }
-
-void TfrmTorvena::RSort_bef(std::string& s) { torvena::RSort_bef(s); }
-
-void TfrmTorvena::RSort_aft(std::string& s) { torvena::RSort_aft(s); }
 
 } // namespace torvena

@@ -1,14 +1,14 @@
 #pragma once
+// The program's one window on Qt: it creates the sixteen controls, lays them out, and routes
+// their events to the form's logic (form/form_logic.h), which owns the handlers and the
+// program-wide state.
 #include <QWidget>
-#include <functional>
+#include <array>
 #include <memory>
 #include <string>
 
-#include "app/services.h"
-#include "data/entries_file.h"
-#include "data/organiser_files.h"
-#include "editing/entry_grid.h"
-#include "sort/key_list.h"
+#include "form/form_logic.h"
+#include "ui/widget_control.h"
 
 class QPushButton;
 class QFrame;
@@ -21,9 +21,11 @@ class TStringGrid;
 class TValueList;
 class TRadioGroup;
 
-// The program's one window. Its handlers are thin: each runs inside one guard that reports any
-// failure in the standard error box, and hands the work to the editing and output layers.
-class TfrmTorvena : public QWidget {
+// The application title: the program file's name without its folder and without everything from
+// its first full stop on, every letter after the first in lower case.
+QString applicationTitle(const QString& programPath);
+
+class TfrmTorvena : public QWidget, private FormWindow {
     Q_OBJECT
 public:
     explicit TfrmTorvena(Services services, QWidget* parent = nullptr);
@@ -47,60 +49,31 @@ public:
     QPushButton* btnMail;
     TRadioGroup* rgMail;
 
-    // Program-wide state, alive as long as the window.
-    OrganiserFiles files;
-    EntriesFile entries;
-    std::unique_ptr<RowRecList> RowList; // null until the first activation creates it
-    std::string CurrentClubCode;
-
-    void FormCreate();
-    void FormDestroy();
-    void lbxOddielyKeyDown(int key);
-    void lbxOddielyDblClick();
-    void FormActivate();
-    void lbxSupiskaDblClick();
-    void lbxSupiskaKeyDown(int key);
-    void lbxDiscDblClick();
-    void lbxDiscKeyDown(int key);
-    void btnNavratClick();
-    void btnTriedClick();
-    void btnZrusClick();
-    void Ponuka_oddielov();
-
-    static void RSort_bef(std::string& s);
-    static void RSort_aft(std::string& s);
-    void PonukaSupisky();
-    void Napln_grid();
-    void btnVypisClick();
-    void btnMailClick();
-
-    // The entries file's full name, built from the working folder, in the file system's own bytes.
-    std::string entriesFilePath() const;
-
-    // The hint shown when a discipline is chosen while the grid has no athlete's row.
-    static QString noRowHint();
-
-    bool activated() const { return activated_; }
+    // The form's logic, with the program-wide state.
+    FormLogic& logic() { return *logic_; }
+    bool activated() const { return logic_->activated(); }
 
 protected:
     bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void endProgram() override;
+    mapi::ULONG_PTR windowHandle() const override;
+
     void createControls();
-    // Places the window, its frame included, in the middle of the desktop's free area.
-    void centreOnDesktop();
     void connectEvents();
     void nameForAssistiveTools();
-    EntryGrid grid();
-    // Runs one handler; a failure ends it and shows the standard error box.
-    void guarded(const std::function<void()>& handler);
+    // Places the window, its frame included, in the middle of the desktop's free area.
+    void centreOnDesktop();
+    void watchForTheFrame();
 
-    Services services_;
+    // The controls that are no control class of ours, by their toolkit-free face.
+    WidgetControl<IControl> pnlTorvenaControl_;
+    WidgetControl<IControl> BevelControl_;
+    std::array<WidgetControl<IControl>, 5> buttons_; // btnZrus, btnTried, btnVypis, btnNavrat, btnMail
+    std::unique_ptr<FormLogic> logic_;
     bool shown_ = false;
-    bool centredWithFrame_ = false;
-    bool activated_ = false;
-    bool destroyed_ = false;
 };
 
 } // namespace torvena

@@ -9,6 +9,9 @@
 
 #include "app/main_form.h"
 #include "platform/mapi_xdg_email.h"
+#include "platform/qt_dialogs.h"
+#include "platform/registry.h"
+#include "platform/xdg_shell.h"
 
 namespace {
 
@@ -86,11 +89,11 @@ int main(int argc, char* argv[])
     // Lets the desktop match the window with its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("torvena"));
     torvena::QtDialogs dialogs;
-    const QString title = torvena::applicationTitle(QCoreApplication::applicationFilePath());
+    const std::string title = torvena::applicationTitle(QCoreApplication::applicationFilePath()).toStdString();
     // The desktop's helpers tell the user in the window's own message boxes.
     const torvena::HandOffReports reports{
-        [&dialogs, title](const QString& text) { dialogs.showError(title, text); },
-        [&dialogs, title](const QString& text) { dialogs.showInformation(title, text); }};
+        [&dialogs, title](const std::string& text) { dialogs.showError(title, text); },
+        [&dialogs, title](const std::string& text) { dialogs.showInformation(title, text); }};
     torvena::reportHandOffsTo(reports);
     torvena::XdgShell shell(reports);
     torvena::Services services{torvena::posixFileApi(),

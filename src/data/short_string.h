@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/text_fields.h" // padded() and part(), which the users of short strings take from here
+
 namespace torvena {
 
 template <std::size_t N>
@@ -79,13 +81,5 @@ struct LeInt32 {
         b[3] = std::uint8_t(u >> 24);
     }
 };
-
-// Brings a byte string to `width` characters by appending spaces (never cuts).
-inline std::string padded(std::string s, std::size_t width)
-{
-    if (s.size() < width)
-        s.append(width - s.size(), ' ');
-    return s;
-}
 
 } // namespace torvena

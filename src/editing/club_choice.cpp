@@ -1,17 +1,18 @@
 #include "editing/club_choice.h"
 
-#include "data/short_string.h"
+#include "data/text_fields.h"
+#include "editing/line_layouts.h"
 
 namespace torvena {
 
 std::string clubCodeOfLine(const std::string& clubLine)
 {
-    return padded(clubLine.size() > 41 ? clubLine.substr(41, 10) : std::string(), 10);
+    return padded(ClubListLine::Code.in(clubLine), ClubListLine::Code.width);
 }
 
 std::string clubCaptionOfLine(const std::string& clubLine)
 {
-    std::string name = clubLine.substr(0, 40);
+    std::string name(ClubListLine::Name.in(clubLine));
     const auto last = name.find_last_not_of(' ');
     name.erase(last == std::string::npos ? 0 : last + 1);
     const auto comma = name.find(',');
@@ -22,7 +23,11 @@ std::string clubCaptionOfLine(const std::string& clubLine)
 
 std::string rosterLine(const TRosterRec& athlete)
 {
-    return athlete.AthleteName.str() + " " + athlete.AthleteBorn.str() + "     " + std::to_string(athlete.AthleteNo.get());
+    LineBuilder line;
+    line.put(RosterLine::Name, athlete.AthleteName.view())
+        .put(RosterLine::Born, athlete.AthleteBorn.view())
+        .put(RosterLine::Number, std::to_string(athlete.AthleteNo.get()));
+    return line.take();
 }
 
 void fillRoster(OrganiserFiles& files, const std::string& folder, const std::string& clubCode, IListBox& roster)

@@ -1,12 +1,18 @@
 #include "editing/club_list.h"
 
+#include "editing/line_layouts.h"
 #include "editing/list_lines.h"
 #include "sort/key_list.h"
 #include "sort/keys.h"
 
 namespace torvena {
 
-std::string clubListLine(const std::string& key) { return clubListKeyName(key) + " " + clubListKeyCode(key); }
+std::string clubListLine(const std::string& key)
+{
+    LineBuilder line;
+    line.put(ClubListLine::Name, clubListKeyName(key)).put(ClubListLine::Code, clubListKeyCode(key));
+    return line.take();
+}
 
 void fillClubList(OrganiserFiles& files, const std::string& folder, IListBox& clubList, IValueList& clubNames)
 {

@@ -4,16 +4,15 @@
 #include <memory>
 
 #include "data/errors.h"
+#include "editing/line_layouts.h"
 #include "sort/keys.h"
 
 namespace torvena {
 
 namespace {
 
-std::string part(const std::string& text, std::size_t from, std::size_t count)
-{
-    return from < text.size() ? text.substr(from, count) : std::string();
-}
+// A field of a list line or look-up value, as the grid and the entries file take it.
+std::string fieldOf(const std::string& line, const LineField& field) { return std::string(field.in(line)); }
 
 std::unique_ptr<LTorvenaRec> rowItem(const std::string& name, const std::string& born, std::int32_t recNo)
 {
@@ -43,21 +42,29 @@ std::int32_t parseInteger(const std::string& text)
 RosterLineFields parseRosterLine(const std::string& line)
 {
     RosterLineFields f;
-    f.number = parseInteger(part(line, 34, std::string::npos));
-    f.name = part(line, 0, 20);
-    f.born = part(line, 21, 8);
+    f.number = parseInteger(fieldOf(line, RosterLine::Number));
+    f.name = fieldOf(line, RosterLine::Name);
+    f.born = fieldOf(line, RosterLine::Born);
     return f;
 }
 
 RowRecList& EntryGrid::rows() const
 {
     // Without a row list the entries file was never opened either.
-    if (!rows_)
+    if (!RowList)
         throw IoError(io::NotOpen);
-    return *rows_;
+    return *RowList;
 }
 
-bool EntryGrid::showsEmptyRow() const { return rows_ && rows_->size() == 2 && (*rows_)[1] == nullptr; }
+bool EntryGrid::showsEmptyRow() const { return RowList && RowList->size() == 2 && (*RowList)[1] == nullptr; }
+
+void EntryGrid::setHeaderRow()
+{
+    grid_.setCell(0, 0, "        meno");
+    grid_.setCell(1, 0, "  nar.");
+    grid_.setCell(2, 0, "discipl\xEDna");  // disciplína
+    grid_.setCell(3, 0, "kateg\xF3ria");   // kategória
+}
 
 void EntryGrid::showEntry(int row)
 {
@@ -65,8 +72,8 @@ void EntryGrid::showEntry(int row)
     grid_.setCell(0, row, e.AthleteName.str());
     grid_.setCell(1, row, e.AthleteBorn.str());
     if (const auto value = disciplines_.valueOf(e.DiscCode.str())) {
-        grid_.setCell(2, row, part(*value, 0, 20));
-        grid_.setCell(3, row, part(*value, 20, 30));
+        grid_.setCell(2, row, fieldOf(*value, DisciplineValue::Name));
+        grid_.setCell(3, row, fieldOf(*value, DisciplineValue::Category));
     } else {
         grid_.setCell(2, row, {});
         grid_.setCell(3, row, {});
@@ -128,11 +135,11 @@ bool EntryGrid::setDiscipline(const std::string& disciplineLine)
     const LTorvenaRec* item = std::size_t(row) < list.size() ? list[std::size_t(row)] : nullptr;
     if (!item && showsEmptyRow())
         return false;
-    grid_.setCell(2, row, part(disciplineLine, 5, 12));
-    grid_.setCell(3, row, part(disciplineLine, 18, 13));
+    grid_.setCell(2, row, fieldOf(disciplineLine, DisciplineListLine::Name));
+    grid_.setCell(3, row, fieldOf(disciplineLine, DisciplineListLine::Category));
     if (!item)
         throw ListIndexError(row);
-    entries_.setDiscipline(item->RecNo, part(disciplineLine, 0, 3));
+    entries_.setDiscipline(item->RecNo, fieldOf(disciplineLine, DisciplineListLine::Code));
     return true;
 }
 
@@ -157,9 +164,9 @@ void EntryGrid::deleteCurrentRow()
 
 void EntryGrid::sortRows()
 {
-    if (!rows_ || rows_->size() <= 2)
+    if (!RowList || RowList->size() <= 2)
         return;
-    RowRecList& list = *rows_;
+    RowRecList& list = *RowList;
     auto placeholder = std::make_unique<LTorvenaRec>();
     placeholder->RecNo = -1;
     list.replace(0, std::move(placeholder));

@@ -3,6 +3,7 @@
 // item 0 stands for the header row and is null, and a club without rows shows one blank row whose
 // item is null too. Every change reaches the entries file before the operation returns.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "data/entries_file.h"
@@ -13,12 +14,21 @@ namespace torvena {
 
 class EntryGrid {
 public:
-    // `rowList` may be null: the row list is missing when the window's first activation failed
-    // before making it, and so is the open entries file.
-    EntryGrid(IStringGrid& grid, RowRecList* rowList, EntriesFile& entries, const IValueList& disciplines)
-        : grid_(grid), rows_(rowList), entries_(entries), disciplines_(disciplines)
+    EntryGrid(IStringGrid& grid, EntriesFile& entries, const IValueList& disciplines)
+        : grid_(grid), entries_(entries), disciplines_(disciplines)
     {
     }
+
+    // The row list, null until the window's first activation makes it. Every operation below
+    // but setHeaderRow() needs it; without it the entries file was never opened either, and they
+    // fail with "I/O error 103".
+    std::unique_ptr<RowRecList> RowList;
+    void makeRowList() { RowList = std::make_unique<RowRecList>(); }
+    // Releases every item and the list.
+    void releaseRowList() { RowList.reset(); }
+
+    // The fixed header row: "        meno", "  nar.", "disciplína", "kategória".
+    void setHeaderRow();
 
     // Loads the club's active entries in file order, or makes the empty row.
     void load(const std::string& clubCode);
@@ -43,7 +53,6 @@ private:
     void withdraw(std::int32_t recNo) { entries_.withdraw(recNo); }
 
     IStringGrid& grid_;
-    RowRecList* rows_;
     EntriesFile& entries_;
     const IValueList& disciplines_;
 };

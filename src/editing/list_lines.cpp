@@ -1,5 +1,7 @@
 #include "editing/list_lines.h"
 
+#include "editing/line_layouts.h"
+
 namespace torvena {
 
 std::string raceTitleLine(const TRaceHeaderRec& race)
@@ -12,14 +14,25 @@ std::string raceTitleLine(const TRaceHeaderRec& race)
 
 std::string disciplineValueLine(const TDisciplineRec& disc)
 {
-    return disc.DiscCode.str() + "=" + disc.DiscName.str() + disc.DiscCategory.str();
+    LineBuilder value;
+    value.put(DisciplineValue::Name, disc.DiscName.view()).put(DisciplineValue::Category, disc.DiscCategory.view());
+    return disc.DiscCode.str() + "=" + value.str();
 }
 
 std::string disciplineListLine(const TDisciplineRec& disc)
 {
-    return disc.DiscCode.str() + "  " + disc.DiscName.str().substr(0, 12) + " " + disc.DiscCategory.str().substr(0, 13);
+    LineBuilder line;
+    line.put(DisciplineListLine::Code, disc.DiscCode.view())
+        .put(DisciplineListLine::Name, disc.DiscName.view())
+        .put(DisciplineListLine::Category, disc.DiscCategory.view());
+    return line.take();
 }
 
-std::string clubValueLine(const TClubRec& club) { return club.ClubCode.str() + "=" + club.ClubName.str(); }
+std::string clubValueLine(const TClubRec& club)
+{
+    LineBuilder value;
+    value.put(ClubValue::Name, club.ClubName.view());
+    return club.ClubCode.str() + "=" + value.str();
+}
 
 } // namespace torvena

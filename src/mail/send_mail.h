@@ -97,9 +97,9 @@ mapi::ULONG SendMapiMessage(const MapiServices& services, const std::string& sen
 // "\", ":" or "/").
 class TMAPIMail {
 public:
-    // EditDialog starts True, every other property empty or False, LastResult 0.
-    explicit TMAPIMail(mapi::ULONG_PTR applicationWindow = 0, MapiLibrary& mapi = processMapiLibrary(),
-                       const Registry& registry = processRegistry());
+    // EditDialog starts True, every other property empty or False, LastResult 0. Simple MAPI and
+    // the registry are the platform's; the program's entry hands in its own.
+    TMAPIMail(mapi::ULONG_PTR applicationWindow, MapiLibrary& mapi, const Registry& registry);
     TMAPIMail(const TMAPIMail&) = delete;
     TMAPIMail& operator=(const TMAPIMail&) = delete;
     ~TMAPIMail();

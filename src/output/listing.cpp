@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "data/organiser_files.h"
+#include "data/text_fields.h"
+#include "editing/line_layouts.h"
 #include "output/listing_document.h"
 #include "sort/key_list.h"
 #include "sort/keys.h"
@@ -13,21 +15,17 @@ namespace torvena {
 
 namespace {
 
-constexpr std::size_t IndentWidth = 5;
-constexpr std::size_t GapWidth = 3;       // after the name and after the born text
-constexpr std::size_t DiscNameWidth = 20; // value characters 1-20 of a discipline line
-constexpr std::size_t CategoryOffset = 20;
-constexpr std::size_t CategoryShown = 18; // value characters 21-38
-constexpr std::size_t SeparatorWidth = 79;
+// The entry line: five spaces, the athlete's name, three spaces, the born text, three spaces, then,
+// when the discipline is known, its name, two spaces and the first characters of its category.
+constexpr LineField EntryName{5, AthleteNameWidth};
+constexpr LineField EntryBorn{28, AthleteBornWidth};
+constexpr LineField EntryDiscName{39, DisciplineValue::Name.width};
+constexpr LineField EntryCategory{61, DisciplineValue::ListedCategory.width};
+// The line under which a club's block begins is as long as a full entry line.
+constexpr std::size_t SeparatorWidth = EntryCategory.end();
 
 // "Opis prihlášky" in Windows-1250.
 constexpr const char* ListingTitle = "Opis prihl\xE1\x9Aky";
-
-// Characters [from, from + count) of `s`, or as many of them as it has.
-std::string_view slice(std::string_view s, std::size_t from, std::size_t count)
-{
-    return from >= s.size() ? std::string_view() : s.substr(from, count);
-}
 
 std::string raceLine(const TEntryHeaderForm& header)
 {
@@ -55,7 +53,8 @@ void collectKeys(EntriesFile& entries, const IValueList& clubs, SortRecList& Sor
         const std::optional<std::string> clubName = clubs.valueOf(clubCode);
         e.AthleteName.padRight();
         e.AthleteBorn.padRight();
-        working.Key = listingKey(clubName ? *clubName : clubCode, e.AthleteName.view(), e.AthleteBorn.view());
+        working.Key = listingKey(clubName ? ClubValue::Name.in(*clubName) : std::string_view(clubCode),
+                                 e.AthleteName.view(), e.AthleteBorn.view());
         working.RecNo = recNo;
         SortList.append(std::make_unique<SortRec>(std::move(working)));
     });
@@ -64,17 +63,16 @@ void collectKeys(EntriesFile& entries, const IValueList& clubs, SortRecList& Sor
 // Two keys whose characters [from, from + count) agree.
 bool samePart(const std::string& a, const std::string& b, std::size_t from, std::size_t count)
 {
-    return slice(a, from, count) == slice(b, from, count);
+    return part(a, from, count) == part(b, from, count);
 }
 
 // Second pass: the sorted entries, club block by club block.
 void writeEntries(EntriesFile& entries, const IValueList& disciplines, SortRecList& SortList, ListingDocument& out)
 {
     const std::string separator(SeparatorWidth, '-');
-    const std::string repeatedAthlete(AthleteNameWidth + GapWidth + AthleteBornWidth + GapWidth, ' ');
     std::string prevKey, prevName, prevBorn;
     std::string club, name; // decoded from the key of the item at hand
-    std::string line;
+    LineBuilder line;
 
     for (std::size_t i = 0; i < SortList.size(); ++i) {
         // The item leaves the list here and is released at the end of this round.
@@ -101,24 +99,19 @@ void writeEntries(EntriesFile& entries, const IValueList& disciplines, SortRecLi
             prevName.clear();
         }
 
-        line.assign(IndentWidth, ' ');
-        if (name == prevName && born == prevBorn) {
-            line += repeatedAthlete;
-        } else {
-            line += name;
-            line.append(GapWidth, ' ');
-            line += born;
-            line.append(GapWidth, ' ');
-        }
+        // A further entry of the athlete just listed shows spaces for the name and the born text.
+        line.clear();
+        if (name != prevName || born != prevBorn)
+            line.put(EntryName, name).put(EntryBorn, born);
+        line.skipTo(EntryDiscName);
         const std::string discCode = entries.EntryBuffer.entry.DiscCode.str();
         if (!discCode.empty()) {
             if (const std::optional<std::string> disc = disciplines.valueOf(discCode)) {
-                line += slice(*disc, 0, DiscNameWidth);
-                line += "  ";
-                line += slice(*disc, CategoryOffset, CategoryShown);
+                line.put(EntryDiscName, DisciplineValue::Name.in(*disc))
+                    .put(EntryCategory, DisciplineValue::ListedCategory.in(*disc));
             }
         }
-        out.writeLine(line);
+        out.writeLine(line.str());
 
         prevKey = key;
         prevName = name;

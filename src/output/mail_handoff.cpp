@@ -1,5 +1,7 @@
 #include "output/mail_handoff.h"
 
+#include "mail/send_mail.h"
+
 namespace torvena {
 
 std::string clubMailSubject(const std::string& clubCode)
@@ -30,6 +32,18 @@ std::string mailSubject(const std::string& clubCode, const std::string& raceTitl
 std::string mailBody(const std::string& entriesPath)
 {
     return withoutControls("K spr\xC3\xA1ve pripojte s\xC3\xBA" "bor " + entriesPath + " a spr\xC3\xA1vu odo\xC5\xA1lite.");
+}
+
+bool handOverByMapi(MapiLibrary& mapi, const Registry& registry, mapi::ULONG_PTR window, const std::string& subject,
+                    const std::string& entriesPath)
+{
+    TMAPIMail mail(window, mapi, registry);
+    mail.setSubject(subject);
+    mail.setBody({});
+    mail.Recipients().push_back(MailPlaceholderRecipient);
+    mail.Attachments().push_back(entriesPath);
+    mail.setEditDialog(true);
+    return mail.Send();
 }
 
 } // namespace torvena

@@ -72,6 +72,23 @@ std::string utf8FromCp1250(std::string_view bytes)
     return std::string(utf8.constData(), std::size_t(utf8.size()));
 }
 
+namespace {
+class QtCodePage final : public CodePage {
+public:
+    std::string utf8FromCp1250(std::string_view bytes) const override { return torvena::utf8FromCp1250(bytes); }
+    std::string cp1250FromUtf8(std::string_view utf8) const override
+    {
+        return toCp1250(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    }
+};
+} // namespace
+
+const CodePage& cp1250CodePage()
+{
+    static const QtCodePage codePage;
+    return codePage;
+}
+
 std::string toCp1250(const QString& text)
 {
     const auto& table = encodeTable();

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/code_page.h"
+
 namespace torvena {
 
 QString fromCp1250(std::string_view bytes);
@@ -12,5 +14,8 @@ QString fromCp1250(std::string_view bytes);
 std::string toCp1250(const QString& text);
 // The text's UTF-8 bytes.
 std::string utf8FromCp1250(std::string_view bytes);
+
+// The conversions above behind the toolkit-free face.
+const CodePage& cp1250CodePage();
 
 } // namespace torvena

@@ -9,15 +9,14 @@
 #include <string>
 #include <vector>
 
-#include <QString>
-
 namespace torvena {
 
-// Where the helpers' news goes: a failure the user must know about, and a notice that leaves
-// something for the user to do. The program shows both in message boxes; unset, they are dropped.
+// Where the helpers' news goes, as UTF-8 text: a failure the user must know about, and a notice
+// that leaves something for the user to do. The program shows both in message boxes; unset, they
+// are dropped.
 struct HandOffReports {
-    std::function<void(const QString& text)> failure;
-    std::function<void(const QString& text)> notice;
+    std::function<void(const std::string& text)> failure;
+    std::function<void(const std::string& text)> notice;
 };
 
 struct HelperOutcome {

@@ -160,7 +160,4 @@ private:
     MapiEntryPoints loaded_;
 };
 
-// The process-wide table. On Linux its provider is XdgEmailMapi (platform/mapi_xdg_email.h).
-MapiLibrary& processMapiLibrary();
-
 } // namespace torvena

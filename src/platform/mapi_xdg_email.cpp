@@ -256,10 +256,10 @@ mapi::ULONG XdgEmailMapi::MAPISendMail(mapi::LHANDLE, mapi::ULONG_PTR, MapiMessa
     return mapi::SUCCESS_SUCCESS;
 }
 
-void XdgEmailMapi::report(const std::function<void(const QString&)>& to, const QString& text)
+void XdgEmailMapi::report(const std::function<void(const std::string&)>& to, const QString& text)
 {
     if (to)
-        to(text);
+        to(text.toStdString());
 }
 
 

@@ -50,6 +50,8 @@
 #include <memory>
 #include <string>
 
+#include <QString>
+
 #include "platform/helper_process.h"
 #include "platform/mapi.h"
 
@@ -79,7 +81,7 @@ public:
 
 private:
     struct ResolvedBlock;
-    static void report(const std::function<void(const QString&)>& to, const QString& text);
+    static void report(const std::function<void(const std::string&)>& to, const QString& text);
 
     std::string program_;
     std::chrono::milliseconds grace_;
@@ -88,7 +90,9 @@ private:
     std::map<void*, std::unique_ptr<ResolvedBlock>> blocks_;
 };
 
-// The process-wide provider behind processMapiLibrary() reports to these.
+// The process-wide Simple MAPI table: this provider behind the loader's table.
+MapiLibrary& processMapiLibrary();
+// The process-wide provider reports to these.
 void reportHandOffsTo(HandOffReports reports);
 
 } // namespace torvena

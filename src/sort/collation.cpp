@@ -2,10 +2,12 @@
 
 namespace torvena {
 
-void RSort_bef(std::string& s)
+void RSort_bef(std::string& s) { RSort_bef(s.data(), s.data() + s.size()); }
+
+void RSort_bef(char* first, char* last)
 {
-    for (char& c : s)
-        c = static_cast<char>(SortCodeTable[static_cast<unsigned char>(c)]);
+    for (char* c = first; c != last; ++c)
+        *c = static_cast<char>(SortCodeTable[static_cast<unsigned char>(*c)]);
 }
 
 void RSort_aft(std::string& s)

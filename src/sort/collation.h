@@ -130,6 +130,8 @@ inline constexpr std::array<std::uint8_t, 256> SortCodeTable = collation_detail:
 
 // Replaces every byte of s by its sort code. The length does not change.
 void RSort_bef(std::string& s);
+// The same for the bytes [first, last): a sort key codes its fields where they stand.
+void RSort_bef(char* first, char* last);
 
 // Replaces every sort code of s by its character; code 0 becomes the space. A byte above 129 is
 // no sort code at all and also becomes the space. The length does not change.

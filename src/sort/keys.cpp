@@ -1,7 +1,6 @@
 #include "sort/keys.h"
 
-#include <algorithm>
-
+#include "data/text_fields.h"
 #include "sort/collation.h"
 
 namespace torvena {
@@ -14,17 +13,9 @@ namespace {
 void appendField(std::string& key, std::string_view text, std::size_t width, bool code)
 {
     const std::size_t at = key.size();
-    key.append(text.substr(0, width));
-    key.resize(at + width, ' ');
+    appendPadded(key, part(text, 0, width), width);
     if (code)
-        for (std::size_t i = at; i < key.size(); ++i)
-            key[i] = static_cast<char>(SortCodeTable[static_cast<unsigned char>(key[i])]);
-}
-
-// Characters [offset, offset + width) of a key; a key too short yields what it has.
-std::string_view part(std::string_view key, std::size_t offset, std::size_t width)
-{
-    return key.substr(std::min(offset, key.size()), width);
+        RSort_bef(key.data() + at, key.data() + key.size());
 }
 
 std::string decoded(std::string_view codedPart)
@@ -35,13 +26,6 @@ std::string decoded(std::string_view codedPart)
 }
 
 } // namespace
-
-std::string fittedTo(std::string_view text, std::size_t width)
-{
-    std::string s(text.substr(0, width));
-    s.resize(width, ' ');
-    return s;
-}
 
 std::string clubListKey(std::string_view clubName, std::string_view clubCode)
 {

@@ -18,9 +18,6 @@ inline constexpr std::size_t ClubListKeyLength = ClubNameWidth + ClubCodeWidth; 
 inline constexpr std::size_t GridRowKeyLength = AthleteNameWidth + AthleteBornWidth;                 // 28
 inline constexpr std::size_t ListingKeyLength = ClubNameWidth + AthleteNameWidth + AthleteBornWidth; // 68
 
-// `text` with spaces appended up to `width` characters, or cut to `width`.
-std::string fittedTo(std::string_view text, std::size_t width);
-
 // Club list: the club name (coded), then the club code (uncoded).
 std::string clubListKey(std::string_view clubName, std::string_view clubCode);
 // The club name of a club list key as text: a character without a sort code shows as a space.

@@ -6,10 +6,42 @@
 
 namespace torvena {
 
-// A list box: one text line per item, single selection.
-class IListBox {
+// A control's place in its parent's client area, in pixels.
+struct Bounds {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const Bounds&) const = default;
+};
+
+// What every control of the form offers: being shown or hidden, the keyboard focus, being
+// usable, and its place. isShown() is the control's own setting, whatever its parent shows.
+class IControl {
 public:
-    virtual ~IListBox() = default;
+    virtual ~IControl() = default;
+    virtual void setShown(bool shown) = 0;
+    virtual bool isShown() const = 0;
+    virtual void takeFocus() = 0;
+    virtual void setUsable(bool usable) = 0;
+    virtual bool isUsable() const = 0;
+    virtual void setBounds(const Bounds& bounds) = 0;
+    virtual Bounds bounds() const = 0;
+};
+
+// A label with a Windows-1250 caption ("&" marks the access key).
+class ILabel : public IControl {
+public:
+    virtual const std::string& caption() const = 0;
+    virtual void setCaption(const std::string& caption) = 0;
+};
+
+// A group of radio buttons; itemIndex() is the selected item or -1.
+class IRadioGroup : public IControl {
+public:
+    virtual int itemIndex() const = 0;
+};
+
+// A list box: one text line per item, single selection.
+class IListBox : public IControl {
+public:
     // Appends the line, or inserts it at its place when the list keeps its lines sorted.
     virtual void addLine(const std::string& line) = 0;
     virtual int lineCount() const = 0;
@@ -39,9 +71,8 @@ public:
 };
 
 // A string grid: row 0 is the fixed header row, rows 1 .. rowCount()-1 hold data; four columns.
-class IStringGrid {
+class IStringGrid : public IControl {
 public:
-    virtual ~IStringGrid() = default;
     virtual int colCount() const = 0;
     virtual int rowCount() const = 0;
     // Rows written beyond the row count are kept and appear when the count grows.

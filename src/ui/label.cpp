@@ -4,7 +4,7 @@
 
 namespace torvena {
 
-TLabel::TLabel(QWidget* parent) : QLabel(parent)
+TLabel::TLabel(QWidget* parent) : QLabel(parent), WidgetControl<ILabel>(this)
 {
     setTextFormat(Qt::RichText);
     setWordWrap(false);

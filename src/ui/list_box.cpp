@@ -71,7 +71,8 @@ private:
 
 } // namespace
 
-TListBox::TListBox(QWidget* parent) : QListWidget(parent), delegate_(new LineDelegate(lineFont(), this))
+TListBox::TListBox(QWidget* parent)
+    : QListWidget(parent), WidgetControl<IListBox>(this), delegate_(new LineDelegate(lineFont(), this))
 {
     setItemDelegate(delegate_);
     setFont(lineFont().font);

@@ -7,6 +7,7 @@
 
 #include "ui/controls.h"
 #include "ui/fonts.h"
+#include "ui/widget_control.h"
 
 class QStyledItemDelegate;
 
@@ -14,7 +15,7 @@ namespace torvena {
 
 // A list box of Windows-1250 lines. Each item keeps its original bytes, so reading a line back
 // never depends on a round trip through Unicode.
-class TListBox : public QListWidget, public IListBox {
+class TListBox : public QListWidget, public WidgetControl<IListBox> {
     Q_OBJECT
 public:
     // The order of a list that keeps its lines sorted: a line's sort key is made once, when the

@@ -7,7 +7,7 @@
 namespace torvena {
 
 TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
-    : QGroupBox(caption, parent), buttons_(new QButtonGroup(this))
+    : QGroupBox(caption, parent), WidgetControl<IRadioGroup>(this), buttons_(new QButtonGroup(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(3, 0, 0, 0);

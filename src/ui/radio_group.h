@@ -3,17 +3,19 @@
 #include <QGroupBox>
 #include <QStringList>
 
+#include "ui/widget_control.h"
+
 namespace torvena {
 
 // A framed group of radio buttons, one column; itemIndex() is the selected item or -1. The group
 // is one tab stop: Tab lands on the selected item (the first while none is), and the arrow keys
 // move the selection within the group.
-class TRadioGroup : public QGroupBox {
+class TRadioGroup : public QGroupBox, public WidgetControl<IRadioGroup> {
     Q_OBJECT
 public:
     TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent = nullptr);
 
-    int itemIndex() const { return buttons_->checkedId(); }
+    int itemIndex() const override { return buttons_->checkedId(); }
     void setItemIndex(int index);
     QAbstractButton* item(int index) const { return buttons_->button(index); }
     int itemCount() const { return int(buttons_->buttons().size()); }

@@ -133,7 +133,8 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     return {};
 }
 
-TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(new GridModel(this))
+TStringGrid::TStringGrid(QWidget* parent)
+    : QTableView(parent), WidgetControl<IStringGrid>(this), model_(new GridModel(this))
 {
     setModel(model_);
     setLineFont(listFont());

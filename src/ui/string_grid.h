@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/controls.h"
+#include "ui/widget_control.h"
 
 namespace torvena {
 
@@ -55,7 +56,7 @@ private:
     int changedLast_ = -1;
 };
 
-class TStringGrid : public QTableView, public IStringGrid {
+class TStringGrid : public QTableView, public WidgetControl<IStringGrid> {
     Q_OBJECT
 public:
     explicit TStringGrid(QWidget* parent = nullptr);

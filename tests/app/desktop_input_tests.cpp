@@ -50,7 +50,7 @@ TEST(ListSelection, EnterActsOnTheHighlightedLineWhateverTheClicksDid)
     };
     const List lists[] = {
         {"clubs", [](FormFixture& fx) { return fx.activate().lbxOddiely; },
-         [](FormFixture& fx) { EXPECT_EQ(fx.form().CurrentClubCode, padded("TT", 10)); }},
+         [](FormFixture& fx) { EXPECT_EQ(fx.form().logic().CurrentClubCode, padded("TT", 10)); }},
         {"roster", [](FormFixture& fx) { return fx.chooseClub(2).lbxSupiska; },
          [](FormFixture& fx) { EXPECT_EQ(gridRow(fx.form(), 1)[0], padded(cp("Novák Peter"), 20)); }},
         {"disciplines",

@@ -64,7 +64,7 @@ TEST(ClubChoice, DoubleClickOrEnterWithAnyModifierChoosesTheClub)
         way.choose(f);
         SCOPED_TRACE(way.name);
         EXPECT_TRUE(fx.dialogs.shown.empty());
-        EXPECT_EQ(f.CurrentClubCode, "TT        ");
+        EXPECT_EQ(f.logic().CurrentClubCode, "TT        ");
         EXPECT_EQ(fromCp1250(f.lbOddiel->caption()), QStringLiteral(" TJ Ľubochňa"));
         EXPECT_FALSE(f.lbxOddiely->isVisible());
         EXPECT_TRUE(f.pnlTorvena->isVisible());
@@ -89,7 +89,7 @@ TEST(ClubChoice, OtherKeysChooseNothing)
     for (Qt::Key key : {Qt::Key_Down, Qt::Key_Space, Qt::Key_A, Qt::Key_Escape})
         press(f.lbxOddiely, key);
     EXPECT_TRUE(f.lbxOddiely->isVisible());
-    EXPECT_EQ(f.CurrentClubCode, "");
+    EXPECT_EQ(f.logic().CurrentClubCode, "");
     EXPECT_FALSE(f.pnlTorvena->isVisible());
 }
 
@@ -103,7 +103,7 @@ TEST(ClubChoice, AnEmptyClubListFailsWithTheListIndexError)
     EXPECT_EQ(fx.dialogs.texts(), QStringList{"List index out of bounds (-1)"});
     EXPECT_FALSE(f.lbxOddiely->isVisible());
     EXPECT_TRUE(f.pnlTorvena->isVisible());
-    EXPECT_EQ(f.CurrentClubCode, "");
+    EXPECT_EQ(f.logic().CurrentClubCode, "");
     EXPECT_FALSE(f.lbxSupiska->isVisible());
     EXPECT_EQ(f.lbOddiel->caption(), "");
 }

@@ -74,8 +74,8 @@ std::vector<std::string> gridRow(TfrmTorvena& f, int row)
 std::vector<int> rowRecNos(TfrmTorvena& f)
 {
     std::vector<int> nos;
-    for (std::size_t i = 0; i < f.RowList->size(); ++i)
-        nos.push_back((*f.RowList)[i] ? (*f.RowList)[i]->RecNo : -1);
+    for (std::size_t i = 0; i < f.logic().RowList->size(); ++i)
+        nos.push_back((*f.logic().RowList)[i] ? (*f.logic().RowList)[i]->RecNo : -1);
     return nos;
 }
 

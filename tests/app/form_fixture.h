@@ -14,7 +14,7 @@
 #include "ui/string_grid.h"
 #include "race_writer.h"
 #include "mail/recording_mapi.h"
-#include "platform/registry_memory.h"
+#include "support/memory_registry.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
@@ -36,14 +36,17 @@ struct RecordedDialog {
 class RecordingDialogs final : public Dialogs {
 public:
     std::vector<RecordedDialog> shown;
-    void showError(const QString& title, const QString& text) override { shown.push_back({"error box", title, text}); }
-    void showErrorMessage(const QString& caption, const QString& text) override
+    void showError(const std::string& title, const std::string& text) override
     {
-        shown.push_back({"message", caption, text});
+        shown.push_back({"error box", QString::fromStdString(title), QString::fromStdString(text)});
     }
-    void showInformation(const QString& title, const QString& text) override
+    void showErrorMessage(const std::string& caption, const std::string& text) override
     {
-        shown.push_back({"information", title, text});
+        shown.push_back({"message", QString::fromStdString(caption), QString::fromStdString(text)});
+    }
+    void showInformation(const std::string& title, const std::string& text) override
+    {
+        shown.push_back({"information", QString::fromStdString(title), QString::fromStdString(text)});
     }
     QStringList texts() const
     {

@@ -80,7 +80,7 @@ TEST(GridLoading, AnAddedRecordCarriesTheBytesOfTheRecordReadLast)
     fx.writeEntries(mixedEntries());
     TfrmTorvena& f = fx.chooseClub(ZIL);
     // The sort refilled every row; the last row's record was the last one read.
-    const std::string lastRead = recordOf(mixedEntries(), (*f.RowList)[3]->RecNo);
+    const std::string lastRead = recordOf(mixedEntries(), (*f.logic().RowList)[3]->RecNo);
     press(f.lbxSupiska, Qt::Key_Return); // Ďurica Ján, 2011, number 12
     EXPECT_EQ(rowRecNos(f).back(), 7);
     EXPECT_EQ(recordOf(fx.entriesBytes(), 7), overlayEntry(lastRead, 12, cp("Ďurica Ján"), "2011", Zil, "", 1));
@@ -240,7 +240,7 @@ TEST(EmptyRow, ADisciplineChangesNothingAndSaysWhy)
     EXPECT_EQ(rowRecNos(f), (std::vector<int>{-1, -1}));
     ASSERT_EQ(fx.dialogs.shown.size(), 1u);
     EXPECT_EQ(fx.dialogs.shown[0].kind, "information");
-    EXPECT_EQ(fx.dialogs.shown[0].text, TfrmTorvena::noRowHint());
+    EXPECT_EQ(fx.dialogs.shown[0].text, QString::fromStdString(FormLogic::noRowHint()));
     EXPECT_TRUE(f.lbxSupiska->hasFocus());
 }
 
@@ -269,8 +269,8 @@ TEST(EditingFailures, AMissingRosterEndsTheChoiceWithTheRosterShown)
     EXPECT_TRUE(f.lbxSupiska->isVisible());
     EXPECT_EQ(f.lbxSupiska->lineCount(), 0);
     EXPECT_FALSE(f.lbxDisc->isVisible());
-    EXPECT_EQ(f.RowList->size(), 0u);
-    EXPECT_EQ(f.CurrentClubCode, Zil);
+    EXPECT_EQ(f.logic().RowList->size(), 0u);
+    EXPECT_EQ(f.logic().CurrentClubCode, Zil);
 }
 
 TEST(EditingFailures, WithoutAnOpenEntriesFileTheGridIsNotLoaded)

@@ -42,7 +42,7 @@ TEST(Keyboard, TheEntryRhythmNeedsNoMouse)
     press(focused(), Qt::Key_Down);
     press(focused(), Qt::Key_Return);
     ASSERT_EQ(focused(), f.lbxSupiska);
-    EXPECT_EQ(f.CurrentClubCode, "ZIL       ");
+    EXPECT_EQ(f.logic().CurrentClubCode, "ZIL       ");
 
     press(focused(), Qt::Key_Return);      // add Ďurica Ján
     ASSERT_EQ(focused(), f.lbxDisc);

@@ -259,9 +259,9 @@ TEST(MainWindow, FirstActivationShowsTheClubListInCollationOrder)
     EXPECT_FALSE(f.pnlTorvena->isVisible());
     EXPECT_FALSE(f.lbxSupiska->isVisible());
     EXPECT_FALSE(f.lbxDisc->isVisible());
-    ASSERT_NE(f.RowList, nullptr);
-    EXPECT_EQ(f.RowList->size(), 0u);
-    EXPECT_TRUE(f.entries.isOpen());
+    ASSERT_NE(f.logic().RowList, nullptr);
+    EXPECT_EQ(f.logic().RowList->size(), 0u);
+    EXPECT_TRUE(f.logic().entries.isOpen());
     EXPECT_TRUE(fx.dialogs.shown.empty());
 }
 
@@ -290,7 +290,7 @@ TEST(MainWindow, ActivationCreatesTheEntriesFileWithItsHeaderOnlyOnce)
     again.writeRace(smallRace());
     writeBytes(again.folder.file("odd_torvena.dat"), other);
     TfrmTorvena& f = again.activate();
-    EXPECT_TRUE(f.entries.isOpen());
+    EXPECT_TRUE(f.logic().entries.isOpen());
     again.destroy();
     EXPECT_EQ(readBytes(again.folder.file("odd_torvena.dat")), other);
 }
@@ -338,7 +338,7 @@ TEST(MainWindow, ApplicationTitleAndErrorBoxText)
     EXPECT_EQ(errorBoxText("I/O error 103"), "I/O error 103.");
     EXPECT_EQ(errorBoxText(""), "");
     EXPECT_EQ(errorBoxText("a-"), "a-");
-    EXPECT_EQ(errorBoxText(cp("chyba č")), QString::fromUtf8("chyba č."));
+    EXPECT_EQ(errorBoxText(cp("chyba č")), cp("chyba č."));
 }
 
 TEST(MainWindow, TheReturnButtonAndTheCloseBoxEndTheEventLoop)

@@ -53,8 +53,8 @@ GridState gridState(TfrmTorvena& f)
     for (int r = 0; r < f.strGrTorvena->rowCount(); ++r)
         for (int c = 0; c < 4; ++c)
             s.cells.push_back(f.strGrTorvena->cell(c, r));
-    for (std::size_t i = 0; i < f.RowList->size(); ++i)
-        s.recNos.push_back((*f.RowList)[i] ? (*f.RowList)[i]->RecNo : -1);
+    for (std::size_t i = 0; i < f.logic().RowList->size(); ++i)
+        s.recNos.push_back((*f.logic().RowList)[i] ? (*f.logic().RowList)[i]->RecNo : -1);
     return s;
 }
 
@@ -245,8 +245,8 @@ class MailClientHandOff : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        provider_.setReports({[this](const QString& t) { fx.dialogs.showError("Torvena", t); },
-                              [this](const QString& t) { fx.dialogs.showInformation("Torvena", t); }});
+        provider_.setReports({[this](const std::string& t) { fx.dialogs.showError("Torvena", t); },
+                              [this](const std::string& t) { fx.dialogs.showInformation("Torvena", t); }});
         fx.mapiLibrary = &table_;
     }
     void xdgEmail(const std::string& script)

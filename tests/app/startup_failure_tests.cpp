@@ -95,8 +95,8 @@ TEST(StartupFailures, MissingClubFileStopsActivationBeforeTheRowListAndEntriesFi
     EXPECT_TRUE(f.lbxOddiely->isVisible());
     EXPECT_EQ(f.lbxOddiely->geometry(), QRect(1, 25, 400, 410));
     EXPECT_EQ(f.lbxOddiely->lineCount(), 0);
-    EXPECT_EQ(f.RowList, nullptr);
-    EXPECT_FALSE(f.entries.isOpen());
+    EXPECT_EQ(f.logic().RowList, nullptr);
+    EXPECT_FALSE(f.logic().entries.isOpen());
     EXPECT_FALSE(fileExists(fx.folder.file("odd_torvena.dat")));
 
     // At the end, closing the entries file that was never opened is reported too.
@@ -115,8 +115,8 @@ TEST(StartupFailures, ReadOnlyEntriesFileIsLeftClosedAndUnchanged)
     TfrmTorvena& f = fx.activate();
     EXPECT_EQ(fx.dialogs.texts(), QStringList{"File access denied."});
     EXPECT_EQ(f.lbxOddiely->lineCount(), 3);
-    EXPECT_NE(f.RowList, nullptr);
-    EXPECT_FALSE(f.entries.isOpen());
+    EXPECT_NE(f.logic().RowList, nullptr);
+    EXPECT_FALSE(f.logic().entries.isOpen());
     fx.destroy();
     EXPECT_EQ(fx.dialogs.texts(), (QStringList{"File access denied.", "I/O error 103."}));
     EXPECT_EQ(readBytes(path), content);
@@ -130,8 +130,8 @@ TEST(StartupFailures, AnEntriesFileThatCannotBeCreatedIsNotLeftBehind)
     TfrmTorvena& f = fx.activate();
     EXPECT_EQ(fx.dialogs.texts(), QStringList{"File access denied."});
     EXPECT_EQ(f.lbxOddiely->lineCount(), 3);
-    EXPECT_NE(f.RowList, nullptr);
-    EXPECT_FALSE(f.entries.isOpen());
+    EXPECT_NE(f.logic().RowList, nullptr);
+    EXPECT_FALSE(f.logic().entries.isOpen());
     EXPECT_FALSE(fileExists(fx.folder.file("odd_torvena.dat")));
     ::chmod(fx.folder.path().c_str(), 0700);
 }
@@ -185,7 +185,7 @@ TEST(StartupFailures, EmptyFilesGiveEmptyListsWithoutAnError)
     EXPECT_EQ(f.lbxOddiely->lineCount(), 0);
     EXPECT_EQ(f.lbxOddiely->itemIndex(), -1);
     EXPECT_EQ(f.VListOdd->lineCount(), 0);
-    EXPECT_TRUE(f.entries.isOpen());
+    EXPECT_TRUE(f.logic().entries.isOpen());
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 
 #include "mail/recording_mapi.h"
 #include "mail/send_mail.h"
-#include "platform/registry_memory.h"
+#include "support/memory_registry.h"
 
 namespace torvena::test {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "platform/dialogs.h"
+#include "platform/qt_dialogs.h"
 
 namespace torvena {
 namespace {
@@ -57,7 +57,7 @@ TEST(QtDialogs, TheErrorMessageIsCentredOnTheScreenOfTheMainWindow)
         ASSERT_EQ(window.screen(), screen);
 
         QtDialogs dialogs;
-        const SeenBox box = whileOpen([&] { dialogs.showErrorMessage("Error", QStringLiteral("Nemôžem pokračovať")); });
+        const SeenBox box = whileOpen([&] { dialogs.showErrorMessage("Error", "Nemôžem pokračovať"); });
 
         ASSERT_TRUE(box.seen);
         EXPECT_EQ(box.title, "Error");

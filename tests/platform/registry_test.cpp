@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/registry.h"
-#include "platform/registry_memory.h"
+#include "support/memory_registry.h"
 
 namespace torvena {
 namespace {

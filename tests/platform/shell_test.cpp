@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/shell.h"
+#include "platform/xdg_shell.h"
 #include "support/temp_folder.h"
 
 namespace torvena {
@@ -26,7 +26,7 @@ protected:
     }
     XdgShell shell(std::chrono::milliseconds grace = 1500ms)
     {
-        return XdgShell({[this](const QString& t) { failures_ << t; }, {}}, program_, grace);
+        return XdgShell({[this](const std::string& t) { failures_ << QString::fromStdString(t); }, {}}, program_, grace);
     }
 
     test::TempFolder folder_;

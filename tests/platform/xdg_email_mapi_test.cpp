@@ -110,7 +110,8 @@ class XdgEmailMapiTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        provider_.setReports({[this](const QString& t) { failures_ << t; }, [this](const QString& t) { notices_ << t; }});
+        provider_.setReports({[this](const std::string& t) { failures_ << QString::fromStdString(t); },
+                              [this](const std::string& t) { notices_ << QString::fromStdString(t); }});
         ASSERT_EQ(::mkdir(bin_.c_str(), 0755), 0);
         const char* path = std::getenv("PATH");
         oldPath_ = path != nullptr ? path : "/usr/bin:/bin";

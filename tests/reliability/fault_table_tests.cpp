@@ -356,8 +356,8 @@ void activateCheck(ProgramRun& run, const ProgramRun&, const Before& before, con
         // focus, so the activated window gives it the focus, and a focused list marks its first
         // line as the current one by itself.
         EXPECT_EQ(f.lbxOddiely->itemIndex(), site.op == Op::Close ? 0 : -1);
-        EXPECT_EQ(f.RowList, nullptr);
-        EXPECT_FALSE(f.entries.isOpen());
+        EXPECT_EQ(f.logic().RowList, nullptr);
+        EXPECT_FALSE(f.logic().entries.isOpen());
         EXPECT_FALSE(fileExists(path));
         madeAtRestart = true;
     } else {
@@ -365,15 +365,15 @@ void activateCheck(ProgramRun& run, const ProgramRun&, const Before& before, con
         EXPECT_EQ(f.lbxOddiely->lineCount(), 3);
         EXPECT_EQ(f.lbxOddiely->itemIndex(), 0);
         EXPECT_TRUE(f.lbxOddiely->hasFocus());
-        ASSERT_NE(f.RowList, nullptr);
-        EXPECT_EQ(f.RowList->size(), 0u);
+        ASSERT_NE(f.logic().RowList, nullptr);
+        EXPECT_EQ(f.logic().RowList->size(), 0u);
         if (site.op == Op::Write || site.op == Op::Lock) {
             // The header record did not get written whole (or not at all: the new file could not be
             // locked for it): the file stays shorter than a record and the open step does not run.
             // The one entries handle still holds the file it made, so the run goes on with it: the
             // first athlete added gets the header in front of him, and the end closes the handle.
             EXPECT_EQ(readBytes(path), fault.partial ? header.substr(0, 40) : std::string());
-            EXPECT_TRUE(f.entries.isOpen());
+            EXPECT_TRUE(f.logic().entries.isOpen());
             TfrmTorvena& same = run.fx.chooseClub(ZIL);
             selectAthlete(same, Simko.name);
             press(same.lbxSupiska, Qt::Key_Return);
@@ -389,7 +389,7 @@ void activateCheck(ProgramRun& run, const ProgramRun&, const Before& before, con
             expectNoNewDialog(run, 0);
             return;
         }
-        EXPECT_FALSE(f.entries.isOpen());
+        EXPECT_FALSE(f.logic().entries.isOpen());
         if (site.op == Op::Create) {
             EXPECT_FALSE(fileExists(path));
             madeAtRestart = true;
@@ -427,7 +427,7 @@ void chooseCheck(ProgramRun& run, const ProgramRun&, const Before& before, const
     expectErrorBox(run, before, fault.text);
     EXPECT_FALSE(f.lbxOddiely->isVisible());
     EXPECT_TRUE(f.pnlTorvena->isVisible());
-    EXPECT_EQ(f.CurrentClubCode, ZilCode);
+    EXPECT_EQ(f.logic().CurrentClubCode, ZilCode);
     EXPECT_EQ(f.lbOddiel->caption(), cp("ŠK Žilina "));
     EXPECT_TRUE(f.lbxSupiska->isVisible());
     EXPECT_EQ(run.fx.entriesBytes(), before.entries);
@@ -439,8 +439,8 @@ void chooseCheck(ProgramRun& run, const ProgramRun&, const Before& before, const
         EXPECT_EQ(f.lbxSupiska->itemIndex(), -1);
         EXPECT_FALSE(f.lbxDisc->isVisible());
         EXPECT_EQ(f.lbxDisc->height(), 73);
-        ASSERT_NE(f.RowList, nullptr);
-        EXPECT_EQ(f.RowList->size(), 0u);
+        ASSERT_NE(f.logic().RowList, nullptr);
+        EXPECT_EQ(f.logic().RowList->size(), 0u);
         EXPECT_EQ(f.strGrTorvena->rowCount(), 5);
     } else {
         ASSERT_TRUE(site.on(EntriesFileName));
@@ -804,7 +804,7 @@ Before snapshot(ProgramRun& run, bool formExists)
     if (fileExists(path))
         b.entries = readBytes(path);
     b.dialogs = run.fx.dialogs.shown.size();
-    if (formExists && run.form().RowList) {
+    if (formExists && run.form().logic().RowList) {
         b.rowNos = rowRecNos(run.form());
         b.rows = gridRows(run.form());
     }

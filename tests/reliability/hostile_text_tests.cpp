@@ -15,7 +15,7 @@
 #include "platform/cp1250.h"
 #include "platform/mapi.h"
 #include "platform/mapi_xdg_email.h"
-#include "platform/shell.h"
+#include "platform/xdg_shell.h"
 #include "support/faulty_file_api.h"
 #include "ui/label.h"
 #include "ui/list_box.h"

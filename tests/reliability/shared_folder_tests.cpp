@@ -49,7 +49,7 @@ TEST(OwnFiles, AreNeverReachedThroughASymbolicLink)
             TfrmTorvena& f = fx.activate();
             EXPECT_EQ(fx.dialogs.texts(), QStringList{"File access denied."});
             EXPECT_EQ(f.lbxOddiely->lineCount(), 3);
-            EXPECT_FALSE(f.entries.isOpen());
+            EXPECT_FALSE(f.logic().entries.isOpen());
         } else {
             fx.writeEntries(storedEntriesFile());
             TfrmTorvena& f = fx.chooseClub(ZIL);
@@ -98,7 +98,7 @@ TEST(OwnFiles, AStrictFileModeMaskLeavesThemWritable)
     // The next start opens the file and shows the entry.
     fx.destroy();
     EXPECT_TRUE(fx.dialogs.shown.empty()) << fx.dialogs.texts().join(" | ").toStdString();
-    EXPECT_EQ(fx.chooseClub(ZIL).RowList->size(), 2u);
+    EXPECT_EQ(fx.chooseClub(ZIL).logic().RowList->size(), 2u);
     EXPECT_TRUE(fx.dialogs.shown.empty()) << fx.dialogs.texts().join(" | ").toStdString();
 }
 

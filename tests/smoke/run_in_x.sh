@@ -60,12 +60,19 @@ if [[ $scenario == bare ]]; then
 fi
 import -frame -window "$wid" "$shots/club-selection.png"
 
-# The window manager's frame, not only the client area, stands in the middle of the screen.
-read -r cx cy < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}')
-read -r l r t b < <(xprop -id "$wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-read -r sw sh < <(xwininfo -root | awk '/^  Width/ {w = $2} /^  Height/ {h = $2} END {print w, h}')
-fx=$((cx - l)) fy=$((cy - t)) fw=$((726 + l + r)) fh=$((470 + t + b))
-if [[ $fx -ne $(((sw - fw) / 2)) || $fy -ne $(((sh - fh) / 2)) ]]; then
+# The window manager's frame, not only the client area, stands in the middle of the screen (the
+# frame becomes known a moment after the window appears).
+centred() {
+  read -r cx cy < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}')
+  local extents
+  extents=$(xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null) || return 1
+  [[ $extents == *=* ]] || return 1 # not set by the window manager yet
+  read -r l r t b <<< "$(sed 's/.*= //; s/,//g' <<< "$extents")"
+  read -r sw sh < <(xwininfo -root | awk '/^  Width/ {w = $2} /^  Height/ {h = $2} END {print w, h}')
+  fx=$((cx - l)) fy=$((cy - t)) fw=$((726 + l + r)) fh=$((470 + t + b))
+  [[ $fx -eq $(((sw - fw) / 2)) && $fy -eq $(((sh - fh) / 2)) ]]
+}
+if ! wait_for centred; then
   echo "the framed window ($fw x $fh) stands at $fx,$fy, not in the middle of the $sw x $sh screen" >&2
   exit 1
 fi

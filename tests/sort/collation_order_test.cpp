@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/text_fields.h"
 #include "sort/collation.h"
 #include "sort/key_list.h"
 #include "sort/keys.h"
@@ -102,7 +103,7 @@ TEST(CollationOrder, ClubNameStartingWithADigitComesAfterEveryLetter)
         EXPECT_FALSE(digitSeen && !digit) << "a letter name after a digit name at " << i;
         digitSeen = digitSeen || digit;
     }
-    EXPECT_EQ(clubListKeyName(list[list.size() - 1]->Key), fittedTo("9 Mile", ClubNameWidth));
+    EXPECT_EQ(clubListKeyName(list[list.size() - 1]->Key), padded("9 Mile", ClubNameWidth));
 }
 
 } // namespace

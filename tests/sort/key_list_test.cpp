@@ -276,5 +276,52 @@ TEST(KeyList, SortsKeysThatAgreeInTheirFirstBytesOrDifferInLength)
     }
 }
 
+TEST(KeyList, SortsRandomKeysInTheOrderOfRSortCmp)
+{
+    // The list compares the first eight bytes on their own and the rest only when those agree, so
+    // the keys come from a few shared beginnings of up to twelve bytes (shorter than eight, exactly
+    // eight, longer) with random tails of random length: many keys part inside the first eight
+    // bytes, many after them, many begin others or equal them. Bytes are drawn from both ends of
+    // the byte range, 0x00 and 0xFF included.
+    const std::vector<std::string> beginnings = {
+        "", "\0"s, "ab", "abcdefg", "abcdefgh", "abcdefgh\x80", "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", "\x80\x7F",
+        "zzzzzzzzzzzz",
+    };
+    const std::string bytes = "\0\x01 aAz\x7F\x80\x81\xC1\xFE\xFF"s;
+    std::mt19937 random(19);
+    auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::string> keys;
+        for (std::size_t n = 1 + pick(60); n > 0; --n) {
+            std::string key = beginnings[pick(beginnings.size())];
+            for (std::size_t tail = pick(10); tail > 0; --tail)
+                key += bytes[pick(bytes.size())];
+            keys.push_back(key);
+            if (pick(4) == 0)
+                keys.push_back(key);
+        }
+        SortRecList list;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            list.append(rec<SortRec>(keys[i], std::int32_t(i)));
+
+        list.sort();
+
+        std::vector<std::string> expected = keys;
+        std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+            SortRec ra, rb;
+            ra.Key = a;
+            rb.Key = b;
+            return RSort_cmp(&ra, &rb) < 0;
+        });
+        std::vector<std::string> sorted;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            ASSERT_EQ(list[i]->Key, keys[std::size_t(list[i]->RecNo)]) << "item " << i << " lost its key";
+            sorted.push_back(list[i]->Key);
+        }
+        ASSERT_EQ(sorted, expected) << "round " << round;
+    }
+}
+
 } // namespace
 } // namespace torvena

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "data/text_fields.h"
 #include "sort/collation.h"
 #include "sort/key_records.h"
 #include "sort/keys.h"
@@ -46,13 +47,13 @@ TEST(SortKeys, ClubListKeyIsCodedPaddedNameThenRawPaddedCode)
     EXPECT_EQ(key.substr(40), "SLA       ");
     EXPECT_EQ(clubListKeyCode(key), "SLA       ");
     // Read back, the name has a space where Ł stood.
-    EXPECT_EQ(clubListKeyName(key), fittedTo("TJ Sl\xE1" "via  od\xBE", ClubNameWidth));
+    EXPECT_EQ(clubListKeyName(key), padded("TJ Sl\xE1" "via  od\xBE", ClubNameWidth));
 }
 
 TEST(SortKeys, GridRowKeyIsCodedPaddedNameThenRawPaddedBorn)
 {
     const std::string key = gridRowKey("\xD4" "ndra", "1999");
-    EXPECT_EQ(key.substr(0, 20), coded(fittedTo("\xD4" "ndra", AthleteNameWidth)));
+    EXPECT_EQ(key.substr(0, 20), coded(padded("\xD4" "ndra", AthleteNameWidth)));
     EXPECT_EQ(key.substr(0, 5), std::string("\x39\x2E\x0E\x3E\x02"));
     EXPECT_EQ(key.substr(20), "1999    ");
 }
@@ -63,8 +64,8 @@ TEST(SortKeys, ListingKeyPartsReadBack)
     const std::string key = listingKey(longClub, "Mal\xFD", "85");
     EXPECT_EQ(key.substr(0, 40), coded(longClub.substr(0, 40)));
     EXPECT_EQ(listingKeyClubName(key), longClub.substr(0, 40));
-    EXPECT_EQ(key.substr(40, 20), coded(fittedTo("Mal\xFD", 20)));
-    EXPECT_EQ(listingKeyAthleteName(key), fittedTo("Mal\xFD", 20));
+    EXPECT_EQ(key.substr(40, 20), coded(padded("Mal\xFD", 20)));
+    EXPECT_EQ(listingKeyAthleteName(key), padded("Mal\xFD", 20));
     EXPECT_EQ(key.substr(60), "85      ");
     EXPECT_EQ(listingKeyBorn(key), "85      ");
 }

@@ -16,21 +16,29 @@ struct GridRig {
     static constexpr const char* EntriesPath = "race/odd_torvena.dat";
 
     // The entries file starts as `entriesBytes` and is opened.
-    explicit GridRig(std::string entriesBytes) : entries(api, EntriesPath, race)
+    explicit GridRig(std::string entriesBytes) : entries(api, EntriesPath, race), rows(makeRows())
     {
         api.put(EntriesPath, std::move(entriesBytes));
         entries.open();
     }
 
-    EntryGrid editor() { return EntryGrid(grid, &rows, entries, disciplines); }
+    EntryGrid& editor() { return entryGrid; }
     std::string fileBytes() const { return *api.bytes(EntriesPath); }
 
     MemoryFileApi api;
     TRaceHeaderRec race{};
     EntriesFile entries;
-    RowRecList rows;
     MemoryStringGrid grid;
     MemoryValueList disciplines;
+    EntryGrid entryGrid{grid, entries, disciplines};
+    RowRecList& rows; // the grid's own row list
+
+private:
+    RowRecList& makeRows()
+    {
+        entryGrid.makeRowList();
+        return *entryGrid.RowList;
+    }
 };
 
 // An entries-file record of 76 bytes: the header (kind 0) or an active entry of `club` without a

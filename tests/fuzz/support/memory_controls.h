@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "support/memory_control.h"
 #include "ui/controls.h"
 
 namespace torvena::fuzz {
 
-class MemoryListBox final : public IListBox {
+class MemoryListBox final : public test::MemoryControl<IListBox> {
 public:
     void addLine(const std::string& line) override { lines_.push_back(line); }
     int lineCount() const override { return int(lines_.size()); }
@@ -39,7 +40,7 @@ private:
     std::vector<std::string> lines_;
 };
 
-class MemoryStringGrid final : public IStringGrid {
+class MemoryStringGrid final : public test::MemoryControl<IStringGrid> {
 public:
     static constexpr int Columns = 4;
 

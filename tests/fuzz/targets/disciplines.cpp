@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < read.size() && i < MostChosen; ++i) {
         const Discipline& d = read[i];
         rig.rows.clear();
-        EntryGrid grid = rig.editor();
+        EntryGrid& grid = rig.editor();
         grid.load(padRight("CLUB", 10));
         FUZZ_CHECK(grid.setDiscipline(d.listLine), "the entry's row takes the discipline");
         FUZZ_CHECK(rig.grid.cell(2, 1) == d.name.substr(0, 12) && rig.grid.cell(3, 1) == d.category.substr(0, 13),

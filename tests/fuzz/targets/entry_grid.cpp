@@ -87,7 +87,7 @@ public:
         }
 
         const std::string before = rig_.fileBytes();
-        EntryGrid grid = rig_.editor();
+        EntryGrid& grid = rig_.editor();
         const int row = rig_.grid.row();
         const LTorvenaRec* item = std::size_t(row) < rig_.rows.size() ? rig_.rows[std::size_t(row)] : nullptr;
         const std::int32_t itemRecNo = item ? item->RecNo : -1;

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(std::size_t(roster.lineCount()) == expected.size(), "exactly the club's athletes are listed");
 
     GridRig rig(headerRecordBytes());
-    EntryGrid grid = rig.editor();
+    EntryGrid& grid = rig.editor();
     grid.load(clubCode);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const Athlete& a = expected[i];

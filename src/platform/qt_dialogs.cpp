@@ -1,4 +1,4 @@
-#include "platform/dialogs.h"
+#include "platform/qt_dialogs.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -44,17 +44,22 @@ void showModal(const QString& title, const QString& text, QMessageBox::Icon icon
 
 } // namespace
 
-void QtDialogs::showError(const QString& title, const QString& text) { showModal(title, text); }
+namespace {
+QString text(const std::string& utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+} // namespace
 
-void QtDialogs::showErrorMessage(const QString& caption, const QString& text)
+void QtDialogs::showError(const std::string& title, const std::string& message) { showModal(text(title), text(message)); }
+
+void QtDialogs::showErrorMessage(const std::string& caption, const std::string& message)
 {
-    ScreenCentredMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    ScreenCentredMessageBox box(QMessageBox::Critical, text(caption), text(message), QMessageBox::Ok,
+                                QApplication::activeWindow());
     showModal(box);
 }
 
-void QtDialogs::showInformation(const QString& title, const QString& text)
+void QtDialogs::showInformation(const std::string& title, const std::string& message)
 {
-    showModal(title, text, QMessageBox::Information);
+    showModal(text(title), text(message), QMessageBox::Information);
 }
 
 } // namespace torvena

@@ -1,4 +1,4 @@
-#include "platform/registry_memory.h"
+#include "support/memory_registry.h"
 
 namespace torvena {
 

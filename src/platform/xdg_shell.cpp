@@ -1,4 +1,4 @@
-#include "platform/shell.h"
+#include "platform/xdg_shell.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,7 +38,7 @@ void XdgShell::open(const std::string& target)
     const HandOffReports reports = reports_;
     const auto report = [reports](const QString& text) {
         if (reports.failure)
-            reports.failure(text);
+            reports.failure(text.toStdString());
     };
     const HelperOutcome outcome = runHelper(program_, {target}, {}, grace_, [report, target](int status) {
         report(failureText(target, status));
