@@ -246,32 +246,38 @@ bool TfrmTorvena::event(QEvent* e)
 void TfrmTorvena::watchForTheFrame()
 {
     // The window manager's frame becomes known only some time after the window was shown, and no
-    // event says when: look for it for a few seconds, and centre the framed window once it is
-    // there (unless the window was maximized or moved meanwhile).
+    // event says when; the window manager may also place the window itself first. Look for a
+    // while, and centre the framed window once the frame is there.
     auto* watch = new QTimer(this);
     watch->setInterval(40);
-    const QPoint placed = pos();
     int looks = 0;
-    connect(watch, &QTimer::timeout, this, [this, watch, placed, looks]() mutable {
+    connect(watch, &QTimer::timeout, this, [this, watch, looks]() mutable {
         const bool framed = frameGeometry().size() != size();
-        const bool movedByUser = !framed && pos() != placed;
-        if (framed && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        const bool placedByUser = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized);
+        if (framed && !placedByUser && !isCentred())
             centreOnDesktop();
-        if (framed || movedByUser || ++looks >= 100)
+        if ((framed && isCentred()) || placedByUser || ++looks >= 250)
             watch->deleteLater();
     });
     watch->start();
 }
 
-void TfrmTorvena::centreOnDesktop()
+QPoint TfrmTorvena::centredPosition() const
 {
     const QScreen* desktop = screen();
     if (!desktop)
-        return;
-    // move() places the window's frame: centre the frame, not only the client area.
+        return pos();
     const QRect area = desktop->availableGeometry();
     const QSize outer = frameGeometry().size();
-    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    return {area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2};
+}
+
+bool TfrmTorvena::isCentred() const { return frameGeometry().topLeft() == centredPosition(); }
+
+void TfrmTorvena::centreOnDesktop()
+{
+    // move() places the window's frame: centre the frame, not only the client area.
+    move(centredPosition());
 }
 
 void TfrmTorvena::resizeEvent(QResizeEvent* e)

@@ -66,6 +66,8 @@ private:
     void nameForAssistiveTools();
     // Places the window, its frame included, in the middle of the desktop's free area.
     void centreOnDesktop();
+    QPoint centredPosition() const;
+    bool isCentred() const;
     void watchForTheFrame();
 
     // The controls that are no control class of ours, by their toolkit-free face.
