@@ -24,14 +24,20 @@ std::pair<std::string, std::string> keyAndValue(const std::string& line)
     return {line.substr(0, eq), line.substr(eq + 1)};
 }
 
-// The records as the organiser files' readers hand them on: every field at its full width.
+// The records as the organiser files' readers hand them on: every text at its full width, the
+// discipline code filled in front.
+template <std::size_t N>
+void fill(ShortString<N>& field, const std::string& text)
+{
+    field.assign(text);
+    field.padRight();
+}
+
 TRosterRec athlete(const std::string& name, const std::string& born, std::int32_t number)
 {
     TRosterRec r{};
-    r.AthleteName.assign(name);
-    r.AthleteName.padRight();
-    r.AthleteBorn.assign(born);
-    r.AthleteBorn.padRight();
+    fill(r.AthleteName, name);
+    fill(r.AthleteBorn, born);
     r.AthleteNo.set(number);
     return r;
 }
@@ -41,20 +47,16 @@ TDisciplineRec discipline(const std::string& code, const std::string& name, cons
     TDisciplineRec r{};
     r.DiscCode.assign(code);
     r.DiscCode.padLeft();
-    r.DiscName.assign(name);
-    r.DiscName.padRight();
-    r.DiscCategory.assign(category);
-    r.DiscCategory.padRight();
+    fill(r.DiscName, name);
+    fill(r.DiscCategory, category);
     return r;
 }
 
 TClubRec club(const std::string& code, const std::string& name)
 {
     TClubRec r{};
-    r.ClubName.assign(name);
-    r.ClubName.padRight();
-    r.ClubCode.assign(code);
-    r.ClubCode.padRight();
+    fill(r.ClubName, name);
+    fill(r.ClubCode, code);
     return r;
 }
 

@@ -1,0 +1,255 @@
+// The form's logic on its own: no toolkit, no display. The controls are held in memory, the files
+// in a file system in memory, the desktop's services are recorders. What the window adds (widgets,
+// layout, real input) is tested with the Qt window in tests/app.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/records.h"
+#include "form/form_logic.h"
+#include "fuzz/support/memory_controls.h"
+#include "fuzz/support/memory_file_api.h"
+#include "mail/recording_mapi.h"
+#include "support/memory_control.h"
+#include "support/memory_registry.h"
+#include "support/record_bytes.h"
+
+namespace torvena {
+namespace {
+
+using fuzz::MemoryFileApi;
+using fuzz::MemoryListBox;
+using fuzz::MemoryStringGrid;
+using fuzz::MemoryValueList;
+using test::FocusOwner;
+using test::MemoryControl;
+using test::RecordBytes;
+
+// Windows-1250 as the tests write it: ASCII as it is, every other byte as <hh>.
+class VisibleCodePage final : public CodePage {
+public:
+    std::string utf8FromCp1250(std::string_view bytes) const override
+    {
+        std::string text;
+        for (const char c : bytes) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b < 0x80) {
+                text += c;
+            } else {
+                static const char hex[] = "0123456789abcdef";
+                text += {'<', hex[b >> 4], hex[b & 0xF], '>'};
+            }
+        }
+        return text;
+    }
+    std::string cp1250FromUtf8(std::string_view utf8) const override { return std::string(utf8); }
+};
+
+struct Shown {
+    std::string kind, title, text;
+    bool operator==(const Shown&) const = default;
+};
+
+class RecordingDialogs final : public Dialogs {
+public:
+    std::vector<Shown> shown;
+    void showError(const std::string& t, const std::string& x) override { shown.push_back({"error", t, x}); }
+    void showErrorMessage(const std::string& t, const std::string& x) override { shown.push_back({"message", t, x}); }
+    void showInformation(const std::string& t, const std::string& x) override { shown.push_back({"information", t, x}); }
+};
+
+class RecordingShell final : public Shell {
+public:
+    std::vector<std::string> opened;
+    void open(const std::string& target) override { opened.push_back(target); }
+};
+
+class MemoryLabel final : public MemoryControl<ILabel> {
+public:
+    using MemoryControl::MemoryControl;
+    const std::string& caption() const override { return caption_; }
+    void setCaption(const std::string& caption) override { caption_ = caption; }
+
+private:
+    std::string caption_;
+};
+
+class MemoryRadioGroup final : public MemoryControl<IRadioGroup> {
+public:
+    using MemoryControl::MemoryControl;
+    int itemIndex() const override { return index; }
+    int index = 1;
+};
+
+class MemoryWindow final : public FormWindow {
+public:
+    int ended = 0;
+    void endProgram() override { ++ended; }
+    mapi::ULONG_PTR windowHandle() const override { return 0x5150; }
+};
+
+// The race folder "race": two disciplines, two clubs, three athletes.
+void writeRace(MemoryFileApi& files)
+{
+    files.put("race/vd00.dat", RecordBytes(292).text(0, 40, "Beh").text(41, 20, "Zilina").text(103, 10, "1.5.").text(114, 10, "2.5."));
+    files.put("race/vd01.dat", std::string(RecordBytes(76).text(0, 3, "1").text(4, 20, "100 m").text(25, 30, "ziaci")) +
+                                   std::string(RecordBytes(76).text(0, 3, "LJ").text(4, 20, "dialka").text(25, 30, "ziacky")));
+    files.put("race/vd04.dat", std::string(RecordBytes(52).text(0, 10, "ZIL").text(11, 40, "SK Zilina")) +
+                                   std::string(RecordBytes(52).text(0, 10, "BA").text(11, 40, "AK Bratislava")));
+    files.put("race/vd06.dat", std::string(RecordBytes(48).text(0, 20, "Novak Peter").text(21, 8, "2010").text(31, 10, "ZIL").i32(44, 11)) +
+                                   std::string(RecordBytes(48).text(0, 20, "Kovac Jan").text(21, 8, "2011").text(31, 10, "BA").i32(44, 21)));
+}
+
+// The form's logic over its sixteen controls in memory.
+struct LogicRig {
+    MemoryFileApi files;
+    RecordingDialogs dialogs;
+    RecordingShell shell;
+    test::RecordingMapi mapi;
+    MemoryRegistry registry;
+    VisibleCodePage codePage;
+    MemoryWindow window;
+    FocusOwner focus;
+    MemoryControl<IControl> pnlTorvena{&focus}, btnZrus{&focus}, btnTried{&focus}, btnVypis{&focus},
+        btnNavrat{&focus}, Bevel1{&focus}, btnMail{&focus};
+    MemoryStringGrid strGrTorvena;
+    MemoryListBox lbxSupiska, lbxDisc, lbxOddiely;
+    MemoryLabel lbPreteky{&focus}, lbOddiel{&focus};
+    MemoryValueList VListDisc, VListOdd;
+    MemoryRadioGroup rgMail{&focus};
+    std::unique_ptr<FormLogic> logic;
+
+    LogicRig()
+    {
+        for (auto* c : {static_cast<MemoryControl<IListBox>*>(&lbxSupiska), static_cast<MemoryControl<IListBox>*>(&lbxDisc),
+                        static_cast<MemoryControl<IListBox>*>(&lbxOddiely)})
+            c->useFocus(focus);
+        strGrTorvena.useFocus(focus);
+    }
+    FormLogic& create()
+    {
+        logic = std::make_unique<FormLogic>(
+            FormControls{pnlTorvena, strGrTorvena, btnZrus, btnTried, btnVypis, btnNavrat, lbxSupiska, lbxDisc,
+                         lbxOddiely, lbPreteky, lbOddiel, VListDisc, Bevel1, VListOdd, btnMail, rgMail},
+            Services{files, dialogs, shell, mapi, registry, "race", "Torvena"}, codePage, window);
+        logic->created();
+        return *logic;
+    }
+    FormLogic& chooseClub(int line)
+    {
+        create();
+        logic->activatedOnce();
+        lbxOddiely.setItemIndex(line);
+        logic->run([this] { logic->lbxOddielyKeyDown(13); });
+        return *logic;
+    }
+    std::string entries() const { return files.bytes("race/odd_torvena.dat").value_or(""); }
+};
+
+TEST(FormLogic, CreationAndTheFirstActivationBringTheWindowToTheClubChoice)
+{
+    LogicRig rig;
+    writeRace(rig.files);
+    FormLogic& f = rig.create();
+    EXPECT_EQ(rig.lbPreteky.caption(), "Beh  Zilina  1.5. - 2.5.");
+    EXPECT_EQ(rig.lbOddiel.caption(), "");
+    for (const IControl* hidden : std::initializer_list<const IControl*>{&rig.lbxOddiely, &rig.lbxSupiska, &rig.lbxDisc, &rig.pnlTorvena})
+        EXPECT_FALSE(hidden->isShown());
+    EXPECT_EQ(rig.strGrTorvena.cell(0, 0), "        meno");
+    EXPECT_EQ(rig.strGrTorvena.cell(3, 0), "kateg\xF3ria");
+    EXPECT_EQ(rig.lbxDisc.lines(), (std::vector<std::string>{"  1  100 m        ziaci        ", " LJ  dialka       ziacky       "}));
+    EXPECT_EQ(rig.VListDisc.lineCount(), 2);
+    EXPECT_EQ(f.RowList, nullptr);
+
+    // Only the first activation does its work, however often the window is activated.
+    for (int i = 0; i < 3; ++i)
+        f.activatedOnce();
+    EXPECT_TRUE(rig.lbxOddiely.isShown());
+    EXPECT_EQ(rig.lbxOddiely.bounds(), (Bounds{1, 25, 400, 410}));
+    EXPECT_EQ(rig.lbxOddiely.lineCount(), 2);
+    EXPECT_EQ(rig.lbxOddiely.itemIndex(), 0);
+    EXPECT_TRUE(rig.lbxOddiely.hasFocus());
+    ASSERT_NE(f.RowList, nullptr);
+    EXPECT_EQ(rig.entries(), std::string(RecordBytes(76).text(1, 40, "Beh").text(42, 20, "Zilina").text(63, 10, "1.5.")));
+    EXPECT_TRUE(rig.dialogs.shown.empty());
+}
+
+TEST(FormLogic, TheEntryRhythmMovesTheFocusBetweenTheLists)
+{
+    LogicRig rig;
+    writeRace(rig.files);
+    FormLogic& f = rig.chooseClub(1); // "SK Zilina", after "AK Bratislava"
+    EXPECT_EQ(f.CurrentClubCode, "ZIL       ");
+    EXPECT_FALSE(rig.lbxOddiely.isShown());
+    EXPECT_TRUE(rig.pnlTorvena.isShown());
+    EXPECT_EQ(rig.lbOddiel.caption(), "SK Zilina ");
+    EXPECT_EQ(rig.lbxDisc.bounds().height, 196);
+    EXPECT_TRUE(rig.lbxSupiska.hasFocus());
+    ASSERT_EQ(rig.lbxSupiska.lineCount(), 1);
+
+    f.run([&] { f.lbxSupiskaKeyDown(13); });
+    EXPECT_TRUE(rig.lbxDisc.hasFocus());
+    f.run([&] { f.lbxDiscDblClick(); });
+    EXPECT_TRUE(rig.lbxSupiska.hasFocus());
+    EXPECT_TRUE(rig.dialogs.shown.empty());
+    const std::string entries = rig.entries();
+    ASSERT_EQ(entries.size(), 2u * 76);
+    EXPECT_EQ(entries.substr(76 + 49, 5), std::string("\x03  1\x01"));
+    EXPECT_EQ(rig.strGrTorvena.cell(0, 1), "Novak Peter         ");
+    EXPECT_EQ(rig.strGrTorvena.cell(2, 1), "100 m       ");
+}
+
+TEST(FormLogic, TheGuardShowsTheStandardErrorBoxAndTheRunGoesOn)
+{
+    LogicRig rig; // no race files at all
+    FormLogic& f = rig.create();
+    f.activatedOnce();
+    f.destroyed();
+    f.destroyed(); // once only
+    EXPECT_EQ(rig.dialogs.shown, (std::vector<Shown>{{"error", "Torvena", "File not found."},
+                                                     {"error", "Torvena", "File not found."},
+                                                     {"error", "Torvena", "I/O error 103."}}));
+    // The design texts stay when the race header is missing.
+    EXPECT_EQ(rig.lbPreteky.caption(), "n\xE1zov pretekov");
+    EXPECT_EQ(rig.lbOddiel.caption(), "oddiel");
+}
+
+TEST(FormLogic, TheMailButtonStaysUsableUntilAHandOffSucceeds)
+{
+    for (const mapi::ULONG result : {2u, 0u}) {
+        SCOPED_TRACE(result);
+        LogicRig rig;
+        writeRace(rig.files);
+        FormLogic& f = rig.chooseClub(1);
+        rig.rgMail.index = 0; // "Outlook"
+        rig.mapi.sendResult = result;
+        f.run([&] { f.btnMailClick(); });
+        ASSERT_EQ(rig.mapi.sends.size(), 1u);
+        EXPECT_EQ(rig.mapi.sends[0].uiParam, 0x5150u); // the window's handle
+        EXPECT_EQ(rig.btnMail.isUsable(), result != 0);
+        EXPECT_TRUE(rig.btnNavrat.hasFocus());
+    }
+}
+
+TEST(FormLogic, TheMailtoRouteAndTheListingGoThroughTheShell)
+{
+    LogicRig rig;
+    writeRace(rig.files);
+    FormLogic& f = rig.chooseClub(1);
+    f.run([&] { f.btnMailClick(); }); // "Outlook Express"
+    ASSERT_EQ(rig.shell.opened.size(), 1u);
+    EXPECT_EQ(rig.shell.opened[0].rfind("mailto:sem_napiste_mailovu_adresu?subject=prihl%3Ce1%3E%3C9a%3Eka%20ZIL%20na%20Beh", 0), 0u)
+        << rig.shell.opened[0];
+    f.run([&] { f.btnVypisClick(); });
+    EXPECT_EQ(rig.shell.opened.back(), "race/torvena.rtf");
+    rig.files.put("race/torvena.rtf", "held by the word processor", true);
+    f.run([&] { f.btnVypisClick(); });
+    EXPECT_EQ(rig.dialogs.shown.back(), (Shown{"message", "Error", "Nem<f4><9e>em pokra<e8>ova<9d>, zrejme je spusten<fd> opis prihl<e1><9a>ok vo Worde"}));
+    EXPECT_EQ(rig.shell.opened.size(), 2u);
+    f.run([&] { f.btnNavratClick(); });
+    EXPECT_EQ(rig.window.ended, 1);
+}
+
+} // namespace
+} // namespace torvena

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The toolkit-free core includes no Qt header, and no header of the Qt side of the platform layer.
+# Usage: layering_check.sh SOURCE_DIR
+set -euo pipefail
+src=$1/src
+core=("$src/data" "$src/sort" "$src/mail" "$src/editing" "$src/output" "$src/form"
+      "$src/platform/mapi.h" "$src/platform/mapi.cpp" "$src/platform/registry.h" "$src/platform/registry.cpp"
+      "$src/platform/shell.h" "$src/platform/dialogs.h" "$src/platform/code_page.h" "$src/ui/controls.h")
+qt_side='platform/(cp1250|qt_dialogs|xdg_shell|mapi_xdg_email|helper_process)\.h|ui/(list_box|string_grid|label|radio_group|button|fonts|value_list|widget_control|roster_order)\.h|app/'
+found=$(grep -rnE "^\s*#\s*include\s*[<\"](Q[A-Za-z]|qt|$qt_side)" "${core[@]}" || true)
+if [[ -n $found ]]; then
+  echo "the toolkit-free core includes the toolkit:" >&2
+  echo "$found" >&2
+  exit 1
+fi
+echo "toolkit-free core: no Qt include in ${#core[@]} places"
