@@ -121,8 +121,8 @@ void EntryGrid::addAthlete(const std::string& rosterLine, const std::string& clu
         grid_.setRowCount(grid_.rowCount() + 1);
         row = grid_.rowCount() - 1;
     }
-    grid_.setCell(0, row, padded(athlete.name, 20));
-    grid_.setCell(1, row, padded(athlete.born, 8));
+    grid_.setCell(0, row, padded(athlete.name, RosterLine::Name.width));
+    grid_.setCell(1, row, padded(athlete.born, RosterLine::Born.width));
     grid_.setCell(2, row, {});
     grid_.setCell(3, row, {});
     grid_.setCurrentCell(2, row);

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -205,13 +206,19 @@ TEST(SharedEntriesFile, AFileMadeByAnotherProgramAMomentAgoIsOpenedAsItIs)
     EXPECT_EQ(entries.appendEntry(7, "Next", "2010", "A"), 2);
 }
 
-// True once the system's lock table shows a request waiting for a lock of an open file.
-bool someoneWaitsForALock()
+// True once the system's lock table shows a request waiting for a lock of the file at `path`
+// (the table names a file by its device and inode; other programs' locks are left out).
+bool someoneWaitsForALockOf(const std::string& path)
 {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    const std::string inode = ":" + std::to_string(st.st_ino) + " ";
     std::ifstream locks("/proc/locks");
     std::string line;
     while (std::getline(locks, line))
-        if (line.find("->") != std::string::npos && line.find("OFDLCK") != std::string::npos)
+        if (line.find("->") != std::string::npos && line.find("OFDLCK") != std::string::npos &&
+            line.find(inode) != std::string::npos)
             return true;
     return false;
 }
@@ -231,7 +238,7 @@ TEST(SharedEntriesFile, AnAppendWaitsForAnotherProgramsChangeAndTakesTheNextNumb
     FileApi::Handle other = FileApi::NoHandle;
     ASSERT_EQ(api.openReadWrite(path, other, FileApi::Links::Refuse), 0);
     ASSERT_EQ(api.lock(other), 0);
-    ASSERT_FALSE(someoneWaitsForALock());
+    ASSERT_FALSE(someoneWaitsForALockOf(path));
 
     std::atomic<bool> done{false};
     std::int32_t got = -1;
@@ -241,7 +248,7 @@ TEST(SharedEntriesFile, AnAppendWaitsForAnotherProgramsChangeAndTakesTheNextNumb
     });
     bool waiting = false;
     for (int i = 0; i < 500 && !waiting; ++i) {
-        waiting = someoneWaitsForALock();
+        waiting = someoneWaitsForALockOf(path);
         if (!waiting)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
