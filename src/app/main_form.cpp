@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <exception>
 
 #include "platform/cp1250.h"
@@ -87,7 +88,7 @@ TfrmTorvena::~TfrmTorvena() { logic_->destroyed(); }
 
 void TfrmTorvena::endProgram() { QCoreApplication::quit(); }
 
-mapi::ULONG_PTR TfrmTorvena::windowHandle() const { return mapi::ULONG_PTR(winId()); }
+mapi::ULONG_PTR TfrmTorvena::nativeHandle() const { return mapi::ULONG_PTR(winId()); }
 
 void TfrmTorvena::createControls()
 {
@@ -247,12 +248,13 @@ void TfrmTorvena::watchForTheFrame()
 {
     // The window manager's frame becomes known only some time after the window was shown, and no
     // event says when; the window manager may also place the window itself first. Look for a
-    // while, and centre the framed window once the frame is there.
+    // while, and centre the framed window once the frame is there. The frame is asked of the
+    // window system each time: the widget's own idea of it is updated only when the window moves.
     auto* watch = new QTimer(this);
     watch->setInterval(40);
     int looks = 0;
     connect(watch, &QTimer::timeout, this, [this, watch, looks]() mutable {
-        const bool framed = frameGeometry().size() != size();
+        const bool framed = !frameMargins().isNull();
         const bool placedByUser = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized);
         if (framed && !placedByUser && !isCentred())
             centreOnDesktop();
@@ -262,22 +264,36 @@ void TfrmTorvena::watchForTheFrame()
     watch->start();
 }
 
+QMargins TfrmTorvena::frameMargins() const
+{
+    const QWindow* window = windowHandle();
+    return window ? window->frameMargins() : QMargins();
+}
+
 QPoint TfrmTorvena::centredPosition() const
 {
     const QScreen* desktop = screen();
     if (!desktop)
         return pos();
     const QRect area = desktop->availableGeometry();
-    const QSize outer = frameGeometry().size();
+    const QMargins m = frameMargins();
+    const QSize outer = size().grownBy(m);
     return {area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2};
 }
 
-bool TfrmTorvena::isCentred() const { return frameGeometry().topLeft() == centredPosition(); }
+bool TfrmTorvena::isCentred() const
+{
+    const QWindow* window = windowHandle();
+    return window && window->framePosition() == centredPosition();
+}
 
 void TfrmTorvena::centreOnDesktop()
 {
-    // move() places the window's frame: centre the frame, not only the client area.
-    move(centredPosition());
+    // The frame's top-left corner goes where the framed window stands centred.
+    if (QWindow* window = windowHandle())
+        window->setFramePosition(centredPosition());
+    else
+        move(centredPosition());
 }
 
 void TfrmTorvena::resizeEvent(QResizeEvent* e)

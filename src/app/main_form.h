@@ -59,7 +59,7 @@ protected:
 
 private:
     void endProgram() override;
-    mapi::ULONG_PTR windowHandle() const override;
+    mapi::ULONG_PTR nativeHandle() const override;
 
     void createControls();
     void connectEvents();
@@ -67,6 +67,7 @@ private:
     // Places the window, its frame included, in the middle of the desktop's free area.
     void centreOnDesktop();
     QPoint centredPosition() const;
+    QMargins frameMargins() const;
     bool isCentred() const;
     void watchForTheFrame();
 

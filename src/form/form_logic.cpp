@@ -202,7 +202,7 @@ void FormLogic::btnMailClick()
             const bool& done;
             ~EnableUnless() { button.setUsable(!done); }
         } enableAfterFailure{c_.btnMail, handedOver};
-        handedOver = handOverByMapi(services_.mapi, services_.registry, window_.windowHandle(), subject, path);
+        handedOver = handOverByMapi(services_.mapi, services_.registry, window_.nativeHandle(), subject, path);
         c_.btnNavrat.takeFocus();
         return;
     }

@@ -63,7 +63,7 @@ public:
     // Asks the application to end: the event loop stops once the running handler returns.
     virtual void endProgram() = 0;
     // The window's handle, for the mail client's compose window.
-    virtual mapi::ULONG_PTR windowHandle() const = 0;
+    virtual mapi::ULONG_PTR nativeHandle() const = 0;
 };
 
 // The text of the standard error box, in Windows-1250: the message, with a full stop added when its

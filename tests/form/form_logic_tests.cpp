@@ -86,7 +86,7 @@ class MemoryWindow final : public FormWindow {
 public:
     int ended = 0;
     void endProgram() override { ++ended; }
-    mapi::ULONG_PTR windowHandle() const override { return 0x5150; }
+    mapi::ULONG_PTR nativeHandle() const override { return 0x5150; }
 };
 
 // The race folder "race": two disciplines, two clubs, three athletes.
