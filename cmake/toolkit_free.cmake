@@ -1,7 +1,8 @@
 # The toolkit-free core: these libraries, and every library they link, must not link Qt. Checked
 # when the build is configured, so that a Qt dependency slipping into the core fails at once.
 set(TORVENA_TOOLKIT_FREE
-  torvena_data torvena_sort torvena_platform_api torvena_mail torvena_editing torvena_output torvena_form)
+  torvena_data torvena_sort torvena_platform_api torvena_controls torvena_mail torvena_editing torvena_output
+  torvena_form)
 
 function(torvena_collect_links target out)
   set(seen ${${out}})

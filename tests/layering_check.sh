@@ -5,7 +5,8 @@ set -euo pipefail
 src=$1/src
 core=("$src/data" "$src/sort" "$src/mail" "$src/editing" "$src/output" "$src/form"
       "$src/platform/mapi.h" "$src/platform/mapi.cpp" "$src/platform/registry.h" "$src/platform/registry.cpp"
-      "$src/platform/shell.h" "$src/platform/dialogs.h" "$src/platform/code_page.h" "$src/ui/controls.h")
+      "$src/platform/shell.h" "$src/platform/dialogs.h" "$src/platform/code_page.h" "$src/ui/controls.h"
+      "$src/ui/value_lines.h" "$src/ui/value_lines.cpp" "$src/ui/grid_cells.h")
 qt_side='platform/(cp1250|qt_dialogs|xdg_shell|mapi_xdg_email|helper_process)\.h|ui/(list_box|string_grid|label|radio_group|button|fonts|value_list|widget_control|roster_order)\.h|app/'
 found=$(grep -rnE "^\s*#\s*include\s*[<\"](Q[A-Za-z]|qt|$qt_side)" "${core[@]}" || true)
 if [[ -n $found ]]; then

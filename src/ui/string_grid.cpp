@@ -7,44 +7,38 @@
 
 namespace torvena {
 
-GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) { rows_.resize(std::size_t(rowCount_ - 1)); }
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void GridModel::setGridRowCount(int rows)
 {
     rows = std::max(rows, 2); // the header row and at least one data row
-    if (rows == rowCount_)
+    const int now = cells_.rowCount();
+    if (rows == now)
         return;
-    if (rows > rowCount_) {
-        beginInsertRows({}, rowCount_ - 1, rows - 2);
-        if (rows_.size() < std::size_t(rows - 1))
-            rows_.resize(std::size_t(rows - 1));
-        rowCount_ = rows;
+    if (rows > now) {
+        beginInsertRows({}, now - 1, rows - 2);
+        cells_.setRowCount(rows);
         endInsertRows();
     } else {
-        beginRemoveRows({}, rows - 1, rowCount_ - 2);
-        rows_.resize(std::size_t(rows - 1));
-        rowCount_ = rows;
+        beginRemoveRows({}, rows - 1, now - 2);
+        cells_.setRowCount(rows);
         endRemoveRows();
     }
 }
 
 std::string GridModel::cell(int col, int row) const
 {
-    if (col < 0 || col >= Columns || row < 0)
-        return {};
-    if (row == 0)
-        return header_[std::size_t(col)];
-    const auto i = std::size_t(row - 1);
-    return i < rows_.size() ? rows_[i][std::size_t(col)].text : std::string();
+    const Cell* c = cells_.find(col, row);
+    return c ? c->text : std::string();
 }
 
 void GridModel::setCell(int col, int row, const std::string& text)
 {
-    if (col < 0 || col >= Columns || row < 0)
-        return;
     if (row == 0) {
-        header_[std::size_t(col)] = text;
-        emit headerDataChanged(Qt::Horizontal, col, col);
+        if (Cell* c = cells_.place(col, 0)) {
+            *c = Cell{text, {}, false};
+            emit headerDataChanged(Qt::Horizontal, col, col);
+        }
         return;
     }
     storeCell(col, row, Cell{text, {}, false});
@@ -52,11 +46,11 @@ void GridModel::setCell(int col, int row, const std::string& text)
 
 void GridModel::storeCell(int col, int row, Cell cell)
 {
-    const auto i = std::size_t(row - 1);
-    if (i >= rows_.size())
-        rows_.resize(i + 1);
-    rows_[i][std::size_t(col)] = std::move(cell);
-    if (row >= rowCount_)
+    Cell* c = cells_.place(col, row);
+    if (!c)
+        return;
+    *c = std::move(cell);
+    if (row >= cells_.rowCount())
         return;
     if (batch_ > 0) {
         changedFirst_ = changedFirst_ > changedLast_ ? row - 1 : std::min(changedFirst_, row - 1);
@@ -73,7 +67,7 @@ void GridModel::endBatch()
         return;
     // Rows removed during the batch need no word.
     const int first = changedFirst_;
-    const int last = std::min(changedLast_, rowCount_ - 2);
+    const int last = std::min(changedLast_, cells_.rowCount() - 2);
     changedFirst_ = 0;
     changedLast_ = -1;
     if (first <= last)
@@ -82,17 +76,14 @@ void GridModel::endBatch()
 
 void GridModel::deleteGridRow(int row)
 {
-    if (row < 1 || row >= rowCount_ || rowCount_ <= 2)
+    if (row < 1 || row >= cells_.rowCount() || cells_.rowCount() <= 2)
         return;
     beginRemoveRows({}, row - 1, row - 1);
-    rows_.erase(rows_.begin() + (row - 1));
-    if (rows_.size() > std::size_t(rowCount_ - 2))
-        rows_.resize(std::size_t(rowCount_ - 2));
-    --rowCount_;
+    cells_.deleteRow(row);
     endRemoveRows();
 }
 
-int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rowCount_ - 1; }
+int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : cells_.rowCount() - 1; }
 
 int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Columns; }
 
@@ -100,10 +91,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    const auto i = std::size_t(index.row());
-    if (i < rows_.size() && rows_[i][std::size_t(index.column())].hasTyped)
-        return rows_[i][std::size_t(index.column())].typed;
-    return fromCp1250(cell(index.column(), index.row() + 1));
+    const Cell* c = cells_.find(index.column(), index.row() + 1);
+    if (!c)
+        return QString();
+    return c->hasTyped ? c->typed : fromCp1250(c->text);
 }
 
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -127,7 +118,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation != Qt::Horizontal || section < 0 || section >= Columns)
         return {};
     if (role == Qt::DisplayRole)
-        return fromCp1250(header_[std::size_t(section)]);
+        return fromCp1250(cell(section, 0));
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     return {};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/controls.h"
+#include "ui/grid_cells.h"
 #include "ui/widget_control.h"
 
 namespace torvena {
@@ -27,7 +28,7 @@ public:
 
     explicit GridModel(QObject* parent = nullptr);
 
-    int gridRowCount() const { return rowCount_; }
+    int gridRowCount() const { return cells_.rowCount(); }
     void setGridRowCount(int rows);
     std::string cell(int col, int row) const;
     void setCell(int col, int row, const std::string& text);
@@ -48,9 +49,7 @@ private:
     // Keeps a data cell (row >= 1) and tells the views, or notes the row while a batch is open.
     void storeCell(int col, int row, Cell cell);
 
-    std::array<std::string, Columns> header_;
-    std::vector<Row> rows_; // grid rows 1 and up; may hold more rows than are shown
-    int rowCount_ = 5;      // grid rows, the header row included
+    GridCells<Cell> cells_;
     int batch_ = 0;         // open batches
     int changedFirst_ = 0;  // model rows changed during the batch, none when first > last
     int changedLast_ = -1;

@@ -14,6 +14,7 @@ add_link_options(${TORVENA_SANITIZERS})
 add_subdirectory(src/data)
 add_subdirectory(src/sort)
 add_subdirectory(src/platform) # its toolkit-free face only
+add_subdirectory(src/ui) # the toolkit-free part of the controls only
 add_subdirectory(src/mail)
 add_subdirectory(src/editing)
 add_subdirectory(src/output)

@@ -237,8 +237,8 @@ TEST(GridTyping, TypedTextShowsAsTypedEvenWithoutAWindows1250Form)
         i += n - 1;
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTest::qWaitFor([&] { return QApplication::focusWidget() == &grid; });
-    ASSERT_EQ(QApplication::focusWidget(), &grid); // the editor closed
+    // The editor closed: the focus is back on the grid.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &grid; }));
     EXPECT_EQ(grid.model()->index(0, 0).data().toString(), typed);
     EXPECT_EQ(grid.cell(0, 1), "Pe?a \xA3?");
     // Text set by the program shows its Windows-1250 bytes again.

@@ -9,6 +9,8 @@
 
 #include "support/memory_control.h"
 #include "ui/controls.h"
+#include "ui/grid_cells.h"
+#include "ui/value_lines.h"
 
 namespace torvena::fuzz {
 
@@ -27,17 +29,16 @@ private:
     int index_ = -1;
 };
 
-// "key=value" lines in the order added; a look-up finds the first line whose key equals the given
-// one, ASCII letter case ignored.
+// "key=value" lines in the order added, kept and looked up as the form's own list does.
 class MemoryValueList final : public IValueList {
 public:
-    void appendLine(const std::string& line) override { lines_.push_back(line); }
-    int lineCount() const override { return int(lines_.size()); }
-    std::string line(int index) const override;
-    std::optional<std::string> valueOf(const std::string& key) const override;
+    void appendLine(const std::string& line) override { lines_.append(line); }
+    int lineCount() const override { return lines_.count(); }
+    std::string line(int index) const override { return lines_.line(index); }
+    std::optional<std::string> valueOf(const std::string& key) const override { return lines_.valueOf(key); }
 
 private:
-    std::vector<std::string> lines_;
+    ValueLines lines_;
 };
 
 class MemoryStringGrid final : public test::MemoryControl<IStringGrid> {
@@ -45,7 +46,7 @@ public:
     static constexpr int Columns = 4;
 
     int colCount() const override { return Columns; }
-    int rowCount() const override { return rowCount_; }
+    int rowCount() const override { return cells_.rowCount(); }
     void setRowCount(int rows) override;
     std::string cell(int col, int row) const override;
     void setCell(int col, int row, const std::string& text) override;
@@ -56,10 +57,7 @@ public:
     void setEditorMode(bool) override {}
 
 private:
-    using Row = std::array<std::string, Columns>;
-    Row header_;
-    std::vector<Row> rows_ = std::vector<Row>(4); // data rows 1, 2, ...; may hold more than shown
-    int rowCount_ = 5;                           // the header row included, as a new grid has
+    GridCells<std::string> cells_; // kept as the form's own grid keeps them
     int row_ = 1;
     int col_ = 0;
 };

@@ -1,0 +1,32 @@
+#pragma once
+// The lines of a hidden key/value list (VListDisc, VListOdd) and their look-up, without any
+// toolkit: the form's TValueList and the test doubles keep their lines here. A look-up by key finds
+// the first line whose key (the text before the line's first "=") equals the given key, letter
+// case ignored for every letter of Windows-1250; an index of the first line per case-folded key
+// keeps it constant-time however many lines the organiser's files bring.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace torvena {
+
+// The upper-case form of a Windows-1250 byte (the byte itself when it is no lower-case letter).
+std::uint8_t upperCp1250(std::uint8_t byte);
+std::string upperCp1250(std::string text);
+
+class ValueLines {
+public:
+    void append(const std::string& line);
+    int count() const { return int(lines_.size()); }
+    // Throws ListIndexError when there is no line `index`.
+    const std::string& line(int index) const;
+    std::optional<std::string> valueOf(const std::string& key) const;
+
+private:
+    std::vector<std::string> lines_;
+    std::unordered_map<std::string, std::size_t> firstByKey_;
+};
+
+} // namespace torvena

@@ -1,0 +1,49 @@
+// The look-up lists' case rule: every letter of Windows-1250 matches its other case, as the
+// desktop's own Unicode rules have it, in the form's list and in the test doubles alike.
+#include <QString>
+#include <gtest/gtest.h>
+
+#include "fuzz/support/memory_controls.h"
+#include "platform/cp1250.h"
+#include "ui/value_list.h"
+#include "ui/value_lines.h"
+
+namespace torvena {
+namespace {
+
+TEST(ValueLines, TheUpperCaseOfEveryByteIsTheDesktopsOwn)
+{
+    for (int b = 0; b < 256; ++b) {
+        const QString one = fromCp1250(std::string(1, char(b)));
+        const QString upper = one.toUpper();
+        std::uint8_t expected = std::uint8_t(b);
+        // Only an upper case that is one character of the code page counts.
+        if (upper.size() == 1 && fromCp1250(toCp1250(upper)) == upper)
+            expected = static_cast<std::uint8_t>(toCp1250(upper)[0]);
+        EXPECT_EQ(int(upperCp1250(std::uint8_t(b))), int(expected)) << "byte " << b;
+    }
+}
+
+TEST(ValueLines, TheFormsListAndTheDoubleFindTheSameLines)
+{
+    TValueList form;
+    fuzz::MemoryValueList memory;
+    for (const char* line : {"\x8EIL=first", "\x9Eil=second", "ba=third", "=empty key", "LJ"})
+        for (IValueList* list : {static_cast<IValueList*>(&form), static_cast<IValueList*>(&memory)})
+            list->appendLine(line);
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"\x9Eil", "first"},  // žil finds ŽIL, the first of the two
+        {"\x8EIL", "first"},
+        {"BA", "third"},
+        {"", "empty key"},
+        {"LJ", ""},           // a line without "=" is all key
+        {"zil", std::nullopt}, // z is not ž
+    };
+    for (const auto& [key, value] : cases) {
+        EXPECT_EQ(form.valueOf(key), value) << key;
+        EXPECT_EQ(memory.valueOf(key), value) << key;
+    }
+}
+
+} // namespace
+} // namespace torvena
