@@ -343,10 +343,10 @@ TEST_F(FailingListingTest, AFailureStopsTheListingWithTheFileHoldingWhatWasWritt
     const std::string full = completeDocument();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CountingFileApi api;
+        FaultyFileApi api;
         FakeValueList clubLookup = clubs, disciplineLookup = Disciplines;
         if (c.fault == Fault::Read)
-            api.failRead(c.nth, 1117);
+            api.failCall(FaultyFileApi::Op::Read, c.nth, 1117);
         if (c.fault == Fault::ClubLookup)
             clubLookup.failLookup(c.nth);
         if (c.fault == Fault::DisciplineLookup)
@@ -374,8 +374,8 @@ TEST_F(FailingListingTest, AFailedWriteOfTheListingLeavesWhatTheSystemTook)
     const std::string full = completeDocument();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CountingFileApi api;
-        api.failWrite(1, c.kept, c.code);
+        FaultyFileApi api;
+        api.shortCall(FaultyFileApi::Op::Write, 1, c.kept, c.code);
         EXPECT_FALSE(list(api, clubs));
         EXPECT_EQ(document(), full.substr(0, c.kept));
         expectEntriesUnchanged();
@@ -405,14 +405,14 @@ TEST_F(ListingTest, ListsAHundredThousandEntriesWithOneReadPerListedEntry)
     }
     writeEntries(entries);
 
-    CountingFileApi api;
+    FaultyFileApi api;
     const std::unique_ptr<EntriesFile> file = openEntries(api);
     ASSERT_TRUE(writeEntriesListing(api, folder.path(), *file, clubs, Disciplines));
     // The header, the scan in a few large reads, then one read by number per listed entry: more
     // than 65,536 entries, and no pass that grows worse than linearly. (Its time is measured by
     // the benchmark, not here.)
-    EXPECT_GE(api.reads, entryCount);
-    EXPECT_LE(api.reads, entryCount + entryCount / 100);
+    EXPECT_GE(api.calls(FaultyFileApi::Op::Read), entryCount);
+    EXPECT_LE(api.calls(FaultyFileApi::Op::Read), entryCount + entryCount / 100);
     const std::string text = listing();
     const std::vector<std::string> lines = splitLines(text);
     ASSERT_EQ(lines.size(), std::size_t(3 + 3 * clubCount + entryCount + 1));
@@ -420,7 +420,7 @@ TEST_F(ListingTest, ListsAHundredThousandEntriesWithOneReadPerListedEntry)
     EXPECT_EQ(lines[6].substr(0, 39), "     Pretek\xE1r 0             2000       ");
     EXPECT_EQ(lines[lines.size() - 2].substr(0, 39), "     Pretek\xE1r 99999         2000       ");
     // The document leaves in large writes, not line by line.
-    EXPECT_LE(api.writes, int(document().size() / 4096) + 1);
+    EXPECT_LE(api.calls(FaultyFileApi::Op::Write), int(document().size() / 4096) + 1);
 }
 
 } // namespace

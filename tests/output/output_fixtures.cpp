@@ -1,5 +1,7 @@
 #include "output_fixtures.h"
 
+#include "data/text_fields.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -48,20 +50,6 @@ void setText(ShortString<N>& field, const std::string& text)
 
 std::string bytesOf(const TEntryRec& rec) { return std::string(reinterpret_cast<const char*>(rec.bytes), sizeof rec); }
 
-bool equalIgnoringAsciiCase(const std::string& a, const std::string& b)
-{
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-               return lower(x) == lower(y);
-           });
-}
-
-std::string padTo(std::string s, std::size_t width)
-{
-    if (s.size() < width)
-        s.append(width - s.size(), ' ');
-    return s;
-}
 
 } // namespace
 
@@ -102,72 +90,19 @@ std::optional<std::string> FakeValueList::valueOf(const std::string& key) const
 {
     if (++lookups_ == failAt_)
         throw std::runtime_error("look-up failed");
-    for (const std::string& line : lines_) {
-        const auto eq = line.find('=');
-        if (equalIgnoringAsciiCase(line.substr(0, eq), key))
-            return eq == std::string::npos ? std::string() : line.substr(eq + 1);
-    }
-    return std::nullopt;
+    return lines_.valueOf(key);
 }
 
 std::string clubLine(const std::string& code, const std::string& name)
 {
-    return padTo(code, 10) + "=" + padTo(name, 40);
+    return padded(code, 10) + "=" + padded(name, 40);
 }
 
 std::string disciplineLine(const std::string& code, const std::string& name, const std::string& category)
 {
-    return std::string(code.size() < 3 ? 3 - code.size() : 0, ' ') + code + "=" + padTo(name, 20) +
-           padTo(category, 30);
+    return std::string(code.size() < 3 ? 3 - code.size() : 0, ' ') + code + "=" + padded(name, 20) +
+           padded(category, 30);
 }
 
-int CountingFileApi::openReadWrite(const std::string& path, Handle& out, Links links)
-{
-    return posixFileApi().openReadWrite(path, out, links);
-}
-
-int CountingFileApi::create(const std::string& path, Handle& out, Links links, Existing existing)
-{
-    return posixFileApi().create(path, out, links, existing);
-}
-
-int CountingFileApi::readAt(Handle h, std::uint64_t offset, void* buf, std::size_t size, std::size_t& done)
-{
-    if (++reads == failReadAt_) {
-        done = 0;
-        return readCode_;
-    }
-    return posixFileApi().readAt(h, offset, buf, size, done);
-}
-
-int CountingFileApi::writeAt(Handle h, std::uint64_t offset, const void* buf, std::size_t size, std::size_t& done)
-{
-    writeSizes.push_back(size);
-    if (++writes == failWriteAt_) {
-        done = 0;
-        if (writeKeep_ > 0) {
-            const int rc = posixFileApi().writeAt(h, offset, buf, std::min(size, writeKeep_), done);
-            if (rc)
-                return rc;
-        }
-        return writeCode_;
-    }
-    return posixFileApi().writeAt(h, offset, buf, size, done);
-}
-
-int CountingFileApi::sizeOf(Handle h, std::uint64_t& size) { return posixFileApi().sizeOf(h, size); }
-
-int CountingFileApi::close(Handle h)
-{
-    ++closes;
-    return posixFileApi().close(h);
-}
-
-bool CountingFileApi::exists(const std::string& path) { return posixFileApi().exists(path); }
-
-int CountingFileApi::namesIn(const std::string& folder, std::vector<std::string>& out)
-{
-    return posixFileApi().namesIn(folder, out);
-}
 
 } // namespace torvena::output_test

@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "data/file_api.h"
+#include "support/faulty_file_api.h"
 #include "support/temp_folder.h"
 #include "ui/controls.h"
+#include "ui/value_lines.h"
 
 namespace torvena::output_test {
 
+using test::FaultyFileApi;
 using test::TempFolder;
 
 // The file's bytes; nullopt when it does not exist.
@@ -34,16 +37,20 @@ std::string headerRecord(const std::string& raceName, const std::string& raceExt
 std::string entryRecord(const EntryImage& entry);
 std::string entriesFileImage(const std::string& header, const std::vector<EntryImage>& entries);
 
-// A hidden key/value list as the form has them: "key=value" lines in the order appended; a look-up
-// finds the first line whose key equals, ASCII letter case ignored.
+// A hidden key/value list as the form has them (its lines kept and looked up as the form's own
+// list does), whose look-ups can be made to fail.
 class FakeValueList : public IValueList {
 public:
     FakeValueList() = default;
-    FakeValueList(std::initializer_list<std::string> lines) : lines_(lines) {}
+    FakeValueList(std::initializer_list<std::string> lines)
+    {
+        for (const std::string& line : lines)
+            lines_.append(line);
+    }
 
-    void appendLine(const std::string& line) override { lines_.push_back(line); }
-    int lineCount() const override { return int(lines_.size()); }
-    std::string line(int index) const override { return lines_.at(std::size_t(index)); }
+    void appendLine(const std::string& line) override { lines_.append(line); }
+    int lineCount() const override { return lines_.count(); }
+    std::string line(int index) const override { return lines_.line(index); }
     std::optional<std::string> valueOf(const std::string& key) const override;
 
     // The look-up numbered `nth` from now on (1 = the next one) throws instead of answering.
@@ -54,7 +61,7 @@ public:
     }
 
 private:
-    std::vector<std::string> lines_;
+    ValueLines lines_;
     int failAt_ = 0;
     mutable int lookups_ = 0;
 };
@@ -65,40 +72,5 @@ std::string clubLine(const std::string& code, const std::string& name);
 // category padded to 30.
 std::string disciplineLine(const std::string& code, const std::string& name, const std::string& category);
 
-// Passes every call on to the POSIX seam, counts reads, writes and closes, and makes the chosen
-// read or write fail. A failing write may first transfer some bytes for real.
-class CountingFileApi final : public FileApi {
-public:
-    int reads = 0, writes = 0, closes = 0;
-    std::vector<std::size_t> writeSizes; // bytes asked for, per write
-
-    void failRead(int nth, int code)
-    {
-        failReadAt_ = nth;
-        readCode_ = code;
-    }
-    void failWrite(int nth, std::size_t keep, int code)
-    {
-        failWriteAt_ = nth;
-        writeKeep_ = keep;
-        writeCode_ = code;
-    }
-
-    int openReadWrite(const std::string& path, Handle& out, Links links) override;
-    int create(const std::string& path, Handle& out, Links links, Existing existing) override;
-    int lock(Handle h) override { return posixFileApi().lock(h); }
-    int unlock(Handle h) override { return posixFileApi().unlock(h); }
-    int readAt(Handle h, std::uint64_t offset, void* buf, std::size_t size, std::size_t& done) override;
-    int writeAt(Handle h, std::uint64_t offset, const void* buf, std::size_t size, std::size_t& done) override;
-    int sizeOf(Handle h, std::uint64_t& size) override;
-    int close(Handle h) override;
-    bool exists(const std::string& path) override;
-    int namesIn(const std::string& folder, std::vector<std::string>& out) override;
-
-private:
-    int failReadAt_ = 0, readCode_ = 0;
-    int failWriteAt_ = 0, writeCode_ = 0;
-    std::size_t writeKeep_ = 0;
-};
 
 } // namespace torvena::output_test

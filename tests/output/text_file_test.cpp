@@ -16,7 +16,7 @@ class TextFileTest : public ::testing::Test {
 protected:
     TempFolder folder;
     std::string path = folder.file("out.txt");
-    CountingFileApi api;
+    FaultyFileApi api;
 };
 
 TEST_F(TextFileTest, WritesEachLineAsGivenFollowedByCrLf)
@@ -91,10 +91,13 @@ TEST_F(TextFileTest, LinesReachTheFileInChunksOfAtLeastTheChunkSize)
             all += line + "\r\n";
         return all;
     }());
-    ASSERT_FALSE(api.writeSizes.empty());
-    for (std::size_t i = 0; i + 1 < api.writeSizes.size(); ++i)
-        EXPECT_GE(api.writeSizes[i], chunk) << "write " << i;
-    EXPECT_EQ(std::accumulate(api.writeSizes.begin(), api.writeSizes.end(), std::size_t(0)), 30 * line.size() + 60);
+    std::vector<std::size_t> writeSizes;
+    for (const FaultyFileApi::Call& w : api.of(FaultyFileApi::Op::Write))
+        writeSizes.push_back(w.size);
+    ASSERT_FALSE(writeSizes.empty());
+    for (std::size_t i = 0; i + 1 < writeSizes.size(); ++i)
+        EXPECT_GE(writeSizes[i], chunk) << "write " << i;
+    EXPECT_EQ(std::accumulate(writeSizes.begin(), writeSizes.end(), std::size_t(0)), 30 * line.size() + 60);
 }
 
 TEST_F(TextFileTest, AFailedWriteLeavesWhatTheSystemTookAndReportsTheCause)
@@ -112,8 +115,8 @@ TEST_F(TextFileTest, AFailedWriteLeavesWhatTheSystemTookAndReportsTheCause)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CountingFileApi faulty;
-        faulty.failWrite(1, c.kept, c.code);
+        FaultyFileApi faulty;
+        faulty.shortCall(FaultyFileApi::Op::Write, 1, c.kept, c.code);
         TextFile out(faulty);
         out.create(path);
         out.writeLine("first line");
@@ -125,7 +128,7 @@ TEST_F(TextFileTest, AFailedWriteLeavesWhatTheSystemTookAndReportsTheCause)
             EXPECT_EQ(e.code(), c.expected);
         }
         EXPECT_FALSE(out.isOpen());
-        EXPECT_EQ(faulty.closes, 1) << "the handle is released";
+        EXPECT_EQ(faulty.calls(FaultyFileApi::Op::Close), 1) << "the handle is released";
         EXPECT_EQ(readBytes(path), std::string("first line\r\n").substr(0, c.kept));
     }
 }
@@ -138,7 +141,7 @@ TEST_F(TextFileTest, AWriterThatGoesAwayOpenClosesHoldingItsLines)
         out.writeLine("kept");
     }
     EXPECT_EQ(readBytes(path), "kept\r\n");
-    EXPECT_EQ(api.closes, 1);
+    EXPECT_EQ(api.calls(FaultyFileApi::Op::Close), 1);
 }
 
 TEST_F(TextFileTest, WritingOrClosingWithoutAnOpenFileFailsAsNotOpen)
@@ -158,7 +161,7 @@ TEST_F(TextFileTest, WritingOrClosingWithoutAnOpenFileFailsAsNotOpen)
     } catch (const IoError& e) {
         EXPECT_EQ(e.code(), io::NotOpen);
     }
-    EXPECT_EQ(api.closes, 1);
+    EXPECT_EQ(api.calls(FaultyFileApi::Op::Close), 1);
 }
 
 } // namespace
