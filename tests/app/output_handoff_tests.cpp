@@ -3,8 +3,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <csignal>
-#include <QUrl>
-#include <QUrlQuery>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,6 +12,7 @@
 #include "output/rtf_text.h"
 #include "platform/cp1250.h"
 #include "platform/mapi_xdg_email.h"
+#include "support/mailto_fields.h"
 #include "ui/label.h"
 #include "ui/radio_group.h"
 
@@ -115,16 +114,19 @@ struct Link {
 
 Link parseLink(const std::string& link)
 {
-    const QUrl url(QString::fromStdString(link), QUrl::StrictMode);
-    EXPECT_TRUE(url.isValid()) << link;
-    EXPECT_EQ(url.scheme(), "mailto");
+    const std::optional<MailtoLink> parsed = parseMailto(link);
+    EXPECT_TRUE(parsed) << link;
     Link l;
-    l.recipient = url.path();
-    const QUrlQuery query(url.query(QUrl::FullyEncoded));
-    for (const auto& [key, value] : query.queryItems(QUrl::FullyEncoded))
-        l.keys << key;
-    l.subject = query.queryItemValue("subject", QUrl::FullyDecoded);
-    l.body = query.queryItemValue("Body", QUrl::FullyDecoded);
+    if (!parsed)
+        return l;
+    l.recipient = QString::fromStdString(parsed->recipient);
+    for (const auto& [key, value] : parsed->fields) {
+        l.keys << QString::fromStdString(key);
+        if (key == "subject")
+            l.subject = QString::fromStdString(value);
+        if (key == "Body")
+            l.body = QString::fromStdString(value);
+    }
     return l;
 }
 

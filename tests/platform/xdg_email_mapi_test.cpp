@@ -19,6 +19,7 @@
 
 #include "platform/mapi.h"
 #include "platform/mapi_xdg_email.h"
+#include "support/mailto_fields.h"
 #include "support/temp_folder.h"
 
 namespace torvena {
@@ -75,30 +76,7 @@ private:
 };
 
 // The fields of a mailto link's query, each value percent-decoded.
-std::vector<std::pair<std::string, std::string>> linkFields(const std::string& query)
-{
-    std::vector<std::pair<std::string, std::string>> fields;
-    std::size_t start = 0;
-    while (start < query.size()) {
-        std::size_t end = query.find('&', start);
-        if (end == std::string::npos)
-            end = query.size();
-        const std::string field = query.substr(start, end - start);
-        const std::size_t eq = std::min(field.find('='), field.size());
-        std::string value;
-        for (std::size_t i = eq + 1; i < field.size(); ++i) {
-            if (field[i] == '%' && i + 2 < field.size()) {
-                value += char(std::stoi(field.substr(i + 1, 2), nullptr, 16));
-                i += 2;
-            } else {
-                value += field[i];
-            }
-        }
-        fields.emplace_back(field.substr(0, eq), value);
-        start = end + 1;
-    }
-    return fields;
-}
+std::vector<std::pair<std::string, std::string>> linkFields(const std::string& query) { return test::queryFields(query); }
 
 void writeExecutable(const std::string& path, const std::string& script, mode_t mode = 0755)
 {

@@ -16,6 +16,7 @@
 #include "platform/mapi.h"
 #include "platform/mapi_xdg_email.h"
 #include "platform/xdg_shell.h"
+#include "support/mailto_fields.h"
 #include "support/faulty_file_api.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
@@ -102,10 +103,7 @@ bool isEncodedValue(const std::string& v)
     return true;
 }
 
-QString decoded(const std::string& v)
-{
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(QByteArray::fromStdString(v)));
-}
+QString decoded(const std::string& v) { return QString::fromStdString(percentDecoded(v)); }
 
 // A stand-in for a desktop tool: writes its arguments, each ended by a zero byte, to `record`.
 void writeRecorder(const std::string& path, const std::string& record)

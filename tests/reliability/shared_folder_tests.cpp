@@ -11,6 +11,7 @@
 #include "club_race.h"
 #include "output/listing.h"
 #include "output/rtf_text.h"
+#include "support/mailto_fields.h"
 #include "ui/radio_group.h"
 
 namespace torvena::test {
@@ -123,7 +124,7 @@ TEST(OwnFiles, AListingAfterTheFileWasShortenedListsTheRecordsThatAreThere)
 }
 
 // Percent-decoding of a link's part, byte for byte.
-std::string decoded(const std::string& part) { return QByteArray::fromPercentEncoding(QByteArray::fromStdString(part)).toStdString(); }
+std::string decoded(const std::string& part) { return percentDecoded(part); }
 
 TEST(OwnFiles, FoldersNamedOutsideWindows1250HandOnTheRealPath)
 {

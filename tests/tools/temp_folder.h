@@ -1,21 +1,14 @@
 #pragma once
-// A temporary folder for one test, removed with everything in it when the test ends, and reading
-// a whole file back as bytes.
-#include <QTemporaryDir>
+// The tests' one temporary folder, and reading a whole file back as bytes.
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace torvena::tools_test {
 
-class TempFolder {
-public:
-    std::string path() const { return dir_.path().toStdString(); }
-    std::string file(const std::string& name) const { return path() + "/" + name; }
-
-private:
-    QTemporaryDir dir_;
-};
+using test::TempFolder;
 
 // The file's bytes; empty when it cannot be read.
 inline std::string readBytes(const std::string& path)
