@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp1250.h"
+#include "support/record_bytes.h"
 
 namespace torvena::test {
 
@@ -43,15 +44,9 @@ std::string entryRecord(std::int32_t number, const std::string& name, const std:
 std::string overlayEntry(std::string rec, std::int32_t number, const std::string& name, const std::string& born,
                          const std::string& club, const std::string& disc, std::uint8_t active)
 {
-    const auto u = static_cast<std::uint32_t>(number);
-    for (int i = 0; i < 4; ++i)
-        rec[std::size_t(4 + i)] = char((u >> (8 * i)) & 0xFF);
-    putText(rec, 8, padded(name, 20));
-    putText(rec, 29, padded(born, 8));
-    putText(rec, 38, club);
-    putText(rec, 49, disc);
-    rec[53] = char(active);
-    return rec;
+    RecordBytes record(76);
+    record.raw(0, rec);
+    return putEntryFields(record, {number, padded(name, 20), padded(born, 8), club, disc, active});
 }
 
 std::string headerRecord(const std::string& name, const std::string& extra, const std::string& from)

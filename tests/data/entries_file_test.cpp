@@ -50,9 +50,7 @@ std::string headerRec(const std::string& name, const std::string& extra, const s
 RecordBytes entryRec(std::int32_t no, const std::string& name, const std::string& born, const std::string& club,
                      const std::string& disc = "", std::uint8_t active = 1)
 {
-    RecordBytes r(Rec);
-    r.i32(4, no).text(8, 20, name).text(29, 8, born).text(38, 10, club).text(49, 3, disc).u8(53, active);
-    return r;
+    return test::entryRecordBytes({no, name, born, club, disc, active});
 }
 
 const std::string Name = "Ve\xBEk\xE1 cena Bratislavy";

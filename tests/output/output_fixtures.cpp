@@ -1,6 +1,7 @@
 #include "output_fixtures.h"
 
 #include "data/text_fields.h"
+#include "support/record_bytes.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -66,16 +67,7 @@ std::string headerRecord(const std::string& raceName, const std::string& raceExt
 
 std::string entryRecord(const EntryImage& entry)
 {
-    TEntryRec rec;
-    std::memset(rec.bytes, 'X', sizeof rec.bytes);
-    rec.entry.RecKind = 0;
-    rec.entry.AthleteNo.set(4711);
-    setText(rec.entry.AthleteName, entry.name);
-    setText(rec.entry.AthleteBorn, entry.born);
-    setText(rec.entry.ClubCode, entry.club);
-    setText(rec.entry.DiscCode, entry.disc);
-    rec.entry.EntryActive = entry.active;
-    return bytesOf(rec);
+    return test::entryRecordBytes({4711, entry.name, entry.born, entry.club, entry.disc, entry.active}, 'X').u8(0, 0);
 }
 
 std::string entriesFileImage(const std::string& header, const std::vector<EntryImage>& entries)

@@ -58,4 +58,21 @@ RecordBytes& RecordBytes::fill(std::size_t offset, std::size_t count, char c)
     return *this;
 }
 
+RecordBytes& putEntryFields(RecordBytes& record, const EntryFields& e)
+{
+    const auto cut = [](const std::string& text, std::size_t width) { return std::string_view(text).substr(0, width); };
+    return record.i32(4, e.number)
+        .text(8, 20, cut(e.name, 20))
+        .text(29, 8, cut(e.born, 8))
+        .text(38, 10, cut(e.club, 10))
+        .text(49, 3, cut(e.disc, 3))
+        .u8(53, e.active);
+}
+
+RecordBytes entryRecordBytes(const EntryFields& entry, char filler)
+{
+    RecordBytes record(76, filler);
+    return putEntryFields(record, entry);
+}
+
 } // namespace torvena::test

@@ -35,6 +35,20 @@ private:
     std::string bytes_;
 };
 
+// The fields an entry record of the entries file carries, the texts as they are to be stored
+// (whoever wants them at full width pads them first; a longer text is cut to its field).
+struct EntryFields {
+    std::int32_t number = 0;
+    std::string name, born, club, disc;
+    std::uint8_t active = 1;
+};
+// The tests' one builder of entry records: the fields written over `record` (76 bytes), every
+// other byte as it was: the number at 4, name (20) at 8, born text (8) at 29, club code (10) at 38,
+// discipline code (3) at 49, the active flag at 53.
+RecordBytes& putEntryFields(RecordBytes& record, const EntryFields& entry);
+// A new entry record, every byte outside the fields `filler`.
+RecordBytes entryRecordBytes(const EntryFields& entry, char filler = '\0');
+
 // The bytes of any plain record object, to compare with RecordBytes.
 template <typename T>
 std::string bytesOf(const T& record)

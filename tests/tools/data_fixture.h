@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/file_bytes.h"
+#include "data/text_fields.h"
 #include "support/record_bytes.h"
 
 namespace torvena::tools_test {
@@ -44,14 +45,7 @@ inline std::string entriesHeaderRec(const std::string& name, const std::string& 
 inline std::string entryRec(std::int32_t number, const std::string& name, const std::string& born,
                             const std::string& club, const std::string& disc, std::uint8_t active = 1)
 {
-    auto pad = [](std::string s, std::size_t n) { return s.append(n - s.size(), ' '); };
-    return RecordBytes(76)
-        .i32(4, number)
-        .text(8, 20, pad(name, 20))
-        .text(29, 8, pad(born, 8))
-        .text(38, 10, pad(club, 10))
-        .text(49, 3, disc)
-        .u8(53, active);
+    return test::entryRecordBytes({number, padded(name, 20), padded(born, 8), padded(club, 10), disc, active});
 }
 
 inline std::string joined(const std::vector<std::string>& records)
