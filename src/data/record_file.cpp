@@ -38,13 +38,18 @@ void RecordFile::open(const std::string& path)
         throw IoError(io::FileNotFound);
 }
 
-bool RecordFile::openIfFound(const std::string& path)
+void RecordFile::startAnew()
 {
     forgetReadAhead();
     seenSize_ = -1;
     mostSeen_ = 0;
     if (isOpen())
         close();
+}
+
+bool RecordFile::openIfFound(const std::string& path)
+{
+    startAnew();
     FileApi::Handle h = FileApi::NoHandle;
     if (const int rc = api_->openReadWrite(path, h, links_)) {
         if (rc == io::FileNotFound)
@@ -58,11 +63,7 @@ bool RecordFile::openIfFound(const std::string& path)
 
 bool RecordFile::create(const std::string& path, FileApi::Existing existing)
 {
-    forgetReadAhead();
-    seenSize_ = -1;
-    mostSeen_ = 0;
-    if (isOpen())
-        close();
+    startAnew();
     FileApi::Handle h = FileApi::NoHandle;
     if (const int rc = api_->create(path, h, links_, existing)) {
         if (rc == io::FileExists && existing == FileApi::Existing::Keep)

@@ -59,6 +59,8 @@ public:
 private:
     void requireOpen() const;
     void forgetReadAhead();
+    // Before an open or a create: nothing is known of the file, and a file still open is closed.
+    void startAnew();
     // Copies record `position_` from the read-ahead block; false when the block does not hold it.
     bool readFromBlock(void* buf);
 
