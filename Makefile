@@ -1,23 +1,27 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing, then
-# build into build/.
+# build into build/. Each build folder is configured by its preset of CMakePresets.json (release,
+# asan, fuzz), which also turns compiler warnings into errors.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test setup build sample screenshot
+.PHONY: run test check setup build sample screenshot
 
 run: sample
 	cd $(BUILD)/sample-race && ../torvena
 
-test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+test: check
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory fuzz-smoke
+
+# The quick run: the normal build and every test in it, no sanitizer build, no fuzzing.
+check: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 setup:
 	@bash tools/setup.sh
 
 build: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --preset release -B $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The README's pictures, taken by the smoke test from the real program in a real X window.
@@ -45,17 +49,17 @@ bench: build
 # tests/sanitizers/lsan.supp, never ours. The smoke tests (the real program under xvfb-run) run in
 # the normal build only: in a real X session Qt's D-Bus thread leaks a libdbus buffer whose stack
 # names a Qt library only when unwound in full, and that makes the program so slow that the smoke
-# test's fixed waits for X input miss keys. The packaging tests check the release package, which is
-# built from the normal build (an instrumented program needs the sanitizer runtimes).
+# test's waits for the window run out of time. The packaging tests check the release package, which
+# is built from the normal build (an instrumented program needs the sanitizer runtimes).
+# The sanitizer flags are the asan preset's; ASAN_ENV repeats that preset's environment for the
+# commands below, which build and test in $(ASAN_BUILD) (keep the two alike).
 ASAN_BUILD ?= build-asan
-SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 .PHONY: build-asan test-asan
 build-asan: setup
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)"
+	cmake --preset asan -B $(ASAN_BUILD)
 	$(ASAN_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
 test-asan: build-asan
 	$(ASAN_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -E '^(smoke|packaging)\.'
@@ -68,7 +72,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 15
 .PHONY: fuzz-build fuzz fuzz-smoke fuzz-corpus
 fuzz-build: setup
-	cmake -S . -B $(FUZZ_BUILD) -DTORVENA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --preset fuzz -B $(FUZZ_BUILD)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 fuzz: fuzz-build
 	bash tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

@@ -24,17 +24,30 @@ wait_for() {
   echo "timed out waiting for: $*" >&2
   return 1
 }
-byte_at() { od -An -tu1 -j "$1" -N1 "$entries" | tr -d ' '; }
+size_at_least() { [[ $(stat -c %s "$entries" 2>/dev/null || echo 0) -ge $1 ]]; }
+byte_is() { [[ "$(od -An -tu1 -j "$1" -N1 "$entries" | tr -d ' ')" == "$2" ]]; }
+program_ended() { ! kill -0 "$app" 2>/dev/null; }
+# Waits until the window's picture, its frame included, holds still: two captures in a row are the
+# same. The program paints what an action changed right after the action, so a settled picture
+# shows it.
+picture=
+settled() {
+  local now
+  now=$(import -frame -window "$wid" rgb:- 2>/dev/null | md5sum)
+  [[ $now == "$picture" ]] && return 0
+  picture=$now
+  return 1
+}
+painted() { picture= && wait_for settled; }
+# The program takes the keys and clicks in the order they come, each after the one before has
+# done its work, so a key that follows one whose effect cannot be seen needs no wait of its own.
 
 if [[ $scenario != bare ]]; then
   openbox --sm-disable >/dev/null 2>&1 &
   wm=$!
   trap 'kill "$wm" 2>/dev/null || true' EXIT
-  # Wait until the window manager has taken the display over.
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-  done
+  # The window manager has taken the display over when it names its check window.
+  wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
 fi
 
 (cd "$folder" && exec "$program") &
@@ -46,20 +59,17 @@ wid=$(timeout 20 xdotool search --sync --name '^   Torvena  1\.5$' | head -n 1)
 # The entries file appears at the window's first activation, which nobody but the program asked
 # for.
 wait_for test -f "$entries" || { echo "the window was never activated" >&2; exit 1; }
-sleep 0.5
 mkdir -p "$shots"
 if [[ $scenario == bare ]]; then
+  painted                                # the club list
   import -window root "$shots/bare-club-selection.png"
   xdotool key Return                     # choose the club: the club list has the focus
-  sleep 0.5
-  xdotool key Return                     # add the athlete
-  wait_for test "$(stat -c %s "$entries")" -ge 152
+  xdotool key Return                     # add the athlete: the roster has the focus now
+  wait_for size_at_least 152
   kill "$app"
   wait "$app" || true
   exit 0
 fi
-import -frame -window "$wid" "$shots/club-selection.png"
-
 # The window manager's frame, not only the client area, stands in the middle of the screen (the
 # frame becomes known a moment after the window appears).
 centred() {
@@ -76,38 +86,35 @@ if ! wait_for centred; then
   echo "the framed window ($fw x $fh) stands at $fx,$fy, not in the middle of the $sw x $sh screen" >&2
   exit 1
 fi
+painted                                  # the club list and the frame
+import -frame -window "$wid" "$shots/club-selection.png"
 
 if [[ $scenario == edit ]]; then
   xdotool key Return                     # choose the club
-  sleep 0.5
-  xdotool key Return                     # add the athlete
-  wait_for test "$(stat -c %s "$entries")" -ge 152
+  xdotool key Return                     # add the athlete: the roster has the focus now
+  wait_for size_at_least 152
   xdotool key Return                     # give the entry its discipline
-  wait_for test "$(byte_at 125)" = 3
-  sleep 0.3
+  wait_for byte_is 125 3
+  painted                                # the discipline in the grid
   import -frame -window "$wid" "$shots/entry-editing.png"
 
   xdotool key alt+v                      # the listing, opened by the desktop
   wait_for test -s "$folder/xdg-open.calls"
   xdotool mousemove --window "$wid" 487 430 click 1   # the mail route "Outlook"
-  sleep 0.3
-  xdotool key alt+e                      # hand the entries file to the mail client
+  xdotool key alt+e                      # hand the entries file to the mail client on it
   wait_for test -s "$folder/xdg-email.calls"
-  sleep 0.3
-  xdotool key alt+e                      # the button is disabled now: nothing happens
-  sleep 0.5
+  # The button is disabled now: nothing happens. The test reads xdg-email.calls once the program
+  # has ended, and the program ends only with the key after this one.
+  xdotool key alt+e
 fi
 
 if [[ $scenario == mail ]]; then
   xdotool key Return                     # choose the club
-  sleep 0.5
   xdotool key alt+e                      # the mailto route
   wait_for test -s "$folder/xdg-open.calls"
   xdotool mousemove --window "$wid" 487 430 click 1   # the mail route "Outlook"
-  sleep 0.3
   xdotool key alt+e
   wait_for test -s "$folder/xdg-email.calls"
-  sleep 0.3
 fi
 
 # The window has long had its first activation; making sure it has the focus now keeps a busy
@@ -118,11 +125,7 @@ if [[ $scenario == edit || $scenario == mail ]]; then
 else
   xdotool key --clearmodifiers alt+F4
 fi
-for _ in $(seq 200); do
-  kill -0 "$app" 2>/dev/null || break
-  sleep 0.05
-done
-if kill -0 "$app" 2>/dev/null; then
+if ! wait_for program_ended; then
   echo "the program did not end after Alt+F4 or Enter on Návrat" >&2
   kill "$app"
   exit 1

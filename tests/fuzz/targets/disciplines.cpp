@@ -13,6 +13,7 @@
 #include "fuzz/support/grid_rig.h"
 #include "fuzz/support/memory_file_api.h"
 #include "fuzz/support/raw_fields.h"
+#include "ui/value_lines.h"
 
 using namespace torvena;
 using namespace torvena::fuzz;
@@ -27,17 +28,9 @@ struct Discipline {
     std::string code, name, category, valueLine, listLine;
 };
 
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
-bool sameKey(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upperAscii(a[i]) != upperAscii(b[i]))
-            return false;
-    return true;
-}
+// Keys match with the letter case of every Windows-1250 letter ignored (the rule the look-up
+// lists share; tests/ui proves it equal to the desktop's own).
+bool sameKey(const std::string& a, const std::string& b) { return upperCp1250(a) == upperCp1250(b); }
 
 } // namespace
 
