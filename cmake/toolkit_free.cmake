@@ -2,7 +2,7 @@
 # when the build is configured, so that a Qt dependency slipping into the core fails at once.
 set(TORVENA_TOOLKIT_FREE
   torvena_data torvena_sort torvena_platform_api torvena_controls torvena_mail torvena_editing torvena_output
-  torvena_form)
+  torvena_form form_logic_tests)
 
 function(torvena_collect_links target out)
   set(seen ${${out}})

@@ -101,6 +101,8 @@ TEST(MailTexts, TheClubSubjectLosesOnlyItsTrailingSpaces)
     EXPECT_EQ(mailSubject("AB C      ", "Memorial  "), cp("prihláška AB C na Memorial  "));
     EXPECT_EQ(mailSubject("          ", "X"), cp("prihláška na X"));
     EXPECT_EQ(clubMailSubject(""), cp("prihláška"));
+    // A control character of the race texts (NUL, CR, LF, tab) is a space, on both routes alike.
+    EXPECT_EQ(mailSubject("ABC", std::string("a\0b\r\nc\td", 8)), cp("prihláška ABC na a b  c d"));
     EXPECT_EQ(mailBody("/r/odd_torvena.dat"), "K správe pripojte súbor /r/odd_torvena.dat a správu odošlite.");
 }
 
