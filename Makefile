@@ -12,6 +12,7 @@ run: sample
 test: check
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory fuzz-smoke
+	$(MAKE) --no-print-directory test-windows
 
 # The quick run: the normal build and every test in it, no sanitizer build, no fuzzing.
 check: build
@@ -80,3 +81,16 @@ fuzz-smoke: fuzz-build
 	bash tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SMOKE_SECONDS)
 fuzz-corpus: build
 	$(BUILD)/fuzz-corpus-writer tests/fuzz/corpus
+
+# The Windows build (MinGW-w64, the windows preset) in build-windows/: the toolkit-free core and the
+# test suites that run on Windows as they stand, each an .exe that `make test-windows` runs under
+# Wine in a Wine prefix of its own, removed afterwards.
+WINDOWS_BUILD ?= build-windows
+.PHONY: windows test-windows
+windows: setup
+	cmake --preset windows -B $(WINDOWS_BUILD)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+test-windows: windows
+	@prefix=$$(mktemp -d /tmp/torvena-wine-XXXXXX); \
+	WINEPREFIX=$$prefix WINEDEBUG=-all ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS); rc=$$?; \
+	WINEPREFIX=$$prefix wineserver -k 2>/dev/null; rm -rf "$$prefix"; exit $$rc

@@ -1,0 +1,55 @@
+# Included by the top-level CMakeLists.txt when cross-building for Windows (cmake/mingw-w64.cmake):
+# the toolkit-free core and the test suites that need nothing of the desktop, as .exe files that
+# run under Wine. GoogleTest is built from Debian's sources (googletest) with the same compiler.
+enable_testing()
+set(TORVENA_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources, built for Windows")
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(${TORVENA_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+add_subdirectory(src/data)
+add_subdirectory(src/sort)
+add_subdirectory(src/platform)
+add_subdirectory(src/ui)
+add_subdirectory(src/mail)
+add_subdirectory(src/editing)
+add_subdirectory(src/output)
+add_subdirectory(src/form)
+
+# The suites that run on Windows as they stand.
+add_library(torvena_test_support STATIC
+  tests/support/faulty_file_api.cpp
+  tests/support/record_bytes.cpp
+  tests/support/memory_registry.cpp
+  tests/support/mailto_fields.cpp)
+target_include_directories(torvena_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(torvena_test_support PUBLIC torvena_data torvena_platform_api PRIVATE torvena_warnings)
+
+add_library(torvena_fuzz_support STATIC
+  tests/fuzz/support/memory_file_api.cpp
+  tests/fuzz/support/memory_controls.cpp
+  tests/fuzz/support/grid_rig.cpp)
+target_include_directories(torvena_fuzz_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(torvena_fuzz_support PUBLIC torvena_controls torvena_editing torvena_output torvena_data
+  torvena_sort torvena_test_support PRIVATE torvena_warnings)
+
+add_library(torvena_mapi_recorder STATIC tests/mail/recording_mapi.cpp)
+target_include_directories(torvena_mapi_recorder PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(torvena_mapi_recorder PUBLIC torvena_platform_api PRIVATE torvena_warnings)
+
+function(torvena_windows_tests name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE torvena_test_support GTest::gtest_main torvena_warnings)
+  add_test(NAME windows.${name} COMMAND wine ${CMAKE_BINARY_DIR}/${name}.exe)
+endfunction()
+
+file(GLOB TORVENA_SORT_TESTS ${PROJECT_SOURCE_DIR}/tests/sort/*.cpp)
+torvena_windows_tests(sort_tests ${TORVENA_SORT_TESTS})
+target_link_libraries(sort_tests PRIVATE torvena_sort)
+
+torvena_windows_tests(mail_tests
+  tests/mail/error_text_test.cpp tests/mail/default_profile_test.cpp tests/mail/send_test.cpp tests/mail/message_test.cpp)
+target_link_libraries(mail_tests PRIVATE torvena_mail torvena_mapi_recorder)
+
+torvena_windows_tests(form_logic_tests tests/form/form_logic_tests.cpp)
+target_link_libraries(form_logic_tests PRIVATE torvena_form torvena_fuzz_support torvena_mapi_recorder)
