@@ -53,3 +53,9 @@ target_link_libraries(mail_tests PRIVATE torvena_mail torvena_mapi_recorder)
 
 torvena_windows_tests(form_logic_tests tests/form/form_logic_tests.cpp)
 target_link_libraries(form_logic_tests PRIVATE torvena_form torvena_fuzz_support torvena_mapi_recorder)
+
+torvena_windows_tests(editing_tests tests/editing/line_layouts_test.cpp)
+target_link_libraries(editing_tests PRIVATE torvena_editing)
+
+torvena_windows_tests(platform_win32_tests tests/platform/win32_code_page_test.cpp)
+target_link_libraries(platform_win32_tests PRIVATE torvena_platform_win32)
