@@ -18,6 +18,8 @@ add_subdirectory(src/form)
 
 # The suites that run on Windows as they stand.
 add_library(torvena_test_support STATIC
+  tests/support/temp_folder.cpp
+  tests/support/file_bytes.cpp
   tests/support/faulty_file_api.cpp
   tests/support/record_bytes.cpp
   tests/support/memory_registry.cpp
@@ -59,3 +61,7 @@ target_link_libraries(editing_tests PRIVATE torvena_editing)
 
 torvena_windows_tests(platform_win32_tests tests/platform/win32_code_page_test.cpp)
 target_link_libraries(platform_win32_tests PRIVATE torvena_platform_win32)
+
+torvena_windows_tests(output_tests tests/output/listing_test.cpp tests/output/text_file_test.cpp
+  tests/output/rtf_text_test.cpp tests/output/output_fixtures.cpp)
+target_link_libraries(output_tests PRIVATE torvena_output torvena_controls)

@@ -1,6 +1,7 @@
 #include "output_fixtures.h"
 
 #include "data/text_fields.h"
+#include "support/file_bytes.h"
 #include "support/record_bytes.h"
 
 #include <algorithm>
@@ -32,11 +33,7 @@ void writeBytes(const std::string& path, const std::string& bytes)
         throw std::runtime_error("cannot write " + path);
 }
 
-void makeReadOnly(const std::string& path)
-{
-    if (::chmod(path.c_str(), 0444) != 0)
-        throw std::runtime_error("cannot change the mode of " + path);
-}
+void makeReadOnly(const std::string& path) { test::removeWriteBits(path); }
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <filesystem>
 #include <stdexcept>
-#include <sys/stat.h>
 
 namespace torvena::test {
 
@@ -39,17 +39,19 @@ std::string readFile(const std::string& path)
 
 bool fileExists(const std::string& path)
 {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
 void removeWriteBits(const std::string& path)
 {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        fail("cannot stat", path);
-    if (::chmod(path.c_str(), st.st_mode & 07777 & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) != 0)
-        fail("cannot chmod", path);
+    // On Windows this makes a file read-only (its attribute); a folder keeps its rights there.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove, ec);
+    if (ec)
+        fail("cannot take the write bits of", path);
 }
 
 } // namespace torvena::test

@@ -1,12 +1,9 @@
 #include "support/temp_folder.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <chrono>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <vector>
 
 namespace torvena::test {
 
@@ -22,23 +19,29 @@ void makeRemovable(const fs::path& p)
     const fs::file_status st = fs::symlink_status(p, ec);
     if (ec || fs::is_symlink(st))
         return;
-    if (fs::is_directory(st)) {
-        ::chmod(p.c_str(), 0700);
+    fs::permissions(p, fs::perms::owner_all, fs::perm_options::add, ec);
+    if (fs::is_directory(st))
         for (const fs::directory_entry& e : fs::directory_iterator(p, ec))
             makeRemovable(e.path());
-    } else {
-        ::chmod(p.c_str(), 0600);
-    }
 }
 
 } // namespace
 
 TempFolder::TempFolder()
 {
-    std::vector<char> name(std::begin("/tmp/torvena-test-XXXXXX"), std::end("/tmp/torvena-test-XXXXXX"));
-    if (::mkdtemp(name.data()) == nullptr)
-        throw std::runtime_error(std::string("mkdtemp failed: ") + std::strerror(errno));
-    path_ = name.data();
+    // A new folder of a name nobody else has, in the system's folder for temporary files.
+    std::mt19937_64 random(std::random_device{}() ^ std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const fs::path base = fs::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate = base / ("torvena-test-" + std::to_string(random() % 1000000000000ULL));
+        std::error_code ec;
+        if (fs::create_directory(candidate, ec)) {
+            fs::permissions(candidate, fs::perms::owner_all, fs::perm_options::replace, ec);
+            path_ = candidate.generic_string();
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a temporary folder in " + base.string());
 }
 
 TempFolder::~TempFolder()
