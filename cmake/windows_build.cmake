@@ -42,7 +42,7 @@ target_link_libraries(torvena_mapi_recorder PUBLIC torvena_platform_api PRIVATE 
 function(torvena_windows_tests name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE torvena_test_support GTest::gtest_main torvena_warnings)
-  add_test(NAME windows.${name} COMMAND wine ${CMAKE_BINARY_DIR}/${name}.exe)
+  add_test(NAME windows.${name} COMMAND wine ${CMAKE_BINARY_DIR}/${name}.exe ${TORVENA_WINDOWS_ARGS_${name}})
 endfunction()
 
 file(GLOB TORVENA_SORT_TESTS ${PROJECT_SOURCE_DIR}/tests/sort/*.cpp)
@@ -65,3 +65,12 @@ target_link_libraries(platform_win32_tests PRIVATE torvena_platform_win32)
 torvena_windows_tests(output_tests tests/output/listing_test.cpp tests/output/text_file_test.cpp
   tests/output/rtf_text_test.cpp tests/output/output_fixtures.cpp)
 target_link_libraries(output_tests PRIVATE torvena_output torvena_controls)
+
+# The data suite but for the parts about POSIX itself (errno codes, fork, the system's lock table),
+# and two cases of POSIX file systems that Windows does not have: a folder whose permission bits
+# forbid new files, and names that differ in letter case only (Windows finds "VD00.DAT" itself).
+set(TORVENA_WINDOWS_ARGS_data_tests
+  "--gtest_filter=-EntriesFileTest.CannotCreateInAFolderWithoutWriteBits:OrganiserFileNames.AMissingExactNameIsFoundAsTheOneNameThatDiffersInLetterCaseOnly")
+torvena_windows_tests(data_tests tests/data/records_test.cpp tests/data/record_file_test.cpp
+  tests/data/organiser_files_test.cpp tests/data/entries_file_test.cpp tests/data/text_fields_test.cpp)
+target_link_libraries(data_tests PRIVATE torvena_data)
