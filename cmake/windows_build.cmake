@@ -72,5 +72,6 @@ target_link_libraries(output_tests PRIVATE torvena_output torvena_controls)
 set(TORVENA_WINDOWS_ARGS_data_tests
   "--gtest_filter=-EntriesFileTest.CannotCreateInAFolderWithoutWriteBits:OrganiserFileNames.AMissingExactNameIsFoundAsTheOneNameThatDiffersInLetterCaseOnly")
 torvena_windows_tests(data_tests tests/data/records_test.cpp tests/data/record_file_test.cpp
-  tests/data/organiser_files_test.cpp tests/data/entries_file_test.cpp tests/data/text_fields_test.cpp)
+  tests/data/organiser_files_test.cpp tests/data/entries_file_test.cpp tests/data/text_fields_test.cpp
+  tests/data/entries_lock_test.cpp)
 target_link_libraries(data_tests PRIVATE torvena_data)
