@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include "data/errors.h"
+#include "data/organiser_files.h"
 #include "data_text.h"
 #include "output/listing.h"
 #include "output/rtf_text.h"
@@ -16,17 +17,6 @@ std::string_view baseName(std::string_view path)
 {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
 }
 
 std::string wholeFile(FileApi& api, const std::string& path)

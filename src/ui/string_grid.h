@@ -24,7 +24,6 @@ public:
         QString typed;
         bool hasTyped = false;
     };
-    using Row = std::array<Cell, Columns>;
 
     explicit GridModel(QObject* parent = nullptr);
 

@@ -1,6 +1,5 @@
-// The entries file's lock where the system has no table of waiting lock requests to look at
-// (Windows; on Linux entries_sharing_test watches /proc/locks): a change waits while another handle
-// holds the lock, and an append then takes the number after the record the other one appended.
+// The entries file's lock: a change waits while another handle holds the lock, and an append then
+// takes the number after the record the other one appended.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,10 +12,41 @@
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
+#ifdef __linux__
+#include <fstream>
+#include <sys/stat.h>
+#endif
+
 namespace torvena {
 namespace {
 
-TEST(EntriesFileLock, AChangeWaitsWhileAnotherHandleHoldsTheLock)
+// Waits until the append in flight is waiting for the lock of the file at `path`; false when it
+// did not come to wait. Linux shows waiting requests in its lock table (by the file's inode);
+// where the system has no such table, the append gets the time it needs to reach the lock.
+bool anAppendWaitsForTheLockOf(const std::string& path, const std::atomic<bool>& done)
+{
+#ifdef __linux__
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    const std::string inode = ":" + std::to_string(st.st_ino) + " ";
+    for (int i = 0; i < 500; ++i) {
+        std::ifstream locks("/proc/locks");
+        for (std::string line; std::getline(locks, line);)
+            if (line.find("->") != std::string::npos && line.find("OFDLCK") != std::string::npos &&
+                line.find(inode) != std::string::npos)
+                return !done;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+#else
+    (void)path;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return !done;
+#endif
+}
+
+TEST(EntriesFileLock, AnAppendWaitsForAnotherHandlesLockAndTakesTheNextNumber)
 {
     test::TempFolder folder;
     const std::string path = folder.file(EntriesFileName);
@@ -26,6 +56,7 @@ TEST(EntriesFileLock, AChangeWaitsWhileAnotherHandleHoldsTheLock)
     entries.open();
     ASSERT_EQ(entries.appendEntry(1, "First", "2010", "A"), 1);
 
+    // The other program holds the lock while it appends record 2.
     FileApi& api = posixFileApi();
     FileApi::Handle other = FileApi::NoHandle;
     ASSERT_EQ(api.openReadWrite(path, other, FileApi::Links::Refuse), 0);
@@ -37,9 +68,7 @@ TEST(EntriesFileLock, AChangeWaitsWhileAnotherHandleHoldsTheLock)
         got = entries.appendEntry(3, "Mine", "2011", "A");
         done = true;
     });
-    // However long the other handle holds the lock, the append does not get past it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(done) << "the append did not wait for the lock";
+    EXPECT_TRUE(anAppendWaitsForTheLockOf(path, done)) << "the append did not wait for the lock";
 
     std::string theirs(76, '\0');
     theirs[8] = 6;

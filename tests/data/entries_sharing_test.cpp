@@ -2,8 +2,6 @@
 // clubs: neither loses an entry of the other, however their changes interleave.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -12,7 +10,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 #include "data/entries_file.h"
@@ -204,71 +201,6 @@ TEST(SharedEntriesFile, AFileMadeByAnotherProgramAMomentAgoIsOpenedAsItIs)
     EXPECT_EQ(readFile(path), theirs);
     entries.open();
     EXPECT_EQ(entries.appendEntry(7, "Next", "2010", "A"), 2);
-}
-
-// True once the system's lock table shows a request waiting for a lock of the file at `path`
-// (the table names a file by its device and inode; other programs' locks are left out).
-bool someoneWaitsForALockOf(const std::string& path)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return false;
-    const std::string inode = ":" + std::to_string(st.st_ino) + " ";
-    std::ifstream locks("/proc/locks");
-    std::string line;
-    while (std::getline(locks, line))
-        if (line.find("->") != std::string::npos && line.find("OFDLCK") != std::string::npos &&
-            line.find(inode) != std::string::npos)
-            return true;
-    return false;
-}
-
-TEST(SharedEntriesFile, AnAppendWaitsForAnotherProgramsChangeAndTakesTheNextNumber)
-{
-    TempFolder folder;
-    const std::string path = folder.file(EntriesFileName);
-    TRaceHeaderRec race{};
-    EntriesFile entries(posixFileApi(), path, race);
-    entries.createIfMissing();
-    entries.open();
-    ASSERT_EQ(entries.appendEntry(1, "First", "2010", "A"), 1);
-
-    // The other program holds the lock while it appends record 2.
-    FileApi& api = posixFileApi();
-    FileApi::Handle other = FileApi::NoHandle;
-    ASSERT_EQ(api.openReadWrite(path, other, FileApi::Links::Refuse), 0);
-    ASSERT_EQ(api.lock(other), 0);
-    ASSERT_FALSE(someoneWaitsForALockOf(path));
-
-    std::atomic<bool> done{false};
-    std::int32_t got = -1;
-    std::thread mine([&] {
-        got = entries.appendEntry(3, "Mine", "2011", "A");
-        done = true;
-    });
-    bool waiting = false;
-    for (int i = 0; i < 500 && !waiting; ++i) {
-        waiting = someoneWaitsForALockOf(path);
-        if (!waiting)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(waiting) << "the append did not wait for the lock";
-    EXPECT_FALSE(done);
-
-    std::string theirs(Rec, '\0');
-    theirs[8] = 6;
-    std::memcpy(&theirs[9], "Theirs", 6);
-    std::size_t written = 0;
-    ASSERT_EQ(api.writeAt(other, 2 * Rec, theirs.data(), Rec, written), 0);
-    ASSERT_EQ(api.unlock(other), 0);
-    mine.join();
-    api.close(other);
-
-    EXPECT_EQ(got, 3);
-    const std::string bytes = readFile(path);
-    ASSERT_EQ(bytes.size(), 4 * Rec);
-    EXPECT_EQ(bytes.substr(2 * Rec, Rec), theirs);
-    EXPECT_EQ(textAt(bytes, 3 * Rec + 8).substr(0, 4), "Mine");
 }
 
 } // namespace

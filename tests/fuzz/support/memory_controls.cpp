@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "data/errors.h"
-#include "fuzz/support/fuzz_check.h"
 
 namespace torvena::fuzz {
 
