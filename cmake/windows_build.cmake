@@ -15,6 +15,8 @@ add_subdirectory(src/mail)
 add_subdirectory(src/editing)
 add_subdirectory(src/output)
 add_subdirectory(src/form)
+# The Windows skin: the native window, Torvena.exe.
+add_subdirectory(src/win32)
 
 # The suites that run on Windows as they stand.
 add_library(torvena_test_support STATIC
@@ -75,3 +77,12 @@ torvena_windows_tests(data_tests tests/data/records_test.cpp tests/data/record_f
   tests/data/organiser_files_test.cpp tests/data/entries_file_test.cpp tests/data/text_fields_test.cpp
   tests/data/entries_lock_test.cpp)
 target_link_libraries(data_tests PRIVATE torvena_data)
+
+# The Windows services' tests (MessageBoxW, the registry, ShellExecuteW, MAPI32.DLL), the data tool
+# for Windows, and the package.
+include(tests/platform/windows_services.cmake OPTIONAL)
+include(tools/windows.cmake OPTIONAL)
+include(cmake/windows_package.cmake OPTIONAL)
+if(TARGET torvena_win32_window AND TARGET torvena-sample)
+  include(tests/win32/windows_tests.cmake)
+endif()

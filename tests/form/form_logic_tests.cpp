@@ -8,6 +8,7 @@
 
 #include "data/records.h"
 #include "form/form_logic.h"
+#include "form/race_fixture.h"
 #include "fuzz/support/memory_controls.h"
 #include "fuzz/support/memory_file_api.h"
 #include "mail/recording_mapi.h"
@@ -88,18 +89,6 @@ public:
     void endProgram() override { ++ended; }
     mapi::ULONG_PTR nativeHandle() const override { return 0x5150; }
 };
-
-// The race folder "race": two disciplines, two clubs, three athletes.
-void writeRace(MemoryFileApi& files)
-{
-    files.put("race/vd00.dat", RecordBytes(292).text(0, 40, "Beh").text(41, 20, "Zilina").text(103, 10, "1.5.").text(114, 10, "2.5."));
-    files.put("race/vd01.dat", std::string(RecordBytes(76).text(0, 3, "1").text(4, 20, "100 m").text(25, 30, "ziaci")) +
-                                   std::string(RecordBytes(76).text(0, 3, "LJ").text(4, 20, "dialka").text(25, 30, "ziacky")));
-    files.put("race/vd04.dat", std::string(RecordBytes(52).text(0, 10, "ZIL").text(11, 40, "SK Zilina")) +
-                                   std::string(RecordBytes(52).text(0, 10, "BA").text(11, 40, "AK Bratislava")));
-    files.put("race/vd06.dat", std::string(RecordBytes(48).text(0, 20, "Novak Peter").text(21, 8, "2010").text(31, 10, "ZIL").i32(44, 11)) +
-                                   std::string(RecordBytes(48).text(0, 20, "Kovac Jan").text(21, 8, "2011").text(31, 10, "BA").i32(44, 21)));
-}
 
 // The form's logic over its sixteen controls in memory.
 struct LogicRig {

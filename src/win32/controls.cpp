@@ -1,0 +1,419 @@
+#include "win32/controls.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "data/errors.h"
+
+namespace torvena::win32 {
+
+namespace {
+
+constexpr wchar_t PanelClass[] = L"TorvenaPanel";
+constexpr UINT_PTR SubclassId = 1;
+
+HINSTANCE instanceOf(HWND window) { return HINSTANCE(::GetWindowLongPtrW(window, GWLP_HINSTANCE)); }
+
+HWND createChild(DWORD exStyle, const wchar_t* cls, const wchar_t* text, DWORD style, HWND parent, int id)
+{
+    return ::CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0, 0, 0, parent,
+                             HMENU(INT_PTR(id)), instanceOf(parent), nullptr);
+}
+
+LRESULT CALLBACK listBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    LRESULT result = 0;
+    if (reinterpret_cast<ListBox*>(data)->onMessage(message, wParam, lParam, result))
+        return result;
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
+// The key message the dialog manager asks about, when it asks about one.
+const MSG* askedAbout(LPARAM lParam) { return reinterpret_cast<const MSG*>(lParam); }
+
+bool isEnter(const MSG* msg, UINT message)
+{
+    return msg && msg->message == message && msg->wParam == (message == WM_CHAR ? WPARAM('\r') : WPARAM(VK_RETURN));
+}
+
+bool modifierDown() { return (::GetKeyState(VK_SHIFT) | ::GetKeyState(VK_CONTROL) | ::GetKeyState(VK_MENU)) < 0; }
+
+LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    switch (message) {
+    case WM_GETDLGCODE: {
+        const LRESULT code = ::DefSubclassProc(window, message, wParam, lParam);
+        const MSG* msg = askedAbout(lParam);
+        if (isEnter(msg, WM_KEYDOWN) || isEnter(msg, WM_CHAR))
+            return code | DLGC_WANTMESSAGE;
+        return code;
+    }
+    case WM_KEYDOWN:
+        // Enter presses the focused button; a held key does not press it again.
+        if (wParam == VK_RETURN) {
+            if ((lParam & (1 << 30)) == 0 && !modifierDown())
+                ::SendMessageW(window, BM_CLICK, 0, 0);
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (wParam == '\r')
+            return 0;
+        break;
+    case WM_NCDESTROY: ::RemoveWindowSubclass(window, buttonProc, SubclassId); break;
+    }
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC:
+        return ::SendMessageW(::GetParent(window), message, wParam, lParam);
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = ::BeginPaint(window, &ps);
+        RECT r;
+        ::GetClientRect(window, &r);
+        ::DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT);
+        ::EndPaint(window, &ps);
+        return 0;
+    }
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace
+
+std::wstring wideFromCp1250(const std::string& bytes)
+{
+    if (bytes.empty())
+        return {};
+    const int n = ::MultiByteToWideChar(1250, 0, bytes.data(), int(bytes.size()), nullptr, 0);
+    std::wstring w(std::size_t(n), L'\0');
+    ::MultiByteToWideChar(1250, 0, bytes.data(), int(bytes.size()), w.data(), n);
+    return w;
+}
+
+std::string cp1250FromWide(const std::wstring& text)
+{
+    if (text.empty())
+        return {};
+    const int n = ::WideCharToMultiByte(1250, 0, text.data(), int(text.size()), nullptr, 0, "?", nullptr);
+    std::string s(std::size_t(n), '\0');
+    ::WideCharToMultiByte(1250, 0, text.data(), int(text.size()), s.data(), n, "?", nullptr);
+    return s;
+}
+
+std::wstring wideFromUtf8(const std::string& utf8)
+{
+    if (utf8.empty())
+        return {};
+    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+    std::wstring w(std::size_t(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), w.data(), n);
+    return w;
+}
+
+void registerControlClasses(HINSTANCE instance)
+{
+    WNDCLASSEXW panel{};
+    panel.cbSize = sizeof panel;
+    panel.lpfnWndProc = panelProc;
+    panel.hInstance = instance;
+    panel.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    panel.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
+    panel.lpszClassName = PanelClass;
+    ::RegisterClassExW(&panel);
+}
+
+// ---- ListBox ------------------------------------------------------------------------------------
+
+ListBox::ListBox(HWND parent, int id, const Scale& scale, COLORREF background)
+    : WindowControl(createChild(WS_EX_CLIENTEDGE, L"LISTBOX", nullptr,
+                                WS_TABSTOP | WS_GROUP | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_NOTIFY |
+                                    LBS_NOINTEGRALHEIGHT,
+                                parent, id),
+                    scale),
+      background_(background), brush_(::CreateSolidBrush(background))
+{
+    ::SetWindowSubclass(handle(), listBoxProc, SubclassId, DWORD_PTR(this));
+}
+
+void ListBox::setLineFont(HFONT font, int lineHeight)
+{
+    font_ = font;
+    ::SendMessageW(handle(), LB_SETITEMHEIGHT, 0, lineHeight);
+    ::InvalidateRect(handle(), nullptr, TRUE);
+}
+
+void ListBox::addLine(const std::string& line)
+{
+    if (key_) {
+        std::string key = key_(line);
+        if (batch_ > 0)
+            gathered_.push_back({std::move(key), line});
+        else
+            insertSorted(std::move(key), line);
+        return;
+    }
+    lines_.push_back(line);
+    if (batch_ == 0)
+        ::SendMessageW(handle(), LB_INSERTSTRING, WPARAM(-1), 0);
+}
+
+void ListBox::endUpdate()
+{
+    if (batch_ == 0 || --batch_ > 0)
+        return;
+    std::vector<Gathered> lines = std::move(gathered_);
+    gathered_.clear();
+    if (!lines.empty()) {
+        // In key order, equal keys in the order they came: each goes where it would have gone on
+        // its own. The sorted run is merged in one pass instead of one insertion per line.
+        std::stable_sort(lines.begin(), lines.end(), [](const Gathered& a, const Gathered& b) { return a.key < b.key; });
+        std::vector<std::string> mergedLines;
+        std::vector<std::string> mergedKeys;
+        mergedLines.reserve(lines_.size() + lines.size());
+        mergedKeys.reserve(lines_.size() + lines.size());
+        std::size_t i = 0;
+        for (Gathered& g : lines) {
+            while (i < keys_.size() && !(g.key < keys_[i])) {
+                mergedLines.push_back(std::move(lines_[i]));
+                mergedKeys.push_back(std::move(keys_[i]));
+                ++i;
+            }
+            mergedLines.push_back(std::move(g.line));
+            mergedKeys.push_back(std::move(g.key));
+        }
+        for (; i < keys_.size(); ++i) {
+            mergedLines.push_back(std::move(lines_[i]));
+            mergedKeys.push_back(std::move(keys_[i]));
+        }
+        lines_ = std::move(mergedLines);
+        keys_ = std::move(mergedKeys);
+    }
+    const int selected = itemIndex();
+    ::SendMessageW(handle(), LB_SETCOUNT, lines_.size(), 0);
+    if (selected >= 0)
+        setItemIndex(selected);
+    ::InvalidateRect(handle(), nullptr, TRUE);
+}
+
+void ListBox::insertSorted(std::string key, std::string line)
+{
+    const auto at = std::upper_bound(keys_.begin(), keys_.end(), key);
+    const auto row = at - keys_.begin();
+    keys_.insert(at, std::move(key));
+    lines_.insert(lines_.begin() + row, std::move(line));
+    ::SendMessageW(handle(), LB_INSERTSTRING, WPARAM(row), 0);
+}
+
+std::string ListBox::line(int index) const
+{
+    if (index < 0 || std::size_t(index) >= lines_.size())
+        throw ListIndexError(index);
+    return lines_[std::size_t(index)];
+}
+
+int ListBox::itemIndex() const { return int(::SendMessageW(handle(), LB_GETCURSEL, 0, 0)); }
+
+void ListBox::setItemIndex(int index)
+{
+    if (index < 0 || std::size_t(index) >= lines_.size())
+        index = -1;
+    ::SendMessageW(handle(), LB_SETCURSEL, WPARAM(index), 0);
+}
+
+void ListBox::draw(const DRAWITEMSTRUCT& item) const
+{
+    HDC dc = item.hDC;
+    RECT r = item.rcItem;
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    if (item.itemID != UINT(-1) && item.itemID < lines_.size()) {
+        ::SetBkColor(dc, selected ? ::GetSysColor(COLOR_HIGHLIGHT) : background_);
+        ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        HGDIOBJ old = ::SelectObject(dc, font_ ? font_ : ::GetStockObject(ANSI_FIXED_FONT));
+        const std::wstring text = wideFromCp1250(lines_[item.itemID]);
+        ::ExtTextOutW(dc, r.left + scale().px(2), r.top, ETO_OPAQUE | ETO_CLIPPED, &r, text.data(), UINT(text.size()),
+                      nullptr);
+        ::SelectObject(dc, old);
+    } else {
+        ::FillRect(dc, &r, brush_);
+    }
+    if (item.itemState & ODS_FOCUS)
+        ::DrawFocusRect(dc, &r);
+}
+
+bool ListBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    switch (message) {
+    case WM_GETDLGCODE: {
+        result = ::DefSubclassProc(handle(), message, wParam, lParam);
+        const MSG* msg = askedAbout(lParam);
+        if (isEnter(msg, WM_KEYDOWN) || isEnter(msg, WM_CHAR))
+            result |= DLGC_WANTMESSAGE;
+        return true;
+    }
+    case WM_KEYDOWN:
+        if (onKeyDown)
+            onKeyDown(int(wParam));
+        if (wParam == VK_RETURN) {
+            result = 0;
+            return true;
+        }
+        return false;
+    case WM_CHAR:
+        if (wParam == '\r') {
+            result = 0;
+            return true;
+        }
+        return false;
+    case WM_LBUTTONDBLCLK:
+        result = ::DefSubclassProc(handle(), message, wParam, lParam);
+        if (onDblClick)
+            onDblClick();
+        return true;
+    case WM_NCDESTROY:
+        ::RemoveWindowSubclass(handle(), listBoxProc, SubclassId);
+        ::DeleteObject(brush_);
+        brush_ = nullptr;
+        return false;
+    }
+    return false;
+}
+
+ListBox::LineKey slovakLineOrder()
+{
+    return [](const std::string& line) {
+        const std::wstring text = wideFromCp1250(line);
+        const DWORD flags = LCMAP_SORTKEY | NORM_IGNORECASE;
+        const int n = ::LCMapStringEx(L"sk-SK", flags, text.c_str(), int(text.size()), nullptr, 0, nullptr, nullptr, 0);
+        if (n <= 0)
+            return std::string(line);
+        std::string key(std::size_t(n), '\0');
+        ::LCMapStringEx(L"sk-SK", flags, text.c_str(), int(text.size()), reinterpret_cast<LPWSTR>(key.data()), n,
+                        nullptr, nullptr, 0);
+        // The key ends with its zero byte, which orders nothing.
+        while (!key.empty() && key.back() == '\0')
+            key.pop_back();
+        return key;
+    };
+}
+
+// ---- Label ----------------------------------------------------------------------------------------
+
+Label::Label(HWND parent, int id, const Scale& scale, COLORREF colour)
+    : WindowControl(createChild(0, L"STATIC", nullptr, SS_OWNERDRAW, parent, id), scale), colour_(colour)
+{
+}
+
+void Label::setCaption(const std::string& caption)
+{
+    caption_ = caption;
+    ::InvalidateRect(handle(), nullptr, TRUE);
+}
+
+void Label::draw(const DRAWITEMSTRUCT& item) const
+{
+    HDC dc = item.hDC;
+    RECT r = item.rcItem;
+    ::FillRect(dc, &r, ::GetSysColorBrush(COLOR_BTNFACE));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, colour_);
+    HGDIOBJ old = ::SelectObject(dc, font_ ? font_ : ::GetStockObject(DEFAULT_GUI_FONT));
+    const std::wstring text = wideFromCp1250(caption_);
+    ::DrawTextW(dc, text.c_str(), int(text.size()), &r, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    ::SelectObject(dc, old);
+}
+
+// ---- RadioGroup -----------------------------------------------------------------------------------
+
+RadioGroup::RadioGroup(HWND parent, int firstId, const Scale& scale, const wchar_t* caption,
+                       const std::vector<std::wstring>& items)
+    : frame_(createChild(0, L"BUTTON", caption, BS_GROUPBOX, parent, firstId), scale), scale_(scale)
+{
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items_.push_back(createChild(0, L"BUTTON", items[i].c_str(), BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0),
+                                     parent, firstId + 1 + int(i)));
+    setItemIndex(-1);
+}
+
+int RadioGroup::itemIndex() const
+{
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (::SendMessageW(items_[i], BM_GETCHECK, 0, 0) == BST_CHECKED)
+            return int(i);
+    return -1;
+}
+
+void RadioGroup::setItemIndex(int index)
+{
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        ::SendMessageW(items_[i], BM_SETCHECK, int(i) == index ? BST_CHECKED : BST_UNCHECKED, 0);
+        // One tab stop: the selected item, the first while none is.
+        const bool stop = int(i) == (index < 0 ? 0 : index);
+        LONG_PTR style = ::GetWindowLongPtrW(items_[i], GWL_STYLE);
+        style = stop ? (style | WS_TABSTOP) : (style & ~LONG_PTR(WS_TABSTOP));
+        ::SetWindowLongPtrW(items_[i], GWL_STYLE, style);
+    }
+}
+
+void RadioGroup::setShown(bool shown)
+{
+    frame_.setShown(shown);
+    for (HWND item : items_)
+        ::ShowWindow(item, shown ? SW_SHOWNA : SW_HIDE);
+}
+
+void RadioGroup::takeFocus()
+{
+    const int index = itemIndex();
+    ::SetFocus(items_[std::size_t(index < 0 ? 0 : index)]);
+}
+
+void RadioGroup::setUsable(bool usable)
+{
+    frame_.setUsable(usable);
+    for (HWND item : items_)
+        ::EnableWindow(item, usable ? TRUE : FALSE);
+}
+
+void RadioGroup::setBounds(const Bounds& bounds)
+{
+    frame_.setBounds(bounds);
+    place();
+}
+
+void RadioGroup::place() const
+{
+    frame_.place();
+    // The items share the frame's inside below its caption, one row each.
+    const Bounds b = frame_.bounds();
+    const int top = 15, bottom = 4;
+    const int rowHeight = items_.empty() ? 0 : (b.height - top - bottom) / int(items_.size());
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        ::MoveWindow(items_[i], scale_.px(b.left + 8), scale_.px(b.top + top + int(i) * rowHeight),
+                     scale_.px(b.width - 12), scale_.px(rowHeight), TRUE);
+}
+
+// ---- Buttons, panel, bevel ------------------------------------------------------------------------
+
+HWND createButton(HWND parent, int id, const wchar_t* caption)
+{
+    HWND button = createChild(0, L"BUTTON", caption, WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, parent, id);
+    ::SetWindowSubclass(button, buttonProc, SubclassId, 0);
+    return button;
+}
+
+HWND createPanel(HWND parent, int id) { return createChild(WS_EX_CONTROLPARENT, PanelClass, nullptr, WS_CLIPCHILDREN, parent, id); }
+
+HWND createBevel(HWND parent, int id) { return createChild(0, L"STATIC", nullptr, SS_OWNERDRAW, parent, id); }
+
+} // namespace torvena::win32

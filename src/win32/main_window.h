@@ -1,0 +1,79 @@
+#pragma once
+// The program's one window on Windows: the sixteen controls of the form as native windows at
+// their places (given at 96 dpi, scaled for the monitor), their events routed to the form's logic,
+// and the window's life (creation, first activation, end) as the logic expects it.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "form/form_logic.h"
+#include "win32/controls.h"
+#include "win32/dpi.h"
+#include "win32/fonts.h"
+#include "win32/string_grid.h"
+
+namespace torvena::win32 {
+
+// The application title for a program file: its name without the folder and without everything
+// from the first full stop on, every letter after the first in lower case ("Torvena" for
+// "C:\Programs\TORVENA.EXE").
+std::wstring applicationTitle(const std::wstring& programPath);
+
+class MainWindow final : public FormWindow {
+public:
+    static void registerClass(HINSTANCE instance);
+
+    // Creates the window and its controls, hidden, and runs the form's creation.
+    MainWindow(HINSTANCE instance, Services services);
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    HWND handle() const { return window_; }
+    FormLogic& logic() { return *logic_; }
+
+    // Shows the window centred on the desktop (maximized or minimized when the program was
+    // started so) and asks for the focus.
+    void show(int showCommand);
+    // Runs the form's end and destroys the window; after the event loop.
+    void close();
+
+    // Routes the message to the dialog manager (Tab, access keys, arrows in the radio group).
+    bool preTranslate(MSG& msg);
+
+    void endProgram() override;
+    mapi::ULONG_PTR nativeHandle() const override { return mapi::ULONG_PTR(window_); }
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void createControls();
+    void applyFonts();
+    void placeControls();
+    void anchorPanel();
+    void command(int id, int code);
+    void draw(const DRAWITEMSTRUCT& item);
+    void addHint(HWND button, const wchar_t* hint);
+
+    HINSTANCE instance_;
+    HWND window_ = nullptr;
+    Scale scale_;
+    ChosenFont formFont_, boldFont_, lineFont_;
+    HWND tooltips_ = nullptr;
+    HWND savedFocus_ = nullptr;
+
+    WindowControl<IControl> pnlTorvena_, Bevel1_;
+    std::unique_ptr<StringGrid> strGrTorvena_;
+    WindowControl<IControl> btnZrus_, btnTried_, btnVypis_, btnNavrat_, btnMail_;
+    std::unique_ptr<ListBox> lbxSupiska_, lbxDisc_, lbxOddiely_;
+    std::unique_ptr<Label> lbPreteky_, lbOddiel_;
+    ValueList VListDisc_, VListOdd_;
+    std::unique_ptr<RadioGroup> rgMail_;
+
+    std::unique_ptr<FormLogic> logic_;
+    bool closed_ = false;
+};
+
+} // namespace torvena::win32

@@ -1,0 +1,83 @@
+// The program's entry on Windows: the system's own services behind the form's interfaces, the one
+// window, and the event loop.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "data/file_api.h"
+#include "platform/win32_dialogs.h"
+#include "platform/win32_mapi.h"
+#include "platform/win32_registry.h"
+#include "platform/win32_shell.h"
+#include "win32/controls.h"
+#include "win32/main_window.h"
+#include "win32/string_grid.h"
+
+namespace {
+
+std::wstring programPath()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        if (n < path.size()) {
+            path.resize(n);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+std::string utf8(const std::wstring& w)
+{
+    if (w.empty())
+        return {};
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(std::size_t(n), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
+{
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    torvena::win32::registerControlClasses(instance);
+    torvena::win32::StringGrid::registerClass(instance);
+    torvena::win32::MainWindow::registerClass(instance);
+
+    const std::string title = utf8(torvena::win32::applicationTitle(programPath()));
+    torvena::Win32Dialogs dialogs;
+    torvena::Win32Shell shell([&dialogs, &title](const std::string& text) { dialogs.showError(title, text); });
+    const torvena::Win32Registry registry;
+    torvena::Services services{torvena::posixFileApi(), dialogs, shell, torvena::win32MapiLibrary(), registry,
+                               std::string(), title};
+
+    int result = 0;
+    {
+        torvena::win32::MainWindow frmTorvena(instance, services);
+        dialogs.setOwner(frmTorvena.handle());
+        shell.setOwner(frmTorvena.handle());
+        frmTorvena.show(showCommand);
+        MSG msg;
+        BOOL got;
+        while ((got = ::GetMessageW(&msg, nullptr, 0, 0)) != 0) {
+            if (got == -1)
+                break;
+            if (frmTorvena.preTranslate(msg))
+                continue;
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        if (got != -1)
+            result = int(msg.wParam);
+        // The form's end may show a box; the window is gone from the screen by then.
+        dialogs.setOwner(nullptr);
+        frmTorvena.close();
+    }
+    return result;
+}

@@ -1,0 +1,205 @@
+#!/usr/bin/env bash
+# The Windows program in a real X window under Wine, driven by real key events only, as a club
+# user drives it. Runs inside a fresh X display (xvfb-run) with its own Wine prefix.
+#
+# Usage: run_in_wine.sh SCENARIO WORK_DIR
+#   journey   the club chosen with Enter, two athletes added with their disciplines, the rows sorted
+#             and one deleted, the listing (Alt+V) and both mail routes (Alt+E on the mailto route,
+#             then on "Outlook" with the recording MAPI32.DLL beside the program), ended with Enter
+#             on "Návrat". With TORVENA_LINUX_PROGRAM set, the same keys up to the deletion are
+#             given to the Linux program in a copy of the race folder, and the two entries files
+#             must be equal byte for byte.
+#   no-header the race header vd00.dat missing: the error box at the start, then the window.
+#   read-only the entries file read-only: the error box at the first activation.
+#   no-mapi   MAPI32.DLL missing: Alt+E on "Outlook" says so.
+# Environment: TORVENA_EXE, TORVENA_SAMPLE_EXE (writes the race folder), TORVENA_OPEN_RECORDER (the
+# stand-in for the programs the shell opens), TORVENA_MAPI_DLL (the recording MAPI32.DLL).
+# WORK_DIR receives: race/ (the race folder), program/ (Torvena.exe, MAPI32.dll), shots/*.png,
+# open.record (what the shell opened), mapi.record (every Simple MAPI call).
+set -euo pipefail
+scenario=$1 work=$2
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+race="$work/race" program="$work/program" shots="$work/shots"
+entries="$race/odd_torvena.dat"
+rm -rf "$race" "$program" "$work/linux-race"
+mkdir -p "$race" "$program" "$shots"
+: > "$work/open.record"
+: > "$work/mapi.record"
+
+export WINEDEBUG=-all
+own_prefix=
+if [[ -z ${WINEPREFIX:-} ]]; then
+  WINEPREFIX=$(mktemp -d /tmp/torvena-smoke-wine-XXXXXX)
+  own_prefix=$WINEPREFIX
+fi
+export WINEPREFIX
+wm= app=
+cleanup() {
+  [[ -n $app ]] && kill "$app" 2>/dev/null || true
+  [[ -n $wm ]] && kill "$wm" 2>/dev/null || true
+  wineserver -k 2>/dev/null || true
+  [[ -n $own_prefix ]] && rm -rf "$own_prefix"
+  return 0
+}
+trap cleanup EXIT
+
+# Waits until the command given succeeds, for at most twenty seconds.
+wait_for() {
+  for _ in $(seq 400); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  echo "timed out waiting for: $*" >&2
+  return 1
+}
+size_is() { [[ $(stat -c %s "$entries" 2>/dev/null || echo 0) -eq $1 ]]; }
+changed_from() { [[ $(md5sum < "$entries") != "$1" ]]; }
+program_ended() { ! kill -0 "$app" 2>/dev/null; }
+non_empty() { [[ -s $1 ]]; }
+picture=
+settled() {
+  local now
+  now=$(import -window "$wid" rgb:- 2>/dev/null | md5sum)
+  [[ $now == "$picture" ]] && return 0
+  picture=$now
+  return 1
+}
+painted() { picture= && wait_for settled; }
+shot() { painted; import -window "$wid" "$shots/$1.png"; }
+
+# The prefix made once, before the clock of any wait starts.
+wineboot -i >/dev/null 2>&1
+wineserver -w
+# The shell's "open" for the listing and for mailto links goes to the recorder.
+recorder=$(winepath -w "$TORVENA_OPEN_RECORDER")
+for key in 'HKCU\Software\Classes\.rtf' ; do
+  wine reg add "$key" /ve /d TorvenaTest.Listing /f >/dev/null 2>&1
+done
+wine reg add 'HKCU\Software\Classes\TorvenaTest.Listing\shell\open\command' /ve /d "\"$recorder\" \"%1\"" /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Classes\mailto' /ve /d 'URL:MailTo Protocol' /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Classes\mailto' /v 'URL Protocol' /d '' /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Classes\mailto\shell\open\command' /ve /d "\"$recorder\" \"%1\"" /f >/dev/null 2>&1
+wineserver -w
+
+wine "$TORVENA_SAMPLE_EXE" "$(winepath -w "$race")" >/dev/null
+cp "$TORVENA_EXE" "$program/Torvena.exe"
+[[ $scenario == no-mapi ]] || cp "$TORVENA_MAPI_DLL" "$program/MAPI32.dll"
+[[ $scenario == no-header ]] && rm "$race/vd00.dat"
+if [[ $scenario == read-only ]]; then
+  printf '%076d' 0 | tr 0 '\0' > "$entries"
+  chmod a-w "$entries"
+fi
+[[ -n ${TORVENA_LINUX_PROGRAM:-} ]] && cp -r "$race" "$work/linux-race"
+
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+
+overrides='mapi32=n,b'
+[[ $scenario == no-mapi ]] && overrides='mapi32=d'
+(cd "$race" && TORVENA_OPEN_RECORD="$work/open.record" TORVENA_MAPI_RECORD="$work/mapi.record" \
+  WINEDLLOVERRIDES=$overrides exec wine "$program/Torvena.exe") &
+app=$!
+
+# A message box titled by the program file's name; Enter closes it.
+expect_box() {
+  local box
+  box=$(timeout 30 xdotool search --sync --onlyvisible --name '^Torvena$' | head -n 1)
+  [[ -n $box ]] || { echo "no message box titled 'Torvena'" >&2; exit 1; }
+  wid=$box
+  shot "$1"
+  xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+  xdotool key Return
+  wait_for sh -c "! xwininfo -id $box >/dev/null 2>&1 || ! xwininfo -id $box | grep -q IsViewable"
+}
+
+if [[ $scenario == no-header ]]; then
+  expect_box no-header-box
+fi
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^   Torvena  1\.5$' | head -n 1)
+[[ -n "$wid" ]] || { echo "no window titled '   Torvena  1.5'" >&2; exit 1; }
+
+if [[ $scenario == read-only ]]; then
+  expect_box read-only-box
+  wid=$(xdotool search --onlyvisible --name '^   Torvena  1\.5$' | head -n 1)
+  shot read-only-window
+  xdotool key --clearmodifiers alt+F4
+  wait_for program_ended
+  app=
+  exit 0
+fi
+
+wait_for test -f "$entries" || { echo "the window was never activated" >&2; exit 1; }
+shot club-selection
+if [[ $scenario == no-header ]]; then
+  xdotool key --clearmodifiers alt+F4
+  wait_for program_ended
+  app=
+  exit 0
+fi
+
+# The entry-editing keys, given to whichever program has the focus.
+edit_keys() {
+  xdotool key Return                          # choose the first club
+  xdotool key Return                          # add its first athlete
+  wait_for size_is 152
+  xdotool key Return                          # the first discipline
+  wait_for sh -c "[ \"\$(od -An -tu1 -j 125 -N1 '$entries' | tr -d ' ')\" = 3 ]"
+  xdotool key Down Return                     # the second athlete
+  wait_for size_is 228
+  local before
+  before=$(md5sum < "$entries")
+  xdotool key Down Return                     # the second discipline
+  wait_for changed_from "$before"
+  xdotool key alt+u                           # sort the rows
+  before=$(md5sum < "$entries")
+  xdotool key alt+z                           # delete the current row
+  wait_for changed_from "$before"
+}
+
+if [[ $scenario == journey ]]; then
+  edit_keys
+  shot entry-editing
+  xdotool key alt+v                           # the listing, opened by the shell
+  wait_for non_empty "$work/open.record"
+  wait_for test -s "$race/torvena.rtf"
+  lines=$(wc -l < "$work/open.record")
+  xdotool key alt+e                           # the mailto route
+  wait_for sh -c "[ \$(wc -l < '$work/open.record') -gt $lines ]"
+  # The focus is on Návrat after the hand-off: back to the mail choice, and up to "Outlook".
+  xdotool key shift+Tab shift+Tab Up
+  xdotool key alt+e
+  wait_for sh -c "grep -q '^MAPISendMail' '$work/mapi.record'"
+  shot after-mail
+  xdotool key Return                          # Návrat has the focus again: Enter ends
+fi
+
+if [[ $scenario == no-mapi ]]; then
+  xdotool key Return                          # choose the first club
+  painted
+  xdotool key shift+Tab shift+Tab shift+Tab Up   # from the roster back round to the mail choice
+  xdotool key alt+e
+  expect_box no-mapi-box
+  wid=$(xdotool search --onlyvisible --name '^   Torvena  1\.5$' | head -n 1)
+  xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+  xdotool key --clearmodifiers alt+F4
+fi
+
+wait_for program_ended || { echo "the program did not end" >&2; exit 1; }
+wait "$app" || true
+app=
+
+if [[ $scenario == journey && -n ${TORVENA_LINUX_PROGRAM:-} ]]; then
+  entries="$work/linux-race/odd_torvena.dat"
+  (cd "$work/linux-race" && exec "$TORVENA_LINUX_PROGRAM") &
+  app=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^   Torvena  1\.5$' | head -n 1)
+  wait_for test -f "$entries"
+  edit_keys
+  xdotool key alt+n
+  wait_for program_ended
+  app=
+  cmp "$race/odd_torvena.dat" "$entries" || { echo "the two programs wrote different entries files" >&2; exit 1; }
+fi
+exit 0

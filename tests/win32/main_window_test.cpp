@@ -1,0 +1,329 @@
+// The Windows window: the form's controls as native windows at their places, their texts, hints
+// and tab order, and the keyboard as a club user uses it, through the dialog manager exactly as the
+// program's event loop does. Files in memory, the desktop's services recorded.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "form/race_fixture.h"
+#include "fuzz/support/memory_file_api.h"
+#include "mail/recording_mapi.h"
+#include "platform/dialogs.h"
+#include "platform/shell.h"
+#include "support/memory_registry.h"
+#include "win32/controls.h"
+#include "win32/main_window.h"
+#include "win32/string_grid.h"
+
+namespace torvena::win32 {
+namespace {
+
+class RecordingDialogs final : public Dialogs {
+public:
+    std::vector<std::string> shown;
+    void showError(const std::string&, const std::string& x) override { shown.push_back("error: " + x); }
+    void showErrorMessage(const std::string&, const std::string& x) override { shown.push_back("message: " + x); }
+    void showInformation(const std::string&, const std::string& x) override { shown.push_back("information: " + x); }
+};
+
+class RecordingShell final : public Shell {
+public:
+    std::vector<std::string> opened;
+    void open(const std::string& target) override { opened.push_back(target); }
+};
+
+std::wstring textOf(HWND w)
+{
+    std::wstring text(std::size_t(::GetWindowTextLengthW(w)) + 1, L'\0');
+    text.resize(std::size_t(::GetWindowTextW(w, text.data(), int(text.size()))));
+    return text;
+}
+
+// The control's place in its parent's client area.
+Bounds placeOf(HWND w)
+{
+    RECT r;
+    ::GetWindowRect(w, &r);
+    ::MapWindowPoints(HWND_DESKTOP, ::GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+    return {int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top)};
+}
+
+HWND childWithText(HWND parent, const std::wstring& text)
+{
+    struct Search {
+        std::wstring text;
+        HWND found = nullptr;
+    } search{text};
+    ::EnumChildWindows(
+        parent,
+        [](HWND w, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(p);
+            if (textOf(w) == s->text) {
+                s->found = w;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        LPARAM(&search));
+    return search.found;
+}
+
+class WindowRig {
+public:
+    fuzz::MemoryFileApi files;
+    RecordingDialogs dialogs;
+    RecordingShell shell;
+    test::RecordingMapi mapi;
+    MemoryRegistry registry;
+    std::unique_ptr<MainWindow> window;
+    bool quit = false;
+
+    WindowRig()
+    {
+        static const bool registered = [] {
+            HINSTANCE instance = ::GetModuleHandleW(nullptr);
+            INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+            ::InitCommonControlsEx(&controls);
+            registerControlClasses(instance);
+            StringGrid::registerClass(instance);
+            MainWindow::registerClass(instance);
+            return true;
+        }();
+        (void)registered;
+        writeRace(files);
+        window = std::make_unique<MainWindow>(::GetModuleHandleW(nullptr),
+                                              Services{files, dialogs, shell, mapi, registry, "race", "Torvena"});
+        window->show(SW_SHOWNORMAL);
+        pump();
+    }
+    ~WindowRig()
+    {
+        window->close();
+        pump();
+    }
+
+    // Every message waiting, through the dialog manager as the program's loop does.
+    void pump()
+    {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                quit = true;
+                continue;
+            }
+            if (window && window->preTranslate(msg))
+                continue;
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    }
+    // A key pressed and released on the focused control.
+    void key(WPARAM vk)
+    {
+        HWND focus = ::GetFocus();
+        ::PostMessageW(focus, WM_KEYDOWN, vk, 1);
+        ::PostMessageW(focus, WM_KEYUP, vk, LPARAM(0xC0000001));
+        pump();
+    }
+    // Alt with a letter: the access key.
+    void alt(wchar_t letter)
+    {
+        HWND focus = ::GetFocus();
+        ::PostMessageW(focus, WM_SYSKEYDOWN, VK_MENU, LPARAM(0x20000001));
+        ::PostMessageW(focus, WM_SYSCHAR, WPARAM(letter), LPARAM(0x20000001));
+        ::PostMessageW(focus, WM_SYSKEYUP, VK_MENU, LPARAM(0xC0000001));
+        pump();
+    }
+    HWND child(const std::wstring& text) const { return childWithText(window->handle(), text); }
+    std::string entries() const { return files.bytes("race/odd_torvena.dat").value_or(""); }
+    FormLogic& logic() { return window->logic(); }
+};
+
+// The window as the first activation leaves it: the enlarged club list with the focus.
+TEST(Win32Window, OpensOnTheClubChoiceWithItsControlsInPlace)
+{
+    WindowRig rig;
+    HWND w = rig.window->handle();
+    EXPECT_EQ(textOf(w), L"   Torvena  1.5");
+    RECT client;
+    ::GetClientRect(w, &client);
+    const int dpi = dpiOf(w);
+    const Scale scale(dpi);
+    EXPECT_EQ(client.right, scale.px(726));
+    EXPECT_EQ(client.bottom, scale.px(470));
+    ASSERT_TRUE(rig.logic().activated());
+    EXPECT_TRUE(rig.dialogs.shown.empty());
+    EXPECT_EQ(rig.entries().size(), 76u);
+
+    const struct {
+        std::wstring text;
+        Bounds at;
+    } buttons[] = {
+        {L"&Zru\u0161 riadok", {6, 396, 60, 25}}, {L"&Usporiadaj", {73, 396, 60, 25}},
+        {L"&Vyp\u00ED\u0161", {140, 396, 60, 25}},  {L"&E-Mail", {321, 396, 60, 25}},
+        {L"&N\u00E1vrat", {388, 396, 60, 25}},     {L"E-Mail cez", {205, 381, 109, 49}},
+    };
+    for (const auto& b : buttons) {
+        HWND button = rig.child(b.text);
+        ASSERT_NE(button, nullptr) << "no control \"" << std::string(b.text.begin(), b.text.end()) << "\"";
+        EXPECT_EQ(placeOf(button), (Bounds{scale.px(b.at.left), scale.px(b.at.top), scale.px(b.at.width),
+                                           scale.px(b.at.height)}));
+    }
+    // The panel, with the grid, is hidden until a club is chosen; the club list is enlarged.
+    const HWND focus = ::GetFocus();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(placeOf(focus), (Bounds{scale.px(1), scale.px(25), scale.px(400), scale.px(410)}));
+    EXPECT_EQ(::SendMessageW(focus, LB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(::SendMessageW(focus, LB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(::SendMessageW(focus, LB_GETITEMHEIGHT, 0, 0), scale.px(13));
+    EXPECT_FALSE(::IsWindowVisible(::GetParent(rig.child(L"&N\u00E1vrat"))));
+}
+
+TEST(Win32Window, TheButtonsShowTheirHints)
+{
+    WindowRig rig;
+    HWND tips = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND w, LPARAM p) -> BOOL {
+            wchar_t cls[64] = {};
+            ::GetClassNameW(w, cls, 64);
+            if (std::wstring(cls) == TOOLTIPS_CLASSW)
+                *reinterpret_cast<HWND*>(p) = w;
+            return TRUE;
+        },
+        LPARAM(&tips));
+    ASSERT_NE(tips, nullptr);
+    const struct {
+        std::wstring button, hint;
+    } hints[] = {
+        {L"&Zru\u0161 riadok", L"Zru\u0161\u00ED ozna\u010Den\u00FD riadok"},
+        {L"&Usporiadaj", L"Usporiada prihl\u00E1\u0161ku oddielu pod\u013Ea mena"},
+        {L"&Vyp\u00ED\u0161", L"Op\u00ED\u0161e prihl\u00E1\u0161ku na preteky"},
+        {L"&E-Mail", L"Priprav\u00ED prihl\u00E1\u0161ku na odoslanie e-mailom"},
+        {L"&N\u00E1vrat", L"Ukon\u010D\u00ED pr\u00E1cu s prihl\u00E1\u0161kou oddielu"},
+    };
+    EXPECT_EQ(::SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), LRESULT(std::size(hints)));
+    for (const auto& h : hints) {
+        HWND button = rig.child(h.button);
+        wchar_t text[128] = {};
+        TOOLINFOW ti{};
+        ti.cbSize = TTTOOLINFOW_V2_SIZE;
+        ti.hwnd = ::GetParent(button);
+        ti.uId = UINT_PTR(button);
+        ti.lpszText = text;
+        ::SendMessageW(tips, TTM_GETTEXTW, WPARAM(std::size(text)), LPARAM(&ti));
+        EXPECT_EQ(std::wstring(text), h.hint);
+    }
+}
+
+// Enter chooses the club, adds the athlete, gives the entry its discipline; Alt+Z deletes the row.
+TEST(Win32Window, TheKeyboardAloneMakesAnEntry)
+{
+    WindowRig rig;
+    rig.key(VK_DOWN); // "SK Zilina", after "AK Bratislava"
+    rig.key(VK_RETURN);
+    EXPECT_EQ(rig.logic().CurrentClubCode, "ZIL       ");
+    HWND roster = ::GetFocus();
+    ASSERT_NE(roster, nullptr);
+    EXPECT_EQ(::SendMessageW(roster, LB_GETCOUNT, 0, 0), 1);
+    EXPECT_TRUE(::IsWindowVisible(::GetParent(rig.child(L"&N\u00E1vrat"))));
+
+    rig.key(VK_RETURN);
+    ASSERT_EQ(rig.entries().size(), 2u * 76);
+    HWND disciplines = ::GetFocus();
+    EXPECT_NE(disciplines, roster);
+    rig.key(VK_RETURN);
+    EXPECT_EQ(::GetFocus(), roster);
+    EXPECT_EQ(rig.entries().substr(76 + 49, 5), std::string("\x03  1\x01"));
+
+    rig.alt(L'z');
+    EXPECT_EQ(rig.entries().substr(76 + 53, 1), std::string("\x00", 1));
+    EXPECT_TRUE(rig.dialogs.shown.empty());
+}
+
+// Tab visits the roster, the disciplines, the panel's controls in their order and comes round;
+// the mail choice is one stop, its selected item, and the arrows move the choice.
+TEST(Win32Window, TabGoesRoundTheFormAndTheMailChoiceIsOneStop)
+{
+    WindowRig rig;
+    rig.key(VK_RETURN);
+    HWND roster = ::GetFocus();
+    std::vector<std::wstring> visited;
+    HWND at = roster;
+    for (int i = 0; i < 10; ++i) {
+        at = ::GetNextDlgTabItem(rig.window->handle(), at, FALSE);
+        wchar_t cls[64] = {};
+        ::GetClassNameW(at, cls, 64);
+        visited.push_back(at == roster ? L"roster" : textOf(at).empty() ? std::wstring(cls) : textOf(at));
+    }
+    const std::vector<std::wstring> expected{L"ListBox",         L"StringGrid", L"&Zru\u0161 riadok", L"&Usporiadaj",
+                                             L"&Vyp\u00ED\u0161", L"Outlook Express", L"&E-Mail", L"&N\u00E1vrat",
+                                             L"roster",          L"ListBox"};
+    ASSERT_EQ(visited.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(::lstrcmpiW(visited[i].c_str(), expected[i].c_str()), 0)
+            << i << ": " << std::string(visited[i].begin(), visited[i].end());
+
+    HWND express = rig.child(L"Outlook Express");
+    HWND outlook = rig.child(L"Outlook");
+    ::SetFocus(express);
+    rig.key(VK_UP);
+    EXPECT_EQ(::GetFocus(), outlook);
+    EXPECT_EQ(::SendMessageW(outlook, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(::GetNextDlgTabItem(rig.window->handle(), rig.child(L"&Vyp\u00ED\u0161"), FALSE), outlook);
+}
+
+// Enter presses the focused button; the return button ends the program.
+TEST(Win32Window, EnterPressesTheFocusedButton)
+{
+    WindowRig rig;
+    rig.key(VK_RETURN);
+    ::SetFocus(rig.child(L"&N\u00E1vrat"));
+    EXPECT_FALSE(rig.quit);
+    rig.key(VK_RETURN);
+    EXPECT_TRUE(rig.quit);
+}
+
+// On a monitor of 144 dpi every place and the list lines grow by half.
+TEST(Win32Window, PlacesFollowTheMonitorsDpi)
+{
+    WindowRig rig;
+    HWND w = rig.window->handle();
+    RECT suggested{0, 0, 1100, 750};
+    ::SendMessageW(w, WM_DPICHANGED, MAKEWPARAM(144, 144), LPARAM(&suggested));
+    rig.pump();
+    const Scale big(144);
+    const auto scaled = [&big](Bounds b) { return Bounds{big.px(b.left), big.px(b.top), big.px(b.width), big.px(b.height)}; };
+    HWND clubs = ::GetFocus();
+    EXPECT_EQ(placeOf(clubs), scaled({1, 25, 400, 410}));
+    EXPECT_EQ(::SendMessageW(clubs, LB_GETITEMHEIGHT, 0, 0), big.px(13));
+    EXPECT_EQ(placeOf(rig.child(L"&Usporiadaj")), scaled({73, 396, 60, 25}));
+    // The panel keeps its distance to the right edge of the larger client area.
+    RECT client;
+    ::GetClientRect(w, &client);
+    EXPECT_NEAR(placeOf(::GetParent(rig.child(L"&Usporiadaj"))).left, client.right - big.px(726 - 267), 1);
+}
+
+TEST(Win32Window, TheApplicationTitleComesFromTheProgramFile)
+{
+    const struct {
+        std::wstring path, title;
+    } cases[] = {
+        {L"C:\\Programs\\Torvena.exe", L"Torvena"},
+        {L"C:\\Programs\\TORVENA.EXE", L"Torvena"},
+        {L"torvena.1.5.exe", L"Torvena"},
+        {L"D:/race/\u010CIERNA.exe", L"\u010Cierna"},
+        {L"C:x.exe", L"x"},
+        {L"C:\\a.b\\Prihlaska", L"Prihlaska"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(applicationTitle(c.path), c.title) << std::string(c.path.begin(), c.path.end());
+}
+
+} // namespace
+} // namespace torvena::win32
