@@ -82,15 +82,24 @@ fuzz-smoke: fuzz-build
 fuzz-corpus: build
 	$(BUILD)/fuzz-corpus-writer tests/fuzz/corpus
 
-# The Windows build (MinGW-w64, the windows preset) in build-windows/: the toolkit-free core and the
-# test suites that run on Windows as they stand, each an .exe that `make test-windows` runs under
-# Wine in a Wine prefix of its own, removed afterwards.
+# The Windows build (MinGW-w64, the windows preset) in build-windows/: Torvena.exe with its native
+# window, torvena-data.exe, and the test suites as .exe files that `make test-windows` runs under
+# Wine in a Wine prefix of its own, removed afterwards, on an X display of their own (xvfb-run):
+# the window's tests create real windows, and the smoke test drives Torvena.exe with real keys and
+# gives the same keys to the Linux program of $(BUILD) to compare the entries files.
 WINDOWS_BUILD ?= build-windows
 .PHONY: windows test-windows
 windows: setup
-	cmake --preset windows -B $(WINDOWS_BUILD)
+	cmake --preset windows -B $(WINDOWS_BUILD) -DTORVENA_LINUX_PROGRAM=$(CURDIR)/$(BUILD)/torvena
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
-test-windows: windows
+test-windows: windows build
 	@prefix=$$(mktemp -d /tmp/torvena-wine-XXXXXX); \
-	WINEPREFIX=$$prefix WINEDEBUG=-all ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS); rc=$$?; \
+	WINEPREFIX=$$prefix WINEDEBUG=-all xvfb-run -a -s "-screen 0 1024x768x24" \
+	  ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS); rc=$$?; \
 	WINEPREFIX=$$prefix wineserver -k 2>/dev/null; rm -rf "$$prefix"; exit $$rc
+
+# The Windows package in $(WINDOWS_BUILD)/: torvena-<version>-win64.zip (Torvena.exe, torvena-data.exe,
+# README.txt, LICENSE.txt) and torvena-<version>-setup.exe, an installer for the user alone (NSIS).
+.PHONY: package-windows
+package-windows: windows
+	cmake --build $(WINDOWS_BUILD) --target package-windows

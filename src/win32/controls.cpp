@@ -342,6 +342,8 @@ RadioGroup::RadioGroup(HWND parent, int firstId, const Scale& scale, const wchar
     for (std::size_t i = 0; i < items.size(); ++i)
         items_.push_back(createChild(0, L"BUTTON", items[i].c_str(), BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0),
                                      parent, firstId + 1 + int(i)));
+    // The frame lies under its items: siblings clip each other, and the higher one would hide them.
+    ::SetWindowPos(frame_.handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     setItemIndex(-1);
 }
 

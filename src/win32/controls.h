@@ -104,6 +104,7 @@ public:
 
     int itemIndex() const override;
     void setItemIndex(int index);
+    HWND frame() const { return frame_.handle(); }
     HWND item(int index) const { return items_.at(std::size_t(index)); }
     int itemCount() const { return int(items_.size()); }
 

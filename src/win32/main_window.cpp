@@ -36,16 +36,6 @@ enum : int {
     IdRadioGroup = 120,
 };
 
-std::string utf8FromWide(const std::wstring& w)
-{
-    if (w.empty())
-        return {};
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(std::size_t(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
-
 } // namespace
 
 std::wstring applicationTitle(const std::wstring& programPath)
@@ -112,6 +102,7 @@ void MainWindow::createControls()
     pnlTorvena_ = WindowControl<IControl>(createPanel(window_, IdPanel), scale_);
     const HWND panel = pnlTorvena_.handle();
     strGrTorvena_ = std::make_unique<StringGrid>(panel, IdGrid, scale_);
+    strGrTorvena_->setShown(true);
     const auto button = [&](int id, const wchar_t* caption, const wchar_t* hint) {
         HWND b = createButton(panel, id, caption);
         addHint(b, hint);
@@ -186,7 +177,7 @@ void MainWindow::applyFonts()
         setFont(w, formFont_.font);
     setFont(rgMail_->item(0), formFont_.font);
     setFont(rgMail_->item(1), formFont_.font);
-    setFont(::GetWindow(rgMail_->item(0), GW_HWNDPREV), formFont_.font); // the group's frame
+    setFont(rgMail_->frame(), formFont_.font);
     lbPreteky_->setFont(boldFont_.font);
     lbOddiel_->setFont(boldFont_.font);
     for (ListBox* list : {lbxSupiska_.get(), lbxDisc_.get(), lbxOddiely_.get()})
@@ -205,7 +196,7 @@ void MainWindow::placeControls()
     lbPreteky_->place();
     lbOddiel_->place();
     rgMail_->place();
-    strGrTorvena_->setBounds(strGrTorvena_->bounds());
+    strGrTorvena_->scaleChanged();
     anchorPanel();
 }
 

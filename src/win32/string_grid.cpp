@@ -97,11 +97,10 @@ void StringGrid::registerClass(HINSTANCE instance)
 }
 
 StringGrid::StringGrid(HWND parent, int controlId, const Scale& scale)
-    : WindowControl<IStringGrid>(::CreateWindowExW(WS_EX_CLIENTEDGE, ClassName, L"",
-                                                   WS_CHILD | WS_TABSTOP | WS_VSCROLL | WS_CLIPCHILDREN, 0, 0, 0, 0,
-                                                   parent, reinterpret_cast<HMENU>(INT_PTR(controlId)), gridInstance,
-                                                   nullptr),
-                                 scale)
+    : WindowControl<IStringGrid>(
+          ::CreateWindowExW(WS_EX_CLIENTEDGE, ClassName, L"", WS_CHILD | WS_TABSTOP | WS_VSCROLL | WS_CLIPCHILDREN, 0,
+                            0, 0, 0, parent, reinterpret_cast<HMENU>(INT_PTR(controlId)), gridInstance, nullptr),
+          scale)
 {
     if (!handle())
         failed("CreateWindowExW");
@@ -180,11 +179,7 @@ void StringGrid::setRowCount(int rows)
     cells_.setRowCount(rows);
     const int after = rowCount();
     invalidateRows(std::min(before, after), std::max(before, after) - 1);
-    invalidateSelection();
-    row_ = std::min(row_, after - 1);
-    anchorCol_ = col_;
-    anchorRow_ = row_;
-    invalidateSelection();
+    select(col_, std::min(row_, after - 1), false);
     relayout();
 }
 
@@ -225,10 +220,7 @@ void StringGrid::deleteRow(int row)
         endEdit(editRow_ != row);
     cells_.deleteRow(row);
     invalidateRows(row, before - 1);
-    invalidateSelection();
-    row_ = std::min(row_, rowCount() - 1);
-    anchorCol_ = col_;
-    anchorRow_ = row_;
+    select(col_, std::min(row_, rowCount() - 1), false);
     relayout();
 }
 
@@ -405,8 +397,8 @@ void StringGrid::invalidateNow(int first, int last)
     if (first > last)
         return;
     // A row's slot and the line under it; rows past the count are blank space now.
-    const long long top = (long long(first) - topRow_ + 1) * h;
-    const long long bottom = std::min<long long>((long long(last) - topRow_ + 2) * h + 1, client.bottom);
+    const long long top = (static_cast<long long>(first) - topRow_ + 1) * h;
+    const long long bottom = std::min<long long>((static_cast<long long>(last) - topRow_ + 2) * h + 1, client.bottom);
     if (top >= bottom)
         return;
     const RECT rows{0, LONG(top), client.right, LONG(bottom)};
@@ -414,6 +406,20 @@ void StringGrid::invalidateNow(int first, int last)
 }
 
 void StringGrid::invalidateSelection() { invalidateRows(std::min(row_, anchorRow_), std::max(row_, anchorRow_)); }
+
+void StringGrid::select(int col, int row, bool extend)
+{
+    const int anchorCol = extend ? anchorCol_ : col;
+    const int anchorRow = extend ? anchorRow_ : row;
+    if (col == col_ && row == row_ && anchorCol == anchorCol_ && anchorRow == anchorRow_)
+        return;
+    invalidateSelection();
+    col_ = col;
+    row_ = row;
+    anchorCol_ = anchorCol;
+    anchorRow_ = anchorRow;
+    invalidateSelection();
+}
 
 void StringGrid::updateScrollBar()
 {
@@ -479,16 +485,7 @@ bool StringGrid::focusWithin() const
 
 void StringGrid::moveFocus(int col, int row, bool extend)
 {
-    col = std::clamp(col, 0, Columns - 1);
-    row = std::clamp(row, 1, rowCount() - 1);
-    invalidateSelection();
-    col_ = col;
-    row_ = row;
-    if (!extend) {
-        anchorCol_ = col;
-        anchorRow_ = row;
-    }
-    invalidateSelection();
+    select(std::clamp(col, 0, Columns - 1), std::clamp(row, 1, rowCount() - 1), extend);
     scrollIntoView(row_);
     refreshEditor();
 }

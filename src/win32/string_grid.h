@@ -72,9 +72,9 @@ private:
     int rowPitch() const;
     int columnEdge(int edge) const; // edge 0 .. Columns: the left of column `edge`
     int clientHeight() const;
-    int fullRows() const;           // data rows wholly in view
+    int fullRows() const; // data rows wholly in view
     int maxTopRow() const;
-    bool inView(int row) const;     // at least partly
+    bool inView(int row) const;            // at least partly
     RECT cellRect(int col, int row) const; // inside the lines; the row must be in view
     bool hitCell(POINT point, int& col, int& row) const;
 
@@ -87,6 +87,8 @@ private:
     void invalidateRows(int first, int last);
     void invalidateNow(int first, int last);
     void invalidateSelection();
+    // The focused cell and the selection's other corner: the cell itself, or the anchor kept.
+    void select(int col, int row, bool extend);
     void updateScrollBar();
     void setTopRow(int top);
     void scrollIntoView(int row);
@@ -97,7 +99,7 @@ private:
     bool focusWithin() const;
 
     // The editor's session on the focused cell.
-    void openEditor();                 // explicitly: F2, Enter, a typed character, a double click
+    void openEditor(); // explicitly: F2, Enter, a typed character, a double click
     void beginEdit(bool takeFocus);
     void endEdit(bool keep, bool handFocus = true);
     void storeTyped();

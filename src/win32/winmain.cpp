@@ -13,6 +13,7 @@
 #include "platform/win32_shell.h"
 #include "win32/controls.h"
 #include "win32/main_window.h"
+#include "win32/mapi_reports.h"
 #include "win32/string_grid.h"
 
 namespace {
@@ -54,8 +55,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     torvena::Win32Dialogs dialogs;
     torvena::Win32Shell shell([&dialogs, &title](const std::string& text) { dialogs.showError(title, text); });
     const torvena::Win32Registry registry;
-    torvena::Services services{torvena::posixFileApi(), dialogs, shell, torvena::win32MapiLibrary(), registry,
-                               std::string(), title};
+    // The table and its DLL stay until the process ends: a mail client may still be at work in the
+    // DLL when the window is gone.
+    auto* mapi = new torvena::win32::ReportingMapi(
+        torvena::win32MapiLoader(), [&dialogs, &title](const std::string& text) { dialogs.showError(title, text); });
+    torvena::Services services{torvena::posixFileApi(), dialogs, shell, *mapi, registry, std::string(), title};
 
     int result = 0;
     {

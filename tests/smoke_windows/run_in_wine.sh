@@ -2,7 +2,7 @@
 # The Windows program in a real X window under Wine, driven by real key events only, as a club
 # user drives it. Runs inside a fresh X display (xvfb-run) with its own Wine prefix.
 #
-# Usage: run_in_wine.sh SCENARIO WORK_DIR
+# Usage: run_in_wine.sh WORK_DIR SCENARIO...   (the scenarios run one after another in one prefix)
 #   journey   the club chosen with Enter, two athletes added with their disciplines, the rows sorted
 #             and one deleted, the listing (Alt+V) and both mail routes (Alt+E on the mailto route,
 #             then on "Outlook" with the recording MAPI32.DLL beside the program), ended with Enter
@@ -14,32 +14,24 @@
 #   no-mapi   MAPI32.DLL missing: Alt+E on "Outlook" says so.
 # Environment: TORVENA_EXE, TORVENA_SAMPLE_EXE (writes the race folder), TORVENA_OPEN_RECORDER (the
 # stand-in for the programs the shell opens), TORVENA_MAPI_DLL (the recording MAPI32.DLL).
-# WORK_DIR receives: race/ (the race folder), program/ (Torvena.exe, MAPI32.dll), shots/*.png,
+# WORK_DIR/SCENARIO receives: race/ (the race folder), program/ (Torvena.exe, MAPI32.dll), shots/*.png,
 # open.record (what the shell opened), mapi.record (every Simple MAPI call).
 set -euo pipefail
-scenario=$1 work=$2
-mkdir -p "$work"
-work=$(cd "$work" && pwd)
-race="$work/race" program="$work/program" shots="$work/shots"
-entries="$race/odd_torvena.dat"
-rm -rf "$race" "$program" "$work/linux-race"
-mkdir -p "$race" "$program" "$shots"
-: > "$work/open.record"
-: > "$work/mapi.record"
+top=$1
+shift
+mkdir -p "$top"
+top=$(cd "$top" && pwd)
 
+# A prefix of its own, whatever the caller's is: its Wine server is ended at the end.
 export WINEDEBUG=-all
-own_prefix=
-if [[ -z ${WINEPREFIX:-} ]]; then
-  WINEPREFIX=$(mktemp -d /tmp/torvena-smoke-wine-XXXXXX)
-  own_prefix=$WINEPREFIX
-fi
+WINEPREFIX=$(mktemp -d /tmp/torvena-smoke-wine-XXXXXX)
 export WINEPREFIX
 wm= app=
 cleanup() {
   [[ -n $app ]] && kill "$app" 2>/dev/null || true
   [[ -n $wm ]] && kill "$wm" 2>/dev/null || true
   wineserver -k 2>/dev/null || true
-  [[ -n $own_prefix ]] && rm -rf "$own_prefix"
+  rm -rf "$WINEPREFIX"
   return 0
 }
 trap cleanup EXIT
@@ -82,6 +74,18 @@ wine reg add 'HKCU\Software\Classes\mailto' /v 'URL Protocol' /d '' /f >/dev/nul
 wine reg add 'HKCU\Software\Classes\mailto\shell\open\command' /ve /d "\"$recorder\" \"%1\"" /f >/dev/null 2>&1
 wineserver -w
 
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+
+run_scenario() {
+scenario=$1 work="$top/$1"
+race="$work/race" program="$work/program" shots="$work/shots"
+entries="$race/odd_torvena.dat"
+rm -rf "$work"
+mkdir -p "$race" "$program" "$shots"
+: > "$work/open.record"
+: > "$work/mapi.record"
 wine "$TORVENA_SAMPLE_EXE" "$(winepath -w "$race")" >/dev/null
 cp "$TORVENA_EXE" "$program/Torvena.exe"
 [[ $scenario == no-mapi ]] || cp "$TORVENA_MAPI_DLL" "$program/MAPI32.dll"
@@ -92,9 +96,6 @@ if [[ $scenario == read-only ]]; then
 fi
 [[ -n ${TORVENA_LINUX_PROGRAM:-} ]] && cp -r "$race" "$work/linux-race"
 
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
 
 overrides='mapi32=n,b'
 [[ $scenario == no-mapi ]] && overrides='mapi32=d'
@@ -106,7 +107,7 @@ app=$!
 expect_box() {
   local box
   box=$(timeout 30 xdotool search --sync --onlyvisible --name '^Torvena$' | head -n 1)
-  [[ -n $box ]] || { echo "no message box titled 'Torvena'" >&2; exit 1; }
+  [[ -n $box ]] || { echo "no message box titled 'Torvena'" >&2; return 1; }
   wid=$box
   shot "$1"
   xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
@@ -118,7 +119,7 @@ if [[ $scenario == no-header ]]; then
   expect_box no-header-box
 fi
 wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^   Torvena  1\.5$' | head -n 1)
-[[ -n "$wid" ]] || { echo "no window titled '   Torvena  1.5'" >&2; exit 1; }
+[[ -n "$wid" ]] || { echo "no window titled '   Torvena  1.5'" >&2; return 1; }
 
 if [[ $scenario == read-only ]]; then
   expect_box read-only-box
@@ -127,16 +128,16 @@ if [[ $scenario == read-only ]]; then
   xdotool key --clearmodifiers alt+F4
   wait_for program_ended
   app=
-  exit 0
+  return 0
 fi
 
-wait_for test -f "$entries" || { echo "the window was never activated" >&2; exit 1; }
+wait_for test -f "$entries" || { echo "the window was never activated" >&2; return 1; }
 shot club-selection
 if [[ $scenario == no-header ]]; then
   xdotool key --clearmodifiers alt+F4
   wait_for program_ended
   app=
-  exit 0
+  return 0
 fi
 
 # The entry-editing keys, given to whichever program has the focus.
@@ -186,7 +187,7 @@ if [[ $scenario == no-mapi ]]; then
   xdotool key --clearmodifiers alt+F4
 fi
 
-wait_for program_ended || { echo "the program did not end" >&2; exit 1; }
+wait_for program_ended || { echo "the program did not end" >&2; return 1; }
 wait "$app" || true
 app=
 
@@ -200,6 +201,12 @@ if [[ $scenario == journey && -n ${TORVENA_LINUX_PROGRAM:-} ]]; then
   xdotool key alt+n
   wait_for program_ended
   app=
-  cmp "$race/odd_torvena.dat" "$entries" || { echo "the two programs wrote different entries files" >&2; exit 1; }
+  cmp "$race/odd_torvena.dat" "$entries" || { echo "the two programs wrote different entries files" >&2; return 1; }
 fi
-exit 0
+return 0
+}
+
+for scenario in "$@"; do
+  echo "scenario $scenario"
+  run_scenario "$scenario"
+done

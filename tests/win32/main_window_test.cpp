@@ -261,7 +261,7 @@ TEST(Win32Window, TabGoesRoundTheFormAndTheMailChoiceIsOneStop)
         ::GetClassNameW(at, cls, 64);
         visited.push_back(at == roster ? L"roster" : textOf(at).empty() ? std::wstring(cls) : textOf(at));
     }
-    const std::vector<std::wstring> expected{L"ListBox",         L"StringGrid", L"&Zru\u0161 riadok", L"&Usporiadaj",
+    const std::vector<std::wstring> expected{L"ListBox",         L"TorvenaStringGrid", L"&Zru\u0161 riadok", L"&Usporiadaj",
                                              L"&Vyp\u00ED\u0161", L"Outlook Express", L"&E-Mail", L"&N\u00E1vrat",
                                              L"roster",          L"ListBox"};
     ASSERT_EQ(visited.size(), expected.size());
@@ -316,7 +316,7 @@ TEST(Win32Window, TheApplicationTitleComesFromTheProgramFile)
     } cases[] = {
         {L"C:\\Programs\\Torvena.exe", L"Torvena"},
         {L"C:\\Programs\\TORVENA.EXE", L"Torvena"},
-        {L"torvena.1.5.exe", L"Torvena"},
+        {L"TORVENA.1.5.exe", L"Torvena"}, {L"torvena.exe", L"torvena"},
         {L"D:/race/\u010CIERNA.exe", L"\u010Cierna"},
         {L"C:x.exe", L"x"},
         {L"C:\\a.b\\Prihlaska", L"Prihlaska"},
