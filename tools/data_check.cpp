@@ -1,6 +1,5 @@
 #include "data_check.h"
 
-#include <QString>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -12,7 +11,9 @@
 #include "data/organiser_files.h"
 #include "data_files.h"
 #include "data_text.h"
-#include "platform/cp1250.h"
+#include "read_only_file_api.h"
+#include "ui/value_lines.h"
+#include "utf8_path.h"
 
 namespace torvena {
 
@@ -25,10 +26,11 @@ std::string trimmedRight(std::string_view s)
     return std::string(s);
 }
 
-// A text as the program's look-up lists compare it: letter case does not count.
-QString caseFolded(std::string_view cp1250)
+// A text as the program's look-up lists compare it: letter case does not count, for every letter
+// of Windows-1250.
+std::string caseFolded(std::string_view cp1250)
 {
-    return fromCp1250(cp1250).toCaseFolded();
+    return upperCp1250(std::string(cp1250));
 }
 
 template <std::size_t N>
@@ -45,18 +47,10 @@ std::string paddedRight(ShortString<N> s)
     return s.str();
 }
 
-bool folderAllowsWriting(const std::string& folder)
-{
-    using std::filesystem::perms;
-    std::error_code ec;
-    const auto status = std::filesystem::status(folder.empty() ? "." : folder, ec);
-    return !ec && (status.permissions() & (perms::owner_write | perms::group_write | perms::others_write)) != perms::none;
-}
-
 class Checker {
 public:
-    Checker(const std::string& folder, FileApi& reader, FileApi& program)
-        : folder_(folder), reader_(reader), program_(program)
+    Checker(const std::string& folder, FileApi& reader, FileApi& program, const CodePage& codePage)
+        : folder_(folder), reader_(reader), program_(program), codePage_(codePage)
     {
     }
 
@@ -71,6 +65,8 @@ public:
     }
 
 private:
+    std::string quoted(std::string_view cp1250) const { return quotedText(codePage_, cp1250); }
+
     void add(Severity severity, DataKind kind, std::int64_t record, std::string message)
     {
         const auto found = names_.find(kind);
@@ -100,7 +96,7 @@ private:
         if (!reader_.exists(path)) {
             if (kind != DataKind::Entries)
                 add(Severity::Error, kind, -1, "missing: the program reports \"File not found\"");
-            else if (!folderAllowsWriting(folder_))
+            else if (!folderTakesNewFiles(folder_))
                 add(Severity::Error, kind, -1,
                     "missing, and the folder is read-only: the program cannot create it (\"File access denied\")");
             else
@@ -108,7 +104,7 @@ private:
             return std::nullopt;
         }
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) {
+        if (!std::filesystem::is_regular_file(pathFromUtf8(path), ec)) {
             add(Severity::Error, kind, -1, "is not a file (a folder of that name?): the program cannot open it");
             return std::nullopt;
         }
@@ -170,7 +166,7 @@ private:
         if (file->records.empty())
             add(Severity::Warning, DataKind::Disciplines, -1, "holds no disciplines: no entry can get one");
         disciplines_.emplace();
-        std::map<QString, std::int64_t> first;
+        std::map<std::string, std::int64_t> first;
         for (std::size_t i = 0; i < file->records.size(); ++i) {
             const TDisciplineRec& r = file->records[i];
             const auto n = std::int64_t(i);
@@ -185,10 +181,10 @@ private:
                 continue;
             const TDisciplineRec& earlier = file->records[std::size_t(at->second)];
             add(Severity::Error, DataKind::Disciplines, n,
-                "code " + quotedUtf8(code) + " is also the code of record " + std::to_string(at->second) + " " +
-                    quotedUtf8(trimmedRight(earlier.DiscName.view())) + ": an entry for " +
-                    quotedUtf8(trimmedRight(r.DiscName.view())) + " would show as " +
-                    quotedUtf8(trimmedRight(earlier.DiscName.view())) + " and reach the organiser with the same code");
+                "code " + quoted(code) + " is also the code of record " + std::to_string(at->second) + " " +
+                    quoted(trimmedRight(earlier.DiscName.view())) + ": an entry for " +
+                    quoted(trimmedRight(r.DiscName.view())) + " would show as " +
+                    quoted(trimmedRight(earlier.DiscName.view())) + " and reach the organiser with the same code");
         }
     }
 
@@ -200,7 +196,7 @@ private:
         if (file->records.empty())
             add(Severity::Warning, DataKind::Clubs, -1, "holds no clubs: there is no club to choose");
         clubs_.emplace();
-        std::map<QString, std::int64_t> first;
+        std::map<std::string, std::int64_t> first;
         for (std::size_t i = 0; i < file->records.size(); ++i) {
             const TClubRec& r = file->records[i];
             const auto n = std::int64_t(i);
@@ -213,8 +209,8 @@ private:
                 continue;
             const TClubRec& earlier = file->records[std::size_t(at->second)];
             add(Severity::Error, DataKind::Clubs, n,
-                "code " + quotedUtf8(trimmedRight(r.ClubCode.view())) + " is also the code of record " +
-                    std::to_string(at->second) + " " + quotedUtf8(trimmedRight(earlier.ClubName.view())) +
+                "code " + quoted(trimmedRight(r.ClubCode.view())) + " is also the code of record " +
+                    std::to_string(at->second) + " " + quoted(trimmedRight(earlier.ClubName.view())) +
                     (paddedRight(earlier.ClubCode) == code ? "" : " (apart from letter case)") +
                     ": the program cannot tell the two clubs' athletes and entries apart");
         }
@@ -236,8 +232,8 @@ private:
             // The roster of a club holds the athletes whose code, padded to 10, is its code byte for byte.
             if (clubs_ && !clubs_->contains(paddedRight(r.ClubCode)))
                 add(Severity::Warning, DataKind::Roster, n,
-                    "athlete " + quotedUtf8(trimmedRight(r.AthleteName.view())) + " is of club " +
-                        quotedUtf8(trimmedRight(r.ClubCode.view())) + ", which " + ClubFileName +
+                    "athlete " + quoted(trimmedRight(r.AthleteName.view())) + " is of club " +
+                        quoted(trimmedRight(r.ClubCode.view())) + ", which " + ClubFileName +
                         " does not list: no club can enter this athlete");
         }
     }
@@ -272,8 +268,8 @@ private:
             for (const auto& t : texts)
                 if (t.entries != t.race)
                     add(Severity::Warning, DataKind::Entries, 0,
-                        std::string("header: ") + t.what + " " + quotedUtf8(t.entries) + ", but " + RaceHeaderFileName +
-                            " has " + quotedUtf8(t.race) + ": the entries may be for another race");
+                        std::string("header: ") + t.what + " " + quoted(t.entries) + ", but " + RaceHeaderFileName +
+                            " has " + quoted(t.race) + ": the entries may be for another race");
         }
 
         for (std::size_t i = 1; i < file->records.size(); ++i) {
@@ -286,16 +282,16 @@ private:
             // A deleted entry stays in the file, but nobody reads it.
             if (e.EntryActive == 0)
                 continue;
-            const std::string who = "the entry of " + quotedUtf8(trimmedRight(e.AthleteName.view()));
+            const std::string who = "the entry of " + quoted(trimmedRight(e.AthleteName.view()));
             if (clubs_ && !clubs_->contains(paddedRight(e.ClubCode)))
                 add(Severity::Error, DataKind::Entries, n,
-                    who + " is for club " + quotedUtf8(trimmedRight(e.ClubCode.view())) + ", which " + ClubFileName +
+                    who + " is for club " + quoted(trimmedRight(e.ClubCode.view())) + ", which " + ClubFileName +
                         " does not list: the program shows it under no club, and the organiser cannot place it");
             if (e.DiscCode.length() == 0)
                 add(Severity::Warning, DataKind::Entries, n, who + " has no discipline yet");
             else if (disciplines_ && !disciplines_->contains(caseFolded(paddedLeft(e.DiscCode))))
                 add(Severity::Error, DataKind::Entries, n,
-                    who + " is for discipline " + quotedUtf8(e.DiscCode.view()) + ", which " + DisciplineFileName +
+                    who + " is for discipline " + quoted(e.DiscCode.view()) + ", which " + DisciplineFileName +
                         " does not list");
         }
     }
@@ -303,19 +299,21 @@ private:
     std::string folder_;
     FileApi& reader_;
     FileApi& program_;
+    const CodePage& codePage_;
     std::vector<Finding> findings_;
     std::map<DataKind, std::string> names_; // each file's name in the folder, once looked for
     // What the later files are checked against; empty when the file could not be read.
     std::optional<TRaceHeaderRec> race_;
-    std::optional<std::set<QString>> disciplines_; // codes right-aligned to 3, case folded
+    std::optional<std::set<std::string>> disciplines_; // codes right-aligned to 3, case folded
     std::optional<std::set<std::string>> clubs_;   // codes padded to 10
 };
 
 } // namespace
 
-std::vector<Finding> checkFolder(const std::string& folder, FileApi& reader, FileApi& program)
+std::vector<Finding> checkFolder(const std::string& folder, FileApi& reader, FileApi& program,
+                                 const CodePage& codePage)
 {
-    return Checker(folder, reader, program).run();
+    return Checker(folder, reader, program, codePage).run();
 }
 
 std::string formatFinding(const Finding& f)

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "data/file_api.h"
+#include "platform/code_page.h"
 
 namespace torvena {
 
@@ -34,8 +35,10 @@ struct Finding {
 };
 
 // Reads the files through `reader` and asks `program`, the file seam the program itself uses,
-// whether it could open them. Nothing in the folder is changed.
-std::vector<Finding> checkFolder(const std::string& folder, FileApi& reader, FileApi& program);
+// whether it could open them; the texts in the messages are converted through `codePage`. Nothing
+// in the folder is changed.
+std::vector<Finding> checkFolder(const std::string& folder, FileApi& reader, FileApi& program,
+                                 const CodePage& codePage);
 
 // "vd01.dat:3: error: ..." or "odd_torvena.dat: note: ...".
 std::string formatFinding(const Finding& finding);

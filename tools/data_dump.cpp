@@ -1,13 +1,12 @@
 #include "data_dump.h"
 
-#include <QString>
-#include <QStringList>
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "data_text.h"
-#include "platform/cp1250.h"
+#include "utf8_text.h"
 
 namespace torvena {
 
@@ -16,8 +15,8 @@ namespace {
 // One value of a record: a stored text (Windows-1250 bytes, cut to its field) or anything else
 // already written out.
 struct Cell {
-    QString plain;            // the value as a spreadsheet gets it
-    QString shown;            // the value in the text table
+    std::string plain;        // the value as a spreadsheet gets it (UTF-8, as all below)
+    std::string shown;        // the value in the text table
     bool rightAligned = false;
     bool text = false;        // a stored text, which may hold anything
 };
@@ -25,99 +24,107 @@ struct Cell {
 struct Row {
     std::int64_t recNo = 0;
     std::vector<Cell> cells;
-    QStringList notes;
+    std::vector<std::string> notes;
 };
 
 struct Table {
-    QStringList columns;
+    std::vector<std::string> columns;
     std::vector<Row> rows;
 };
 
-template <std::size_t N>
-Cell textCell(const ShortString<N>& field, const char* name, QStringList& notes)
-{
-    if (field.len > N)
-        notes << QStringLiteral("%1: length byte %2, the field holds %3").arg(QLatin1String(name)).arg(field.len).arg(N);
-    return Cell{withVisibleControls(fromCp1250(field.view())), quotedText(field.view()), false, true};
-}
+// The tables are made through one code page, handed in by dumpDataFile.
+class Cells {
+public:
+    explicit Cells(const CodePage& codePage) : codePage_(codePage) {}
+
+    template <std::size_t N>
+    Cell text(const ShortString<N>& field, const char* name, std::vector<std::string>& notes) const
+    {
+        if (field.len > N)
+            notes.push_back(std::string(name) + ": length byte " + std::to_string(field.len) + ", the field holds " +
+                            std::to_string(N));
+        return Cell{visibleText(codePage_, field.view()), quotedText(codePage_, field.view()), false, true};
+    }
+
+private:
+    const CodePage& codePage_;
+};
 
 Cell numberCell(std::int64_t value)
 {
-    const QString s = QString::number(value);
+    const std::string s = std::to_string(value);
     return Cell{s, s, true};
 }
 
-Table raceTable(const std::vector<TRaceHeaderRec>& records)
+Table raceTable(const Cells& cells, const std::vector<TRaceHeaderRec>& records)
 {
     Table t{{"name", "extra", "from", "to"}, {}};
     for (std::size_t i = 0; i < records.size(); ++i) {
         const TRaceHeaderRec& r = records[i];
         Row row{std::int64_t(i), {}, {}};
-        row.cells = {textCell(r.RaceName, "name", row.notes), textCell(r.RaceExtra, "extra", row.notes),
-                     textCell(r.RaceFrom, "from", row.notes), textCell(r.RaceTo, "to", row.notes)};
+        row.cells = {cells.text(r.RaceName, "name", row.notes), cells.text(r.RaceExtra, "extra", row.notes),
+                     cells.text(r.RaceFrom, "from", row.notes), cells.text(r.RaceTo, "to", row.notes)};
         t.rows.push_back(std::move(row));
     }
     return t;
 }
 
-Table disciplineTable(const std::vector<TDisciplineRec>& records)
+Table disciplineTable(const Cells& cells, const std::vector<TDisciplineRec>& records)
 {
     Table t{{"code", "name", "category"}, {}};
     for (std::size_t i = 0; i < records.size(); ++i) {
         const TDisciplineRec& r = records[i];
         Row row{std::int64_t(i), {}, {}};
-        row.cells = {textCell(r.DiscCode, "code", row.notes), textCell(r.DiscName, "name", row.notes),
-                     textCell(r.DiscCategory, "category", row.notes)};
+        row.cells = {cells.text(r.DiscCode, "code", row.notes), cells.text(r.DiscName, "name", row.notes),
+                     cells.text(r.DiscCategory, "category", row.notes)};
         t.rows.push_back(std::move(row));
     }
     return t;
 }
 
-Table clubTable(const std::vector<TClubRec>& records)
+Table clubTable(const Cells& cells, const std::vector<TClubRec>& records)
 {
     Table t{{"code", "name"}, {}};
     for (std::size_t i = 0; i < records.size(); ++i) {
         const TClubRec& r = records[i];
         Row row{std::int64_t(i), {}, {}};
-        row.cells = {textCell(r.ClubCode, "code", row.notes), textCell(r.ClubName, "name", row.notes)};
+        row.cells = {cells.text(r.ClubCode, "code", row.notes), cells.text(r.ClubName, "name", row.notes)};
         t.rows.push_back(std::move(row));
     }
     return t;
 }
 
-Table rosterTable(const std::vector<TRosterRec>& records)
+Table rosterTable(const Cells& cells, const std::vector<TRosterRec>& records)
 {
     Table t{{"name", "born", "club", "number"}, {}};
     for (std::size_t i = 0; i < records.size(); ++i) {
         const TRosterRec& r = records[i];
         Row row{std::int64_t(i), {}, {}};
-        row.cells = {textCell(r.AthleteName, "name", row.notes), textCell(r.AthleteBorn, "born", row.notes),
-                     textCell(r.ClubCode, "club", row.notes), numberCell(r.AthleteNo.get())};
+        row.cells = {cells.text(r.AthleteName, "name", row.notes), cells.text(r.AthleteBorn, "born", row.notes),
+                     cells.text(r.ClubCode, "club", row.notes), numberCell(r.AthleteNo.get())};
         t.rows.push_back(std::move(row));
     }
     return t;
 }
 
-Row headerRow(const TEntryHeaderForm& h)
+Row headerRow(const Cells& cells, const TEntryHeaderForm& h)
 {
     Row row{0, {}, {}};
-    row.cells = {textCell(h.RaceName, "race", row.notes), textCell(h.RaceExtra, "extra", row.notes),
-                 textCell(h.RaceFrom, "from", row.notes)};
+    row.cells = {cells.text(h.RaceName, "race", row.notes), cells.text(h.RaceExtra, "extra", row.notes),
+                 cells.text(h.RaceFrom, "from", row.notes)};
     if (h.RecKind != 0)
-        row.notes << QStringLiteral("record kind %1, a header has 0").arg(h.RecKind);
+        row.notes.push_back("record kind " + std::to_string(h.RecKind) + ", a header has 0");
     return row;
 }
 
 // Readers take every value but 0 as present; an unusual value is shown with the word.
 Cell activeCell(std::uint8_t flag)
 {
-    const QString word = flag == 0 ? QStringLiteral("no")
-                         : flag == 1 ? QStringLiteral("yes")
-                                     : QStringLiteral("yes (%1)").arg(flag);
-    return Cell{QString::number(flag), word, false};
+    const std::string word = flag == 0 ? "no" : flag == 1 ? "yes" : "yes (" + std::to_string(flag) + ")";
+    return Cell{std::to_string(flag), word, false};
 }
 
-Table entryTable(const std::vector<TEntryRec>& records)
+Table entryTable(const Cells& cells, const std::vector<TEntryRec>& records)
 {
     Table t{{"active", "number", "name", "born", "club", "discipline"}, {}};
     for (std::size_t i = 1; i < records.size(); ++i) {
@@ -125,198 +132,211 @@ Table entryTable(const std::vector<TEntryRec>& records)
         Row row{std::int64_t(i), {}, {}};
         row.cells = {activeCell(e.EntryActive),
                      numberCell(e.AthleteNo.get()),
-                     textCell(e.AthleteName, "name", row.notes),
-                     textCell(e.AthleteBorn, "born", row.notes),
-                     textCell(e.ClubCode, "club", row.notes),
-                     textCell(e.DiscCode, "discipline", row.notes)};
+                     cells.text(e.AthleteName, "name", row.notes),
+                     cells.text(e.AthleteBorn, "born", row.notes),
+                     cells.text(e.ClubCode, "club", row.notes),
+                     cells.text(e.DiscCode, "discipline", row.notes)};
         t.rows.push_back(std::move(row));
     }
     return t;
 }
 
-void put(std::ostream& out, const QString& s)
+std::string recordCount(std::uint64_t records, std::size_t recordSize)
 {
-    const QByteArray utf8 = s.toUtf8();
-    out.write(utf8.constData(), utf8.size());
+    return records == 0 ? std::string("no records")
+                        : std::to_string(records) + " record" + (records == 1 ? "" : "s") + " of " +
+                              std::to_string(recordSize) + " bytes";
 }
 
-QString recordCount(std::uint64_t records, std::size_t recordSize)
+// `s` padded with spaces to `width` characters, on the left or on the right.
+std::string justified(const std::string& s, std::size_t width, bool right)
 {
-    return records == 0 ? QStringLiteral("no records")
-                        : QStringLiteral("%1 record%2 of %3 bytes").arg(records).arg(records == 1 ? "" : "s").arg(recordSize);
+    const std::size_t length = codePointCount(s);
+    if (length >= width)
+        return s;
+    const std::string padding(width - length, ' ');
+    return right ? padding + s : s + padding;
 }
 
-// The columns padded to their widest value, two spaces apart; the record number first.
-void writeTextTable(std::ostream& out, const Table& t, int numberWidth)
+// The columns padded to their widest value in characters, two spaces apart; the record number
+// first.
+void writeTextTable(std::ostream& out, const Table& t, std::size_t numberWidth)
 {
-    std::vector<qsizetype> widths;
-    for (const QString& c : t.columns)
-        widths.push_back(c.size());
+    std::vector<std::size_t> widths;
+    for (const std::string& c : t.columns)
+        widths.push_back(codePointCount(c));
     for (const Row& row : t.rows)
         for (std::size_t c = 0; c < row.cells.size(); ++c)
-            widths[c] = std::max(widths[c], row.cells[c].shown.size());
+            widths[c] = std::max(widths[c], codePointCount(row.cells[c].shown));
 
-    auto line = [&](const QString& first, const std::vector<QString>& values, const std::vector<bool>& right,
-                    const QStringList& notes) {
-        QString s = first.rightJustified(numberWidth);
+    auto line = [&](const std::string& first, const std::vector<std::string>& values, const std::vector<bool>& right,
+                    const std::vector<std::string>& notes) {
+        std::string s = justified(first, numberWidth, true);
         for (std::size_t c = 0; c < values.size(); ++c) {
-            s += QLatin1String("  ");
-            s += right[c] ? values[c].rightJustified(widths[c]) : values[c].leftJustified(widths[c]);
+            s += "  ";
+            s += justified(values[c], widths[c], right[c]);
         }
-        for (const QString& note : notes)
-            s += QLatin1String("  ! ") + note;
-        while (s.endsWith(QLatin1Char(' ')))
-            s.chop(1);
-        put(out, s + QLatin1Char('\n'));
+        for (const std::string& note : notes)
+            s += "  ! " + note;
+        while (s.ends_with(' '))
+            s.pop_back();
+        out << s << '\n';
     };
 
-    std::vector<QString> names(t.columns.begin(), t.columns.end());
     std::vector<bool> right;
-    for (std::size_t c = 0; c < names.size(); ++c)
+    for (std::size_t c = 0; c < t.columns.size(); ++c)
         right.push_back(!t.rows.empty() && t.rows.front().cells[c].rightAligned);
-    line(QStringLiteral("#"), names, right, {});
+    line("#", t.columns, right, {});
     for (const Row& row : t.rows) {
-        std::vector<QString> values;
+        std::vector<std::string> values;
         std::vector<bool> align;
         for (const Cell& cell : row.cells) {
             values.push_back(cell.shown);
             align.push_back(cell.rightAligned);
         }
-        line(QString::number(row.recNo), values, align, row.notes);
+        line(std::to_string(row.recNo), values, align, row.notes);
     }
 }
 
 // A spreadsheet takes a value that begins with one of these for a formula; a text from a data
 // file gets a leading apostrophe, so that it stays a text.
-bool looksLikeFormula(const QString& value)
+bool looksLikeFormula(const std::string& value)
 {
-    return !value.isEmpty() && QStringLiteral("=+-@").contains(value.front());
+    return !value.empty() && std::string_view("=+-@").find(value.front()) != std::string_view::npos;
 }
 
-QString csvField(const QString& value)
+std::string csvField(const std::string& value)
 {
-    if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) && !value.startsWith(QLatin1Char(' ')) &&
-        !value.endsWith(QLatin1Char(' ')))
+    if (value.find_first_of(",\"") == std::string::npos && !value.starts_with(' ') && !value.ends_with(' '))
         return value;
-    QString s = value;
-    s.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + s + QLatin1Char('"');
+    std::string s = "\"";
+    for (const char c : value)
+        s += c == '"' ? "\"\"" : std::string(1, c);
+    return s + '"';
 }
 
-QString csvValue(const Cell& cell)
+std::string csvValue(const Cell& cell)
 {
-    return cell.text && looksLikeFormula(cell.plain) ? QLatin1Char('\'') + cell.plain : cell.plain;
+    return cell.text && looksLikeFormula(cell.plain) ? "'" + cell.plain : cell.plain;
 }
 
-void writeCsvLine(std::ostream& out, const QStringList& fields)
+void writeCsvLine(std::ostream& out, const std::vector<std::string>& fields)
 {
-    QStringList quotedFields;
-    for (const QString& f : fields)
-        quotedFields << csvField(f);
-    put(out, quotedFields.join(QLatin1Char(',')) + QLatin1Char('\n'));
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += ',';
+        line += csvField(fields[i]);
+    }
+    out << line << '\n';
+}
+
+std::vector<std::string> concatenated(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 void writeCsv(std::ostream& out, const Table& t)
 {
-    writeCsvLine(out, QStringList{"record"} + t.columns);
+    writeCsvLine(out, concatenated({"record"}, t.columns));
     for (const Row& row : t.rows) {
-        QStringList fields{QString::number(row.recNo)};
+        std::vector<std::string> fields{std::to_string(row.recNo)};
         for (const Cell& cell : row.cells)
-            fields << csvValue(cell);
+            fields.push_back(csvValue(cell));
         writeCsvLine(out, fields);
     }
 }
 
-QString trailingNote(std::uint64_t bytes)
+std::string trailingNote(std::uint64_t bytes)
 {
-    return QStringLiteral("(then %1 byte%2 after the last whole record, which the program does not read)\n")
-        .arg(bytes)
-        .arg(bytes == 1 ? "" : "s");
+    return "(then " + std::to_string(bytes) + " byte" + (bytes == 1 ? "" : "s") +
+           " after the last whole record, which the program does not read)\n";
 }
 
 template <typename Rec>
 void dumpOrganiserFile(std::ostream& out, const std::string& path, DataKind kind, DumpFormat format, FileApi& api,
-                       Table (*tableOf)(const std::vector<Rec>&))
+                       const Cells& cells, Table (*tableOf)(const Cells&, const std::vector<Rec>&))
 {
     const FileRecords<Rec> file = readAllRecords<Rec>(api, path);
-    const Table table = tableOf(file.records);
+    const Table table = tableOf(cells, file.records);
     if (format == DumpFormat::Csv) {
         writeCsv(out, table);
         return;
     }
-    QString title = QStringLiteral("%1: %2, %3").arg(QString::fromStdString(path), QLatin1String(kindWord(kind)),
-                                                      recordCount(file.records.size(), sizeof(Rec)));
+    std::string title = path + ": " + kindWord(kind) + ", " + recordCount(file.records.size(), sizeof(Rec));
     if (kind == DataKind::RaceHeader && file.records.size() > 1)
-        title += QStringLiteral("; the program reads record 0 only");
-    put(out, title + QLatin1Char('\n'));
+        title += "; the program reads record 0 only";
+    out << title << '\n';
     if (!file.records.empty())
-        writeTextTable(out, table, int(QString::number(file.records.size() - 1).size()));
+        writeTextTable(out, table, std::to_string(file.records.size() - 1).size());
     if (file.trailingBytes() != 0)
-        put(out, trailingNote(file.trailingBytes()));
+        out << trailingNote(file.trailingBytes());
 }
 
-void dumpEntries(std::ostream& out, const std::string& path, DumpFormat format, FileApi& api)
+void dumpEntries(std::ostream& out, const std::string& path, DumpFormat format, FileApi& api, const Cells& cells)
 {
     const FileRecords<TEntryRec> file = readAllRecords<TEntryRec>(api, path);
-    const Table entries = entryTable(file.records);
+    const Table entries = entryTable(cells, file.records);
     if (format == DumpFormat::Csv) {
         // One table for both forms: the header's texts in columns of their own.
-        const QStringList raceColumns{"race", "extra", "from"};
-        writeCsvLine(out, QStringList{"record", "form"} + entries.columns + raceColumns);
+        const std::vector<std::string> raceColumns{"race", "extra", "from"};
+        writeCsvLine(out, concatenated(concatenated({"record", "form"}, entries.columns), raceColumns));
         if (!file.records.empty()) {
-            QStringList fields{"0", "header"};
-            for (qsizetype i = 0; i < entries.columns.size(); ++i)
-                fields << QString();
-            for (const Cell& cell : headerRow(file.records.front().header).cells)
-                fields << csvValue(cell);
+            std::vector<std::string> fields{"0", "header"};
+            fields.resize(fields.size() + entries.columns.size());
+            for (const Cell& cell : headerRow(cells, file.records.front().header).cells)
+                fields.push_back(csvValue(cell));
             writeCsvLine(out, fields);
         }
         for (const Row& row : entries.rows) {
-            QStringList fields{QString::number(row.recNo), "entry"};
+            std::vector<std::string> fields{std::to_string(row.recNo), "entry"};
             for (const Cell& cell : row.cells)
-                fields << csvValue(cell);
-            for (qsizetype i = 0; i < raceColumns.size(); ++i)
-                fields << QString();
+                fields.push_back(csvValue(cell));
+            fields.resize(fields.size() + raceColumns.size());
             writeCsvLine(out, fields);
         }
         return;
     }
 
     const std::uint64_t count = file.records.size();
-    QString title = QStringLiteral("%1: entries, %2").arg(QString::fromStdString(path), recordCount(count, sizeof(TEntryRec)));
+    std::string title = path + ": entries, " + recordCount(count, sizeof(TEntryRec));
     if (count > 0)
-        title += count == 1 ? QStringLiteral(" (the header, no entries)")
-                 : count == 2 ? QStringLiteral(" (the header and 1 entry)")
-                              : QStringLiteral(" (the header and %1 entries)").arg(count - 1);
-    put(out, title + QLatin1Char('\n'));
-    const int numberWidth = int(QString::number(count == 0 ? 0 : count - 1).size());
+        title += count == 1   ? std::string(" (the header, no entries)")
+                 : count == 2 ? std::string(" (the header and 1 entry)")
+                              : " (the header and " + std::to_string(count - 1) + " entries)";
+    out << title << '\n';
+    const std::size_t numberWidth = std::to_string(count == 0 ? 0 : count - 1).size();
     if (count == 0) {
-        put(out, QStringLiteral("no header record\n"));
+        out << "no header record\n";
     } else {
-        const Row header = headerRow(file.records.front().header);
-        QString s = QStringLiteral("0").rightJustified(numberWidth) + QStringLiteral("  header  race ") +
-                    header.cells[0].shown + QStringLiteral("  extra ") + header.cells[1].shown +
-                    QStringLiteral("  from ") + header.cells[2].shown;
-        for (const QString& note : header.notes)
-            s += QLatin1String("  ! ") + note;
-        put(out, s + QLatin1Char('\n'));
+        const Row header = headerRow(cells, file.records.front().header);
+        std::string s = justified("0", numberWidth, true) + "  header  race " + header.cells[0].shown + "  extra " +
+                        header.cells[1].shown + "  from " + header.cells[2].shown;
+        for (const std::string& note : header.notes)
+            s += "  ! " + note;
+        out << s << '\n';
     }
     if (!entries.rows.empty())
         writeTextTable(out, entries, numberWidth);
     if (file.trailingBytes() != 0)
-        put(out, trailingNote(file.trailingBytes()));
+        out << trailingNote(file.trailingBytes());
 }
 
 } // namespace
 
-void dumpDataFile(FileApi& api, const std::string& path, DataKind kind, DumpFormat format, std::ostream& out)
+void dumpDataFile(FileApi& api, const CodePage& codePage, const std::string& path, DataKind kind, DumpFormat format,
+                  std::ostream& out)
 {
+    const Cells cells(codePage);
     switch (kind) {
-    case DataKind::RaceHeader: dumpOrganiserFile<TRaceHeaderRec>(out, path, kind, format, api, raceTable); break;
-    case DataKind::Disciplines: dumpOrganiserFile<TDisciplineRec>(out, path, kind, format, api, disciplineTable); break;
-    case DataKind::Clubs: dumpOrganiserFile<TClubRec>(out, path, kind, format, api, clubTable); break;
-    case DataKind::Roster: dumpOrganiserFile<TRosterRec>(out, path, kind, format, api, rosterTable); break;
-    case DataKind::Entries: dumpEntries(out, path, format, api); break;
+    case DataKind::RaceHeader: dumpOrganiserFile<TRaceHeaderRec>(out, path, kind, format, api, cells, raceTable); break;
+    case DataKind::Disciplines:
+        dumpOrganiserFile<TDisciplineRec>(out, path, kind, format, api, cells, disciplineTable);
+        break;
+    case DataKind::Clubs: dumpOrganiserFile<TClubRec>(out, path, kind, format, api, cells, clubTable); break;
+    case DataKind::Roster: dumpOrganiserFile<TRosterRec>(out, path, kind, format, api, cells, rosterTable); break;
+    case DataKind::Entries: dumpEntries(out, path, format, api, cells); break;
     }
 }
 

@@ -13,13 +13,16 @@
 
 #include "data/file_api.h"
 #include "data_files.h"
+#include "platform/code_page.h"
 
 namespace torvena {
 
 enum class DumpFormat { Text, Csv };
 
-// Reads the whole file first, then writes it to `out`, so a failed read writes nothing. Throws
-// IoError when the file cannot be opened or read.
-void dumpDataFile(FileApi& api, const std::string& path, DataKind kind, DumpFormat format, std::ostream& out);
+// Reads the whole file first, then writes it to `out` in UTF-8, the texts converted through
+// `codePage`, so a failed read writes nothing. Throws IoError when the file cannot be opened or
+// read.
+void dumpDataFile(FileApi& api, const CodePage& codePage, const std::string& path, DataKind kind, DumpFormat format,
+                  std::ostream& out);
 
 } // namespace torvena

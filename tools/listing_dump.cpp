@@ -1,13 +1,10 @@
 #include "listing_dump.h"
 
-#include <QByteArray>
-
 #include "data/errors.h"
 #include "data/organiser_files.h"
 #include "data_text.h"
 #include "output/listing.h"
 #include "output/rtf_text.h"
-#include "platform/cp1250.h"
 
 namespace torvena {
 
@@ -15,7 +12,7 @@ namespace {
 
 std::string_view baseName(std::string_view path)
 {
-    const std::size_t slash = path.find_last_of('/');
+    const std::size_t slash = path.find_last_of("/\\");
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
@@ -49,7 +46,7 @@ bool isListingFileName(std::string_view path) { return equalIgnoringAsciiCase(ba
 
 bool isListingKindWord(std::string_view word) { return equalIgnoringAsciiCase(word, "listing"); }
 
-void dumpListing(FileApi& api, const std::string& path, std::ostream& out)
+void dumpListing(FileApi& api, const CodePage& codePage, const std::string& path, std::ostream& out)
 {
     const RtfText text = readRtfText(wholeFile(api, path));
     if (text.codePage != 1250)
@@ -57,7 +54,7 @@ void dumpListing(FileApi& api, const std::string& path, std::ostream& out)
                                    ", a listing is in 1250");
     std::string utf8;
     for (const std::string& line : text.lines) {
-        utf8 += withVisibleControls(fromCp1250(line)).toStdString();
+        utf8 += visibleText(codePage, line);
         utf8 += '\n';
     }
     out << utf8;

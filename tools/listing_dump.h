@@ -9,10 +9,11 @@
 #include <string_view>
 
 #include "data/file_api.h"
+#include "platform/code_page.h"
 
 namespace torvena {
 
-// torvena.rtf in any folder, ASCII letter case aside.
+// torvena.rtf in any folder (after a "/" or a "\"), ASCII letter case aside.
 bool isListingFileName(std::string_view path);
 // The word of the --kind option: "listing", ASCII letter case aside.
 bool isListingKindWord(std::string_view word);
@@ -23,9 +24,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads the whole file first, then writes its text to `out`, so that a file that cannot be read
-// writes nothing. Throws IoError when the file cannot be opened or read, RtfError when it is not
-// an RTF document, ListingCodePageError when it is not in code page 1250.
-void dumpListing(FileApi& api, const std::string& path, std::ostream& out);
+// Reads the whole file first, then writes its text to `out`, converted through `codePage`, so that
+// a file that cannot be read writes nothing. Throws IoError when the file cannot be opened or
+// read, RtfError when it is not an RTF document, ListingCodePageError when it is not in code page
+// 1250.
+void dumpListing(FileApi& api, const CodePage& codePage, const std::string& path, std::ostream& out);
 
 } // namespace torvena

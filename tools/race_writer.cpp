@@ -1,11 +1,6 @@
 #include "race_writer.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
-#include <QJsonValue>
-#include <QStringList>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -19,7 +14,10 @@
 
 #include "data/organiser_files.h"
 #include "data/records.h"
-#include "platform/cp1250.h"
+#include "json_reader.h"
+#include "system_code_page.h"
+#include "utf8_path.h"
+#include "utf8_text.h"
 
 namespace torvena {
 
@@ -30,118 +28,130 @@ namespace {
 
 // Thrown inside the parser only; parseRaceDescription turns it into the error text.
 struct BadInput {
-    QString message;
+    std::string message;
 };
 
-QString kindOf(const QJsonValue& v)
+using Kind = JsonValue::Kind;
+
+std::string kindOf(const JsonValue& v)
 {
-    switch (v.type()) {
-    case QJsonValue::Null: return "null";
-    case QJsonValue::Bool: return "true/false";
-    case QJsonValue::Double: return "a number";
-    case QJsonValue::String: return "a text";
-    case QJsonValue::Array: return "a list";
-    case QJsonValue::Object: return "an object";
-    default: return "nothing";
+    switch (v.kind) {
+    case Kind::Null: return "null";
+    case Kind::Boolean: return "true/false";
+    case Kind::Number: return "a number";
+    case Kind::Text: return "a text";
+    case Kind::List: return "a list";
+    case Kind::Object: return "an object";
     }
+    return "nothing";
 }
 
-[[noreturn]] void fail(const QString& where, const QString& what)
+[[noreturn]] void fail(const std::string& where, const std::string& what)
 {
-    throw BadInput{where.isEmpty() ? what : where + ": " + what};
+    throw BadInput{where.empty() ? what : where + ": " + what};
 }
 
-// Checks that `obj` has exactly the members `names`, no more and no fewer.
-void requireMembers(const QJsonObject& obj, const QString& where, std::initializer_list<const char*> names)
+// Checks that `obj` has exactly the members `names`, no more and no fewer, each once.
+void requireMembers(const JsonValue& obj, const std::string& where, std::initializer_list<std::string_view> names)
 {
-    QStringList expected;
-    for (const char* n : names)
-        expected << QString::fromLatin1(n);
+    std::string expected;
+    for (const std::string_view n : names)
+        expected += (expected.empty() ? "" : ", ") + std::string(n);
     // A misspelt field shows up as both unknown and missing; naming the unknown one helps more.
-    for (auto it = obj.begin(); it != obj.end(); ++it)
-        if (!expected.contains(it.key()))
-            fail(where, QString("unknown field \"%1\" (expected %2)").arg(it.key(), expected.join(", ")));
-    for (const QString& n : expected)
-        if (!obj.contains(n))
-            fail(where, QString("missing field \"%1\"").arg(n));
+    std::set<std::string_view> seen;
+    for (const auto& [name, value] : obj.members) {
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            fail(where, "unknown field \"" + name + "\" (expected " + expected + ")");
+        if (!seen.insert(name).second)
+            fail(where, "field \"" + name + "\" given twice");
+    }
+    for (const std::string_view n : names)
+        if (!seen.contains(n))
+            fail(where, "missing field \"" + std::string(n) + "\"");
 }
 
-QString dotted(const QString& where, const char* field)
+std::string dotted(const std::string& where, const char* field)
 {
-    return where + "." + QString::fromLatin1(field);
+    return where + "." + field;
 }
 
-std::string textField(const QJsonObject& obj, const QString& where, const char* field)
+std::string textField(const JsonValue& obj, const std::string& where, const char* field)
 {
-    const QJsonValue v = obj.value(QString::fromLatin1(field));
-    if (!v.isString())
+    const JsonValue& v = *obj.member(field);
+    if (v.kind != Kind::Text)
         fail(dotted(where, field), "expected a text in quotes, found " + kindOf(v));
-    return v.toString().toStdString();
+    return v.text;
 }
 
-std::int32_t numberField(const QJsonObject& obj, const QString& where, const char* field)
+std::int32_t numberField(const JsonValue& obj, const std::string& where, const char* field)
 {
-    const QJsonValue v = obj.value(QString::fromLatin1(field));
-    if (!v.isDouble())
+    const JsonValue& v = *obj.member(field);
+    if (v.kind != Kind::Number)
         fail(dotted(where, field), "expected a whole number, found " + kindOf(v));
-    const double d = v.toDouble();
-    if (d != std::floor(d))
-        fail(dotted(where, field), QString("expected a whole number, found %1").arg(d));
-    if (d < double(std::numeric_limits<std::int32_t>::min()) || d > double(std::numeric_limits<std::int32_t>::max()))
-        fail(dotted(where, field), QString("%1 is outside the range -2147483648 to 2147483647").arg(d, 0, 'f', 0));
+    const double d = v.number;
+    char shown[64];
+    if (d != std::floor(d)) {
+        std::snprintf(shown, sizeof shown, "%g", d);
+        fail(dotted(where, field), std::string("expected a whole number, found ") + shown);
+    }
+    if (d < double(std::numeric_limits<std::int32_t>::min()) || d > double(std::numeric_limits<std::int32_t>::max())) {
+        std::snprintf(shown, sizeof shown, "%.0f", d);
+        fail(dotted(where, field), std::string(shown) + " is outside the range -2147483648 to 2147483647");
+    }
     return static_cast<std::int32_t>(d);
 }
 
-QJsonObject objectAt(const QJsonValue& v, const QString& where)
+const JsonValue& objectAt(const JsonValue& v, const std::string& where)
 {
-    if (!v.isObject())
+    if (v.kind != Kind::Object)
         fail(where, "expected an object {...}, found " + kindOf(v));
-    return v.toObject();
+    return v;
 }
 
 // Calls `each(entryObject, "name[i]")` for every entry of the list member `name`.
 template <typename Each>
-void forEachEntry(const QJsonObject& top, const char* name, Each each)
+void forEachEntry(const JsonValue& top, const char* name, Each each)
 {
-    const QString listName = QString::fromLatin1(name);
-    const QJsonValue v = top.value(listName);
-    if (!v.isArray())
-        fail(listName, "expected a list [...], found " + kindOf(v));
-    const QJsonArray list = v.toArray();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const QString where = QString("%1[%2]").arg(listName).arg(i);
-        each(objectAt(list.at(i), where), where);
+    const JsonValue& v = *top.member(name);
+    if (v.kind != Kind::List)
+        fail(name, "expected a list [...], found " + kindOf(v));
+    for (std::size_t i = 0; i < v.items.size(); ++i) {
+        const std::string where = std::string(name) + "[" + std::to_string(i) + "]";
+        each(objectAt(v.items[i], where), where);
     }
 }
 
-RaceDescription parseOrThrow(const QByteArray& json)
+RaceDescription parseOrThrow(std::string_view json)
 {
-    QJsonParseError parseError{};
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        fail({}, QString("not valid JSON at byte %1: %2").arg(parseError.offset).arg(parseError.errorString()));
-    if (!doc.isObject())
+    JsonValue doc;
+    try {
+        doc = readJson(json);
+    } catch (const JsonError& e) {
+        fail({}, "not valid JSON at byte " + std::to_string(e.offset) + " (line " + std::to_string(e.line) +
+                     ", column " + std::to_string(e.column) + "): " + e.what());
+    }
+    if (doc.kind != Kind::Object)
         fail({}, "the description must be an object {...} with race, disciplines, clubs and athletes");
 
-    const QJsonObject top = doc.object();
+    const JsonValue& top = doc;
     requireMembers(top, {}, {"race", "disciplines", "clubs", "athletes"});
 
     RaceDescription out;
-    const QJsonObject race = objectAt(top.value("race"), "race");
+    const JsonValue& race = objectAt(*top.member("race"), "race");
     requireMembers(race, "race", {"name", "extra", "from", "to"});
     out.race = {textField(race, "race", "name"), textField(race, "race", "extra"), textField(race, "race", "from"),
                 textField(race, "race", "to")};
 
-    forEachEntry(top, "disciplines", [&](const QJsonObject& o, const QString& where) {
+    forEachEntry(top, "disciplines", [&](const JsonValue& o, const std::string& where) {
         requireMembers(o, where, {"code", "name", "category"});
         out.disciplines.push_back(
             {textField(o, where, "code"), textField(o, where, "name"), textField(o, where, "category")});
     });
-    forEachEntry(top, "clubs", [&](const QJsonObject& o, const QString& where) {
+    forEachEntry(top, "clubs", [&](const JsonValue& o, const std::string& where) {
         requireMembers(o, where, {"code", "name"});
         out.clubs.push_back({textField(o, where, "code"), textField(o, where, "name")});
     });
-    forEachEntry(top, "athletes", [&](const QJsonObject& o, const QString& where) {
+    forEachEntry(top, "athletes", [&](const JsonValue& o, const std::string& where) {
         requireMembers(o, where, {"name", "born", "club", "number"});
         out.athletes.push_back({textField(o, where, "name"), textField(o, where, "born"), textField(o, where, "club"),
                                 numberField(o, where, "number")});
@@ -151,7 +161,7 @@ RaceDescription parseOrThrow(const QByteArray& json)
 
 } // namespace
 
-RaceDescription parseRaceDescription(const QByteArray& json, QString* error)
+RaceDescription parseRaceDescription(std::string_view json, std::string* error)
 {
     try {
         RaceDescription race = parseOrThrow(json);
@@ -170,7 +180,7 @@ RaceDescription parseRaceDescription(const QByteArray& json, QString* error)
 
 namespace {
 
-void appendQuoted(QByteArray& out, const std::string& utf8)
+void appendQuoted(std::string& out, const std::string& utf8)
 {
     out += '"';
     for (const char c : utf8) {
@@ -190,7 +200,7 @@ void appendQuoted(QByteArray& out, const std::string& utf8)
 }
 
 // {"a": "x", "b": "y"} on one line, members in the given order.
-void appendObject(QByteArray& out, std::initializer_list<std::pair<const char*, const std::string*>> texts,
+void appendObject(std::string& out, std::initializer_list<std::pair<const char*, const std::string*>> texts,
                   const std::int32_t* number = nullptr, const char* numberName = nullptr)
 {
     out += '{';
@@ -207,13 +217,13 @@ void appendObject(QByteArray& out, std::initializer_list<std::pair<const char*, 
         out += ", ";
         appendQuoted(out, numberName);
         out += ": ";
-        out += QByteArray::number(*number);
+        out += std::to_string(*number);
     }
     out += '}';
 }
 
 template <typename T, typename AppendOne>
-void appendList(QByteArray& out, const char* name, const std::vector<T>& items, bool last, AppendOne appendOne)
+void appendList(std::string& out, const char* name, const std::vector<T>& items, bool last, AppendOne appendOne)
 {
     out += "  ";
     appendQuoted(out, name);
@@ -228,9 +238,9 @@ void appendList(QByteArray& out, const char* name, const std::vector<T>& items, 
 
 } // namespace
 
-QByteArray raceDescriptionToJson(const RaceDescription& d)
+std::string raceDescriptionToJson(const RaceDescription& d)
 {
-    QByteArray out = "{\n  \"race\": ";
+    std::string out = "{\n  \"race\": ";
     appendObject(out, {{"name", &d.race.name}, {"extra", &d.race.extra}, {"from", &d.race.from}, {"to", &d.race.to}});
     out += ",\n";
     appendList(out, "disciplines", d.disciplines, false, [&](const RaceDescription::Discipline& x) {
@@ -254,25 +264,26 @@ struct WriteFailure {
     std::string message;
 };
 
-// The text in Windows-1250, cut to `width` characters (one byte each). Text in decomposed form
-// (a letter followed by a combining accent) is composed first, so "Z" + caron becomes "Ž".
-std::string toFieldText(const std::string& utf8, std::size_t width, const std::string& where)
+// The text in Windows-1250, cut to `width` characters (one byte each). A letter followed by a
+// combining accent (text in decomposed form, as some editors store it) is composed first, so
+// "Z" + caron becomes "Ž". A character is Windows-1250's when it comes back from its byte as itself.
+std::string toFieldText(const CodePage& codePage, const std::string& utf8, std::size_t width, const std::string& where)
 {
-    const QString text = QString::fromUtf8(utf8).normalized(QString::NormalizationForm_C);
-    std::string bytes = toCp1250(text);
-    if (fromCp1250(bytes) != text) {
+    const std::string text = composedLatin(utf8);
+    std::string bytes = codePage.cp1250FromUtf8(text);
+    if (codePage.utf8FromCp1250(bytes) != text) {
         // Find the first character that does not come back, to name it.
-        for (qsizetype i = 0; i < text.size();) {
-            const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-            const QString one = text.mid(i, n);
-            if (fromCp1250(toCp1250(one)) != one) {
-                const char32_t cp = n == 2 ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : text.at(i).unicode();
+        char32_t cp = 0;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t from = at;
+            decodeUtf8(text, at, cp);
+            const std::string one = text.substr(from, at - from);
+            if (codePage.utf8FromCp1250(codePage.cp1250FromUtf8(one)) != one) {
                 char code[16];
                 std::snprintf(code, sizeof code, "U+%04X", unsigned(cp));
-                throw WriteFailure{where + ": \"" + utf8 + "\" holds \"" + one.toStdString() + "\" (" + code +
+                throw WriteFailure{where + ": \"" + utf8 + "\" holds \"" + one + "\" (" + code +
                                    "), which Windows-1250 has no character for"};
             }
-            i += n;
         }
         throw WriteFailure{where + ": \"" + utf8 + "\" cannot be written in Windows-1250"};
     }
@@ -282,9 +293,9 @@ std::string toFieldText(const std::string& utf8, std::size_t width, const std::s
 }
 
 template <std::size_t N>
-void setText(ShortString<N>& field, const std::string& utf8, const std::string& where)
+void setText(const CodePage& codePage, ShortString<N>& field, const std::string& utf8, const std::string& where)
 {
-    field.assign(toFieldText(utf8, N, where));
+    field.assign(toFieldText(codePage, utf8, N, where));
 }
 
 template <typename Rec>
@@ -298,12 +309,12 @@ std::string entry(const char* list, std::size_t i, const char* field)
     return std::string(list) + "[" + std::to_string(i) + "]." + field;
 }
 
-// Folders and files are named by the bytes they were given, whatever letters those are: a name
-// that is no valid UTF-8 names the same folder as on the command line.
+// Folders and files are named by the bytes they were given, whatever letters those are: on POSIX a
+// name that is no valid UTF-8 names the same folder as on the command line.
 void writeFile(const std::string& folder, const char* name, const std::string& bytes)
 {
     const std::string path = pathIn(folder, name);
-    std::ofstream file(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+    std::ofstream file(pathFromUtf8(path), std::ios::binary | std::ios::trunc);
     if (!file)
         throw WriteFailure{"cannot create " + path + ": " + std::strerror(errno)};
     file.write(bytes.data(), std::streamsize(bytes.size()));
@@ -312,45 +323,45 @@ void writeFile(const std::string& folder, const char* name, const std::string& b
         throw WriteFailure{"cannot write " + path};
 }
 
-void writeOrThrow(const RaceDescription& d, const std::string& folder)
+void writeOrThrow(const RaceDescription& d, const std::string& folder, const CodePage& codePage)
 {
     // Every record starts as all zero bytes; assign() leaves the bytes after the text as they were.
     std::string header, disciplines, clubs, athletes;
     {
         TRaceHeaderRec rec{};
-        setText(rec.RaceName, d.race.name, "race.name");
-        setText(rec.RaceExtra, d.race.extra, "race.extra");
-        setText(rec.RaceFrom, d.race.from, "race.from");
-        setText(rec.RaceTo, d.race.to, "race.to");
+        setText(codePage, rec.RaceName, d.race.name, "race.name");
+        setText(codePage, rec.RaceExtra, d.race.extra, "race.extra");
+        setText(codePage, rec.RaceFrom, d.race.from, "race.from");
+        setText(codePage, rec.RaceTo, d.race.to, "race.to");
         appendRecord(header, rec);
     }
     for (std::size_t i = 0; i < d.disciplines.size(); ++i) {
         const auto& x = d.disciplines[i];
         TDisciplineRec rec{};
-        setText(rec.DiscCode, x.code, entry("disciplines", i, "code"));
-        setText(rec.DiscName, x.name, entry("disciplines", i, "name"));
-        setText(rec.DiscCategory, x.category, entry("disciplines", i, "category"));
+        setText(codePage, rec.DiscCode, x.code, entry("disciplines", i, "code"));
+        setText(codePage, rec.DiscName, x.name, entry("disciplines", i, "name"));
+        setText(codePage, rec.DiscCategory, x.category, entry("disciplines", i, "category"));
         appendRecord(disciplines, rec);
     }
     for (std::size_t i = 0; i < d.clubs.size(); ++i) {
         const auto& x = d.clubs[i];
         TClubRec rec{};
-        setText(rec.ClubCode, x.code, entry("clubs", i, "code"));
-        setText(rec.ClubName, x.name, entry("clubs", i, "name"));
+        setText(codePage, rec.ClubCode, x.code, entry("clubs", i, "code"));
+        setText(codePage, rec.ClubName, x.name, entry("clubs", i, "name"));
         appendRecord(clubs, rec);
     }
     for (std::size_t i = 0; i < d.athletes.size(); ++i) {
         const auto& x = d.athletes[i];
         TRosterRec rec{};
-        setText(rec.AthleteName, x.name, entry("athletes", i, "name"));
-        setText(rec.AthleteBorn, x.born, entry("athletes", i, "born"));
-        setText(rec.ClubCode, x.club, entry("athletes", i, "club"));
+        setText(codePage, rec.AthleteName, x.name, entry("athletes", i, "name"));
+        setText(codePage, rec.AthleteBorn, x.born, entry("athletes", i, "born"));
+        setText(codePage, rec.ClubCode, x.club, entry("athletes", i, "club"));
         rec.AthleteNo.set(x.number);
         appendRecord(athletes, rec);
     }
 
     std::error_code made;
-    std::filesystem::create_directories(std::filesystem::path(folder), made);
+    std::filesystem::create_directories(pathFromUtf8(folder), made);
     if (made)
         throw WriteFailure{"cannot create the folder " + folder + ": " + made.message()};
     writeFile(folder, RaceHeaderFileName, header);
@@ -361,10 +372,11 @@ void writeOrThrow(const RaceDescription& d, const std::string& folder)
 
 } // namespace
 
-bool writeRaceFolder(const RaceDescription& race, const std::string& folder, std::string* error)
+bool writeRaceFolder(const RaceDescription& race, const std::string& folder, const CodePage& codePage,
+                     std::string* error)
 {
     try {
-        writeOrThrow(race, folder);
+        writeOrThrow(race, folder, codePage);
         if (error)
             error->clear();
         return true;
@@ -373,6 +385,11 @@ bool writeRaceFolder(const RaceDescription& race, const std::string& folder, std
             *error = failure.message;
         return false;
     }
+}
+
+bool writeRaceFolder(const RaceDescription& race, const std::string& folder, std::string* error)
+{
+    return writeRaceFolder(race, folder, systemCodePage(), error);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -21,11 +21,12 @@
 // Field widths in Windows-1250 characters: race name 40, extra 20, from 10, to 10; discipline
 // code 3, name 20, category 30; club code 10, name 40; athlete name 20, born 8, club 10. Longer
 // texts are cut to the width. A character that Windows-1250 cannot hold is an error.
-#include <QByteArray>
-#include <QString>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/code_page.h"
 
 namespace torvena {
 
@@ -58,17 +59,22 @@ struct RaceDescription {
 
 // Reads a description in the format above. On bad input returns an empty description and, when
 // `error` is given, sets it to a message that names the entry and the field, e.g.
-// "athletes[3].number: expected a whole number, found a text".
-RaceDescription parseRaceDescription(const QByteArray& json, QString* error);
+// "athletes[3].number: expected a whole number, found a text". A document that is no JSON is
+// reported with the place of the mistake: "not valid JSON at byte 9 (line 1, column 10): ...".
+RaceDescription parseRaceDescription(std::string_view json, std::string* error);
 
 // The description in the format above, one list entry a line; parseRaceDescription reads it back
 // to an equal description.
-QByteArray raceDescriptionToJson(const RaceDescription& race);
+std::string raceDescriptionToJson(const RaceDescription& race);
 
-// Writes vd00.dat, vd01.dat, vd04.dat and vd06.dat into `folder`, which is created when missing;
-// existing files are replaced. Every byte that no field uses is zero, as are a text field's bytes
-// after its text. All texts are converted first, so a text that Windows-1250 cannot hold fails
-// before any file is touched. Returns false and sets `error` (when given) on failure.
+// Writes vd00.dat, vd01.dat, vd04.dat and vd06.dat into `folder` (UTF-8), which is created when
+// missing; existing files are replaced. Every byte that no field uses is zero, as are a text
+// field's bytes after its text. All texts are converted through `codePage` first, so a text that
+// Windows-1250 cannot hold fails before any file is touched. Returns false and sets `error` (when
+// given) on failure.
+bool writeRaceFolder(const RaceDescription& race, const std::string& folder, const CodePage& codePage,
+                     std::string* error);
+// The same through the system's conversion (system_code_page.h).
 bool writeRaceFolder(const RaceDescription& race, const std::string& folder, std::string* error);
 
 // A believable Slovak athletics race: 12 disciplines, 8 clubs, 120 athletes. The same every time.

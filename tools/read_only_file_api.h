@@ -1,9 +1,10 @@
 #pragma once
 // A file seam that only reads. The inspector opens every data file through it, so that looking at
 // a folder never changes it and read-only files (a CD, a mail attachment saved without write
-// permission) can be inspected too. Creating and writing fail with "access denied".
-#include <cstdio>
+// permission) can be inspected too. Creating and writing fail with "access denied". Paths are the
+// system's: bytes on POSIX, UTF-8 on Windows.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace torvena {
 
 class ReadOnlyFileApi final : public FileApi {
 public:
-    ReadOnlyFileApi() = default;
+    ReadOnlyFileApi();
     ~ReadOnlyFileApi() override;
     ReadOnlyFileApi(const ReadOnlyFileApi&) = delete;
     ReadOnlyFileApi& operator=(const ReadOnlyFileApi&) = delete;
@@ -32,10 +33,16 @@ public:
     int namesIn(const std::string& folder, std::vector<std::string>& out) override;
 
 private:
-    std::FILE* find(Handle h) const;
+    struct OpenFile; // the system's handle
+    OpenFile* find(Handle h) const;
 
-    std::map<Handle, std::FILE*> open_;
+    std::map<Handle, std::unique_ptr<OpenFile>> open_;
     Handle next_ = 1;
 };
+
+// Whether the program could make a new file in `folder`, as far as the folder itself tells without
+// a file being made: on POSIX a folder without any write bit takes none; on Windows a folder's
+// read-only attribute keeps no file out, so only trying would tell, and the answer is yes.
+bool folderTakesNewFiles(const std::string& folder);
 
 } // namespace torvena

@@ -1,16 +1,13 @@
 #include "sample_command.h"
 
-#include <QByteArray>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <QString>
-#include <cstdio>
 #include <string_view>
 
 #include "race_writer.h"
+#include "utf8_path.h"
 
 namespace torvena {
 
@@ -18,7 +15,10 @@ namespace {
 
 class SampleCommand {
 public:
-    explicit SampleCommand(const std::string& command) : command_(command) {}
+    SampleCommand(const std::string& command, const CodePage& codePage, std::ostream& out, std::ostream& err)
+        : command_(command), codePage_(codePage), out_(out), err_(err)
+    {
+    }
 
     std::string usage() const
     {
@@ -28,13 +28,13 @@ public:
 
     int usageError(const std::string& message) const
     {
-        std::fprintf(stderr, "%s: %s\n%s", command_.c_str(), message.c_str(), usage().c_str());
+        err_ << command_ << ": " << message << '\n' << usage();
         return 2;
     }
 
     int failure(const std::string& message) const
     {
-        std::fprintf(stderr, "%s: %s\n", command_.c_str(), message.c_str());
+        err_ << command_ << ": " << message << '\n';
         return 1;
     }
 
@@ -43,10 +43,10 @@ public:
     int writeFolder(const RaceDescription& race, const std::string& folder, const std::string& source = "") const
     {
         std::string error;
-        if (!writeRaceFolder(race, folder, &error))
+        if (!writeRaceFolder(race, folder, codePage_, &error))
             return failure(std::string_view(error).starts_with("cannot ") ? error : source + error);
-        std::printf("wrote vd00.dat, vd01.dat, vd04.dat, vd06.dat to %s (%zu disciplines, %zu clubs, %zu athletes)\n",
-                    folder.c_str(), race.disciplines.size(), race.clubs.size(), race.athletes.size());
+        out_ << "wrote vd00.dat, vd01.dat, vd04.dat, vd06.dat to " << folder << " (" << race.disciplines.size()
+             << " disciplines, " << race.clubs.size() << " clubs, " << race.athletes.size() << " athletes)\n";
         return 0;
     }
 
@@ -56,30 +56,29 @@ public:
         const std::string_view first = n >= 1 ? std::string_view(args[0]) : std::string_view();
 
         if (first == "--help" || first == "-h") {
-            std::fputs(usage().c_str(), stdout);
+            out_ << usage();
             return 0;
         }
         if (first == "--print-sample") {
             if (n != 1)
                 return usageError("--print-sample takes no further arguments");
-            const QByteArray json = raceDescriptionToJson(sampleRace());
-            std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
-            return std::fflush(stdout) == 0 ? 0 : failure("cannot write the sample to standard output");
+            out_ << raceDescriptionToJson(sampleRace());
+            return 0;
         }
         if (first == "--from") {
             if (n != 3)
                 return usageError("--from needs a description file and a folder");
-            // Named by its bytes, as the folder is.
-            std::ifstream file(std::filesystem::path(args[1]), std::ios::binary);
+            // Named as the folder is.
+            std::ifstream file(pathFromUtf8(args[1]), std::ios::binary);
             if (!file.is_open())
                 return failure("cannot read " + args[1] + ": " + std::strerror(errno));
             const std::string json((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
             if (file.bad())
                 return failure("cannot read " + args[1]);
-            QString error;
-            const RaceDescription race = parseRaceDescription(QByteArray::fromStdString(json), &error);
-            if (!error.isEmpty())
-                return failure(args[1] + ": " + error.toStdString());
+            std::string error;
+            const RaceDescription race = parseRaceDescription(json, &error);
+            if (!error.empty())
+                return failure(args[1] + ": " + error);
             return writeFolder(race, args[2], args[1] + ": ");
         }
         if (n != 1 || first.empty())
@@ -91,13 +90,17 @@ public:
 
 private:
     std::string command_;
+    const CodePage& codePage_;
+    std::ostream& out_;
+    std::ostream& err_;
 };
 
 } // namespace
 
-int runSampleCommand(const std::string& command, const std::vector<std::string>& args)
+int runSampleCommand(const std::string& command, const std::vector<std::string>& args, const CodePage& codePage,
+                     std::ostream& out, std::ostream& err)
 {
-    return SampleCommand(command).run(args);
+    return SampleCommand(command, codePage, out, err).run(args);
 }
 
 } // namespace torvena

@@ -13,7 +13,7 @@ packages=(
   librsvg2-bin desktop-file-utils
   libreoffice-writer-nogui poppler-utils
   clang-14 libclang-rt-14-dev
-  g++-mingw-w64-x86-64 wine wine64
+  g++-mingw-w64-x86-64 wine wine64 nsis python3
 )
 
 missing=()

@@ -4,9 +4,7 @@
 //                                                  or the listing torvena.rtf as its text
 //   torvena-data check FOLDER                      what would trouble the program or the organiser
 //   torvena-data sample FOLDER                     the sample race (also --from FILE FOLDER, --print-sample)
-#include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -14,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "console.h"
 #include "data/errors.h"
 #include "data_check.h"
 #include "data_dump.h"
@@ -21,6 +20,8 @@
 #include "output/rtf_text.h"
 #include "read_only_file_api.h"
 #include "sample_command.h"
+#include "system_code_page.h"
+#include "utf8_path.h"
 
 namespace {
 
@@ -39,136 +40,155 @@ constexpr const char* usage =
     "        finds an error.\n"
     "sample  writes the organiser's four files of the sample race into FOLDER.\n";
 
-int usageError(const std::string& message)
-{
-    std::fprintf(stderr, "torvena-data: %s\n%s", message.c_str(), usage);
-    return 2;
-}
-
-int failure(const std::string& message)
-{
-    std::fprintf(stderr, "torvena-data: %s\n", message.c_str());
-    return 1;
-}
-
 bool isFolder(const std::string& path)
 {
     std::error_code ec;
-    return std::filesystem::is_directory(path, ec);
+    return std::filesystem::is_directory(pathFromUtf8(path), ec);
 }
 
-int dump(const std::vector<std::string>& args)
-{
-    DumpFormat format = DumpFormat::Text;
-    std::optional<DataKind> kind;
-    bool listing = false; // torvena.rtf: its text, not records
-    std::optional<std::string> file;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view a = args[i];
-        std::string_view kindArg;
-        if (a == "--csv") {
-            format = DumpFormat::Csv;
-            continue;
+// One run of the tool: what it prints is collected in `out`, its messages in `err`, and both are
+// written when it is done (console.h).
+class DataTool {
+public:
+    DataTool(const CodePage& codePage, std::ostream& out, std::ostream& err) : codePage_(codePage), out_(out), err_(err)
+    {
+    }
+
+    int run(const std::vector<std::string>& all)
+    {
+        if (all.empty())
+            return usageError("no command given");
+        const std::string& command = all[0];
+        const std::vector<std::string> args(all.begin() + 1, all.end());
+        if (command == "--help" || command == "-h" || command == "help") {
+            out_ << usage;
+            return 0;
         }
-        if (a == "--kind") {
-            if (i + 1 == args.size())
-                return usageError("--kind needs a kind: race, disciplines, clubs, athletes, entries or listing");
-            kindArg = args[++i];
-        } else if (a.starts_with("--kind=")) {
-            kindArg = a.substr(7);
-        } else if (a.starts_with("-") && a != "-") {
-            return usageError("unknown option " + std::string(a));
-        } else if (file) {
-            return usageError("dump takes one file");
-        } else {
-            file = std::string(a);
-            continue;
+        if (command == "dump")
+            return dump(args);
+        if (command == "check")
+            return check(args);
+        if (command == "sample")
+            return runSampleCommand("torvena-data sample", args, codePage_, out_, err_);
+        return usageError("unknown command " + command);
+    }
+
+private:
+    int usageError(const std::string& message)
+    {
+        err_ << "torvena-data: " << message << '\n' << usage;
+        return 2;
+    }
+
+    int failure(const std::string& message)
+    {
+        err_ << "torvena-data: " << message << '\n';
+        return 1;
+    }
+
+    int dump(const std::vector<std::string>& args)
+    {
+        DumpFormat format = DumpFormat::Text;
+        std::optional<DataKind> kind;
+        bool listing = false; // torvena.rtf: its text, not records
+        std::optional<std::string> file;
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const std::string_view a = args[i];
+            std::string_view kindArg;
+            if (a == "--csv") {
+                format = DumpFormat::Csv;
+                continue;
+            }
+            if (a == "--kind") {
+                if (i + 1 == args.size())
+                    return usageError("--kind needs a kind: race, disciplines, clubs, athletes, entries or listing");
+                kindArg = args[++i];
+            } else if (a.starts_with("--kind=")) {
+                kindArg = a.substr(7);
+            } else if (a.starts_with("-") && a != "-") {
+                return usageError("unknown option " + std::string(a));
+            } else if (file) {
+                return usageError("dump takes one file");
+            } else {
+                file = std::string(a);
+                continue;
+            }
+            listing = isListingKindWord(kindArg);
+            kind = listing ? std::nullopt : kindFromWord(kindArg);
+            if (!kind && !listing)
+                return usageError("unknown kind \"" + std::string(kindArg) +
+                                  "\"; use race, disciplines, clubs, athletes, entries or listing");
         }
-        listing = isListingKindWord(kindArg);
-        kind = listing ? std::nullopt : kindFromWord(kindArg);
+        if (!file)
+            return usageError("dump needs a file");
         if (!kind && !listing)
-            return usageError("unknown kind \"" + std::string(kindArg) +
-                              "\"; use race, disciplines, clubs, athletes, entries or listing");
-    }
-    if (!file)
-        return usageError("dump needs a file");
-    if (!kind && !listing)
-        kind = kindFromFileName(*file);
-    if (!kind && !listing)
-        listing = isListingFileName(*file);
-    if (!kind && !listing)
-        return usageError("cannot tell the kind of " + *file +
-                          " from its name; name it with --kind race|disciplines|clubs|athletes|entries|listing");
-    if (listing && format == DumpFormat::Csv)
-        return usageError("--csv is for the data files; the listing is printed as its text");
-    if (isFolder(*file))
-        return failure(*file + " is a folder; dump takes one data file (check takes a folder)");
+            kind = kindFromFileName(*file);
+        if (!kind && !listing)
+            listing = isListingFileName(*file);
+        if (!kind && !listing)
+            return usageError("cannot tell the kind of " + *file +
+                              " from its name; name it with --kind race|disciplines|clubs|athletes|entries|listing");
+        if (listing && format == DumpFormat::Csv)
+            return usageError("--csv is for the data files; the listing is printed as its text");
+        if (isFolder(*file))
+            return failure(*file + " is a folder; dump takes one data file (check takes a folder)");
 
-    ReadOnlyFileApi api;
-    std::ostringstream text;
-    try {
-        if (listing)
-            dumpListing(api, *file, text);
+        ReadOnlyFileApi api;
+        std::ostringstream text;
+        try {
+            if (listing)
+                dumpListing(api, codePage_, *file, text);
+            else
+                dumpDataFile(api, codePage_, *file, *kind, format, text);
+        } catch (const IoError& e) {
+            return failure("cannot read " + *file + ": " + e.what());
+        } catch (const RtfError& e) {
+            return failure(*file + " is not a complete RTF document: " + e.what());
+        } catch (const ListingCodePageError& e) {
+            return failure(*file + ": " + e.what());
+        }
+        out_ << text.str();
+        return 0;
+    }
+
+    int check(const std::vector<std::string>& args)
+    {
+        if (args.size() != 1)
+            return usageError(args.empty() ? "check needs a folder" : "check takes one folder");
+        const std::string& folder = args[0];
+        if (!isFolder(folder))
+            return failure(folder + ": no such folder");
+
+        ReadOnlyFileApi reader;
+        const std::vector<Finding> findings = checkFolder(folder, reader, posixFileApi(), codePage_);
+        int counts[3] = {};
+        for (const Finding& f : findings) {
+            out_ << formatFinding(f) << '\n';
+            ++counts[int(f.severity)];
+        }
+        auto counted = [](int n, const char* word) {
+            return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+        };
+        out_ << folder << ": ";
+        if (findings.empty())
+            out_ << "no problems found\n";
         else
-            dumpDataFile(api, *file, *kind, format, text);
-    } catch (const IoError& e) {
-        return failure("cannot read " + *file + ": " + e.what());
-    } catch (const RtfError& e) {
-        return failure(*file + " is not a complete RTF document: " + e.what());
-    } catch (const ListingCodePageError& e) {
-        return failure(*file + ": " + e.what());
+            out_ << counted(counts[int(Severity::Error)], "error") << ", "
+                 << counted(counts[int(Severity::Warning)], "warning") << ", "
+                 << counted(counts[int(Severity::Note)], "note") << '\n';
+        return counts[int(Severity::Error)] > 0 ? 1 : 0;
     }
-    std::cout << text.str() << std::flush;
-    return std::cout ? 0 : failure("cannot write to standard output");
-}
 
-int check(const std::vector<std::string>& args)
-{
-    if (args.size() != 1)
-        return usageError(args.empty() ? "check needs a folder" : "check takes one folder");
-    const std::string& folder = args[0];
-    if (!isFolder(folder))
-        return failure(folder + ": no such folder");
-
-    ReadOnlyFileApi reader;
-    const std::vector<Finding> findings = checkFolder(folder, reader, posixFileApi());
-    int counts[3] = {};
-    for (const Finding& f : findings) {
-        std::cout << formatFinding(f) << '\n';
-        ++counts[int(f.severity)];
-    }
-    auto counted = [](int n, const char* word) {
-        return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
-    };
-    std::cout << folder << ": ";
-    if (findings.empty())
-        std::cout << "no problems found\n";
-    else
-        std::cout << counted(counts[int(Severity::Error)], "error") << ", "
-                  << counted(counts[int(Severity::Warning)], "warning") << ", "
-                  << counted(counts[int(Severity::Note)], "note") << '\n';
-    std::cout << std::flush;
-    return counts[int(Severity::Error)] > 0 ? 1 : 0;
-}
+    const CodePage& codePage_;
+    std::ostream& out_;
+    std::ostream& err_;
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> all(argv + 1, argv + argc);
-    if (all.empty())
-        return usageError("no command given");
-    const std::string& command = all[0];
-    const std::vector<std::string> args(all.begin() + 1, all.end());
-    if (command == "--help" || command == "-h" || command == "help") {
-        std::fputs(usage, stdout);
-        return 0;
-    }
-    if (command == "dump")
-        return dump(args);
-    if (command == "check")
-        return check(args);
-    if (command == "sample")
-        return runSampleCommand("torvena-data sample", args);
-    return usageError("unknown command " + command);
+    std::ostringstream out, err;
+    const int exitCode = DataTool(systemCodePage(), out, err).run(commandArguments(argc, argv));
+    return finishCommand("torvena-data", exitCode, out.str(), err.str());
 }

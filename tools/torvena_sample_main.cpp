@@ -4,12 +4,16 @@
 //   torvena-sample FOLDER                           the built-in sample race
 //   torvena-sample --from DESCRIPTION.json FOLDER   a race described in JSON (see race_writer.h)
 //   torvena-sample --print-sample                   the built-in sample as JSON, to start one's own from
-#include <string>
-#include <vector>
+#include <sstream>
 
+#include "console.h"
 #include "sample_command.h"
+#include "system_code_page.h"
 
 int main(int argc, char** argv)
 {
-    return torvena::runSampleCommand("torvena-sample", std::vector<std::string>(argv + 1, argv + argc));
+    using namespace torvena;
+    std::ostringstream out, err;
+    const int exitCode = runSampleCommand("torvena-sample", commandArguments(argc, argv), systemCodePage(), out, err);
+    return finishCommand("torvena-sample", exitCode, out.str(), err.str());
 }

@@ -66,6 +66,32 @@ LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return ::DefSubclassProc(window, message, wParam, lParam);
 }
 
+// The panel's face and its raised one-pixel edge.
+void paintPanel(HWND window, HDC dc, bool face)
+{
+    RECT r;
+    ::GetClientRect(window, &r);
+    if (face)
+        ::FillRect(dc, &r, ::GetSysColorBrush(COLOR_BTNFACE));
+    ::DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT);
+}
+
+// The mail choice's frame and buttons erase their faces themselves: the panel draws nothing under
+// its children, and a group box does not erase its inside.
+LRESULT CALLBACK radioProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    switch (message) {
+    case WM_ERASEBKGND: {
+        RECT r;
+        ::GetClientRect(window, &r);
+        ::FillRect(HDC(wParam), &r, ::GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
+    case WM_NCDESTROY: ::RemoveWindowSubclass(window, radioProc, SubclassId); break;
+    }
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
 LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -74,14 +100,23 @@ LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_DRAWITEM:
     case WM_MEASUREITEM:
     case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORSTATIC:
         return ::SendMessageW(::GetParent(window), message, wParam, lParam);
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        // The radio group and its frame stand on the panel's face.
+        ::SetBkColor(HDC(wParam), ::GetSysColor(COLOR_BTNFACE));
+        return LRESULT(::GetSysColorBrush(COLOR_BTNFACE));
+    case WM_ERASEBKGND:
+        paintPanel(window, HDC(wParam), true);
+        return 1;
+    case WM_PRINTCLIENT:
+        // Themed buttons draw their parent's background under themselves through this.
+        paintPanel(window, HDC(wParam), true);
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = ::BeginPaint(window, &ps);
-        RECT r;
-        ::GetClientRect(window, &r);
-        ::DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT);
+        paintPanel(window, dc, ps.fErase != FALSE);
         ::EndPaint(window, &ps);
         return 0;
     }
@@ -339,11 +374,14 @@ RadioGroup::RadioGroup(HWND parent, int firstId, const Scale& scale, const wchar
                        const std::vector<std::wstring>& items)
     : frame_(createChild(0, L"BUTTON", caption, BS_GROUPBOX, parent, firstId), scale), scale_(scale)
 {
-    for (std::size_t i = 0; i < items.size(); ++i)
+    for (std::size_t i = 0; i < items.size(); ++i) {
         items_.push_back(createChild(0, L"BUTTON", items[i].c_str(), BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0),
                                      parent, firstId + 1 + int(i)));
+        ::SetWindowSubclass(items_.back(), radioProc, SubclassId, 0);
+    }
     // The frame lies under its items: siblings clip each other, and the higher one would hide them.
     ::SetWindowPos(frame_.handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ::SetWindowSubclass(frame_.handle(), radioProc, SubclassId, 0);
     setItemIndex(-1);
 }
 

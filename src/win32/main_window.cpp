@@ -6,6 +6,7 @@
 #include <cwctype>
 
 #include "platform/win32_code_page.h"
+#include "resource_ids.h"
 
 namespace torvena::win32 {
 
@@ -62,8 +63,8 @@ void MainWindow::registerClass(HINSTANCE instance)
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = windowProc;
     wc.hInstance = instance;
-    wc.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(1));
-    wc.hIconSm = HICON(::LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+    wc.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(IDI_TORVENA));
+    wc.hIconSm = HICON(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_TORVENA), IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
                                     ::GetSystemMetrics(SM_CYSMICON), 0));
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
@@ -95,8 +96,11 @@ MainWindow::~MainWindow()
 
 void MainWindow::createControls()
 {
-    // Children in the order Tab visits them: the two lists, the panel with its controls, the club
-    // list; then what takes no focus.
+    // The club list first: enlarged at the first activation it lies over the roster, the
+    // discipline list and the panel's left part, as the topmost of the window's children. Tab goes
+    // round the children in this order, and the round is the form's: club list, roster,
+    // disciplines, the panel's controls, and from there back to the club list.
+    lbxOddiely_ = std::make_unique<ListBox>(window_, IdOddiely, scale_, RGB(166, 202, 240));
     lbxSupiska_ = std::make_unique<ListBox>(window_, IdSupiska, scale_, RGB(192, 220, 192));
     lbxDisc_ = std::make_unique<ListBox>(window_, IdDisc, scale_, ::GetSysColor(COLOR_INFOBK));
     pnlTorvena_ = WindowControl<IControl>(createPanel(window_, IdPanel), scale_);
@@ -118,7 +122,6 @@ void MainWindow::createControls()
                                            std::vector<std::wstring>{L"Outlook", L"Outlook Express"});
     btnMail_ = button(IdMail, L"&E-Mail", L"Priprav\u00ED prihl\u00E1\u0161ku na odoslanie e-mailom");
     btnNavrat_ = button(IdNavrat, L"&N\u00E1vrat", L"Ukon\u010D\u00ED pr\u00E1cu s prihl\u00E1\u0161kou oddielu");
-    lbxOddiely_ = std::make_unique<ListBox>(window_, IdOddiely, scale_, RGB(166, 202, 240));
     lbPreteky_ = std::make_unique<Label>(window_, IdPreteky, scale_, ::GetSysColor(COLOR_WINDOWTEXT));
     lbOddiel_ = std::make_unique<Label>(window_, IdOddiel, scale_, RGB(255, 0, 0));
     Bevel1_ = WindowControl<IControl>(createBevel(window_, IdBevel), scale_);

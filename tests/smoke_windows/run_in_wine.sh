@@ -10,7 +10,8 @@
 #             given to the Linux program in a copy of the race folder, and the two entries files
 #             must be equal byte for byte.
 #   no-header the race header vd00.dat missing: the error box at the start, then the window.
-#   read-only the entries file read-only: the error box at the first activation.
+#   read-only the entries file read-only: the error box at the first activation, and at the end
+#             the box of the entries file that was never open.
 #   no-mapi   MAPI32.DLL missing: Alt+E on "Outlook" says so.
 # Environment: TORVENA_EXE, TORVENA_SAMPLE_EXE (writes the race folder), TORVENA_OPEN_RECORDER (the
 # stand-in for the programs the shell opens), TORVENA_MAPI_DLL (the recording MAPI32.DLL).
@@ -48,6 +49,13 @@ wait_for() {
 size_is() { [[ $(stat -c %s "$entries" 2>/dev/null || echo 0) -eq $1 ]]; }
 changed_from() { [[ $(md5sum < "$entries") != "$1" ]]; }
 program_ended() { ! kill -0 "$app" 2>/dev/null; }
+# The program's window has the keyboard again (a program the shell started may have taken it).
+has_focus() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$wid" ]]; }
+# After a message box: the window manager gives the focus back to the window.
+main_window() {
+  wid=$(xdotool search --onlyvisible --name '^   Torvena  1\.5$' | head -n 1)
+  wait_for has_focus
+}
 non_empty() { [[ -s $1 ]]; }
 picture=
 settled() {
@@ -65,13 +73,12 @@ wineboot -i >/dev/null 2>&1
 wineserver -w
 # The shell's "open" for the listing and for mailto links goes to the recorder.
 recorder=$(winepath -w "$TORVENA_OPEN_RECORDER")
-for key in 'HKCU\Software\Classes\.rtf' ; do
-  wine reg add "$key" /ve /d TorvenaTest.Listing /f >/dev/null 2>&1
-done
-wine reg add 'HKCU\Software\Classes\TorvenaTest.Listing\shell\open\command' /ve /d "\"$recorder\" \"%1\"" /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Classes\mailto' /ve /d 'URL:MailTo Protocol' /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Classes\mailto' /v 'URL Protocol' /d '' /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Classes\mailto\shell\open\command' /ve /d "\"$recorder\" \"%1\"" /f >/dev/null 2>&1
+# (Wine's classes root is its own tree: HKCU\Software\Classes does not reach it.)
+wine reg add 'HKCR\.rtf' /ve /d TorvenaTest.Listing /f >/dev/null 2>&1
+wine reg add 'HKCR\TorvenaTest.Listing\shell\open\command' /ve /d "\"$recorder\" \"%1\"" /f >/dev/null 2>&1
+wine reg add 'HKCR\mailto' /ve /d 'URL:MailTo Protocol' /f >/dev/null 2>&1
+wine reg add 'HKCR\mailto' /v 'URL Protocol' /d '' /f >/dev/null 2>&1
+wine reg add 'HKCR\mailto\shell\open\command' /ve /d "\"$recorder\" \"%1\"" /f >/dev/null 2>&1
 wineserver -w
 
 openbox --sm-disable >/dev/null 2>&1 &
@@ -86,7 +93,11 @@ rm -rf "$work"
 mkdir -p "$race" "$program" "$shots"
 : > "$work/open.record"
 : > "$work/mapi.record"
-wine "$TORVENA_SAMPLE_EXE" "$(winepath -w "$race")" >/dev/null
+if [[ $TORVENA_SAMPLE_EXE == *.exe ]]; then
+  wine "$TORVENA_SAMPLE_EXE" "$(winepath -w "$race")" >/dev/null
+else
+  "$TORVENA_SAMPLE_EXE" "$race" >/dev/null
+fi
 cp "$TORVENA_EXE" "$program/Torvena.exe"
 [[ $scenario == no-mapi ]] || cp "$TORVENA_MAPI_DLL" "$program/MAPI32.dll"
 [[ $scenario == no-header ]] && rm "$race/vd00.dat"
@@ -99,7 +110,9 @@ fi
 
 overrides='mapi32=n,b'
 [[ $scenario == no-mapi ]] && overrides='mapi32=d'
-(cd "$race" && TORVENA_OPEN_RECORD="$work/open.record" TORVENA_MAPI_RECORD="$work/mapi.record" \
+# The recorders are Windows programs: they get Windows paths.
+open_record=$(winepath -w "$work/open.record") mapi_record=$(winepath -w "$work/mapi.record")
+(cd "$race" && TORVENA_OPEN_RECORD="$open_record" TORVENA_MAPI_RECORD="$mapi_record" \
   WINEDLLOVERRIDES=$overrides exec wine "$program/Torvena.exe") &
 app=$!
 
@@ -123,9 +136,11 @@ wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^   Torvena  1\.5$'
 
 if [[ $scenario == read-only ]]; then
   expect_box read-only-box
-  wid=$(xdotool search --onlyvisible --name '^   Torvena  1\.5$' | head -n 1)
+  main_window
   shot read-only-window
   xdotool key --clearmodifiers alt+F4
+  # The entries file was never open, and closing it at the end says so.
+  expect_box read-only-end-box
   wait_for program_ended
   app=
   return 0
@@ -165,10 +180,12 @@ if [[ $scenario == journey ]]; then
   xdotool key alt+v                           # the listing, opened by the shell
   wait_for non_empty "$work/open.record"
   wait_for test -s "$race/torvena.rtf"
+  wait_for has_focus
   lines=$(wc -l < "$work/open.record")
   xdotool key alt+e                           # the mailto route
   wait_for sh -c "[ \$(wc -l < '$work/open.record') -gt $lines ]"
   # The focus is on Návrat after the hand-off: back to the mail choice, and up to "Outlook".
+  wait_for has_focus
   xdotool key shift+Tab shift+Tab Up
   xdotool key alt+e
   wait_for sh -c "grep -q '^MAPISendMail' '$work/mapi.record'"
@@ -182,8 +199,7 @@ if [[ $scenario == no-mapi ]]; then
   xdotool key shift+Tab shift+Tab shift+Tab Up   # from the roster back round to the mail choice
   xdotool key alt+e
   expect_box no-mapi-box
-  wid=$(xdotool search --onlyvisible --name '^   Torvena  1\.5$' | head -n 1)
-  xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+  main_window
   xdotool key --clearmodifiers alt+F4
 fi
 

@@ -15,6 +15,7 @@
 #include "support/faulty_file_api.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
+#include "system_code_page.h"
 
 namespace torvena {
 namespace {
@@ -36,7 +37,7 @@ using tools_test::RecordBytes;
 std::vector<Finding> check(const std::string& folder)
 {
     ReadOnlyFileApi reader;
-    return checkFolder(folder, reader, posixFileApi());
+    return checkFolder(folder, reader, posixFileApi(), systemCodePage());
 }
 
 std::string listed(const std::vector<Finding>& findings)
@@ -237,7 +238,7 @@ TEST(CheckFolder, ReportsAFileThatFailsWhileItIsRead)
     ReadOnlyFileApi real;
     FaultyFileApi reader(real);
     reader.failCall(FaultyFileApi::Op::Read, 1, 1117);
-    const std::vector<Finding> findings = checkFolder(dir.path(), reader, posixFileApi());
+    const std::vector<Finding> findings = checkFolder(dir.path(), reader, posixFileApi(), systemCodePage());
     ASSERT_FALSE(findings.empty());
     EXPECT_EQ(findings.front(), (Finding{Severity::Error, "vd00.dat", -1, "cannot be read: \"I/O error 1117\""}));
 }

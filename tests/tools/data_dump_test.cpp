@@ -10,9 +10,11 @@
 
 #include "data/errors.h"
 #include "data_fixture.h"
+#include "listing_dump.h"
 #include "read_only_file_api.h"
 #include "support/faulty_file_api.h"
 #include "support/temp_folder.h"
+#include "system_code_page.h"
 
 namespace torvena {
 namespace {
@@ -38,7 +40,7 @@ protected:
         writeFile(path, bytes);
         ReadOnlyFileApi api;
         std::ostringstream out;
-        dumpDataFile(api, path, kind, format, out);
+        dumpDataFile(api, systemCodePage(), path, kind, format, out);
         return out.str();
     }
 
@@ -187,7 +189,7 @@ TEST_F(DumpTest, ReadsAFileThatTheProgramCouldNotOpen)
     test::removeWriteBits(path);
     ReadOnlyFileApi api;
     std::ostringstream out;
-    dumpDataFile(api, path, DataKind::Clubs, DumpFormat::Csv, out);
+    dumpDataFile(api, systemCodePage(), path, DataKind::Clubs, DumpFormat::Csv, out);
     EXPECT_EQ(out.str(), "record,code,name\n0,TRNAVA,AK\n");
 }
 
@@ -204,7 +206,7 @@ TEST_F(DumpTest, AFailedReadPrintsNothingAndReportsTheFileLayersError)
     api.failCall(FaultyFileApi::Op::Read, 2, 1117); // the first read fills a block; the second fails
     std::ostringstream out;
     try {
-        dumpDataFile(api, path, DataKind::Roster, DumpFormat::Text, out);
+        dumpDataFile(api, systemCodePage(), path, DataKind::Roster, DumpFormat::Text, out);
         ADD_FAILURE() << "the read error was not reported";
     } catch (const IoError& e) {
         EXPECT_EQ(e.code(), 1117);
@@ -241,6 +243,19 @@ TEST(DataKinds, FollowFromTheFileNameOrTheWordGiven)
         EXPECT_EQ(kindFromFileName(c.text), c.byName);
         EXPECT_EQ(kindFromWord(c.text), c.byWord);
     }
+}
+
+TEST(ListingName, IsTheListingsInAnyFolderLetterCaseAside)
+{
+    const struct {
+        const char* path;
+        bool listing;
+    } cases[] = {
+        {"torvena.rtf", true},           {"/race/TORVENA.RTF", true}, {"C:\\race\\Torvena.rtf", true},
+        {"race/mytorvena.rtf", false},   {"torvena.rtf.bak", false},  {"torvena.rtf/", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isListingFileName(c.path), c.listing) << c.path;
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 // The torvena-data command run as a user runs it: its commands, exit codes and messages.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QStringList>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "output/listing_document.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
+#include "tool_run.h"
 
 namespace torvena {
 namespace {
@@ -20,28 +20,11 @@ using test::writeFile;
 using tools_test::clubRec;
 using tools_test::entryRec;
 using tools_test::RaceFiles;
+using tools_test::ToolRun;
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-ToolRun torvenaData(const QStringList& args)
+ToolRun torvenaData(const std::vector<std::string>& args)
 {
-    QProcess p;
-    p.start(QStringLiteral(TORVENA_DATA_PATH), args);
-    ToolRun r;
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput().toStdString();
-    r.err = p.readAllStandardError().toStdString();
-    return r;
-}
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
+    return tools_test::runTool(TORVENA_DATA_PATH, args);
 }
 
 bool has(const std::string& text, const std::string& part)
@@ -53,20 +36,20 @@ TEST(DataTool, WritesTheSampleThenDumpsAndChecksIt)
 {
     TempFolder dir;
     const std::string race = dir.file("race");
-    const ToolRun sample = torvenaData({"sample", q(race)});
+    const ToolRun sample = torvenaData({"sample", race});
     ASSERT_EQ(sample.exitCode, 0) << sample.err;
     EXPECT_EQ(std::filesystem::file_size(race + "/vd06.dat"), 120u * 48);
 
-    const ToolRun clubs = torvenaData({"dump", q(race + "/vd04.dat")});
+    const ToolRun clubs = torvenaData({"dump", race + "/vd04.dat"});
     ASSERT_EQ(clubs.exitCode, 0) << clubs.err;
     EXPECT_TRUE(clubs.out.starts_with(race + "/vd04.dat: clubs, 8 records of 52 bytes\n")) << clubs.out;
     EXPECT_TRUE(has(clubs.out, "\"TRNAVA\"      \"AK Slávia Trnava\"")) << clubs.out;
 
-    const ToolRun csv = torvenaData({"dump", "--csv", q(race + "/vd06.dat")});
+    const ToolRun csv = torvenaData({"dump", "--csv", race + "/vd06.dat"});
     ASSERT_EQ(csv.exitCode, 0) << csv.err;
     EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 121) << "the column names and one line per athlete";
 
-    const ToolRun checked = torvenaData({"check", q(race)});
+    const ToolRun checked = torvenaData({"check", race});
     EXPECT_EQ(checked.exitCode, 0) << checked.out << checked.err;
     EXPECT_EQ(checked.out, "odd_torvena.dat: note: not made yet: the program creates it at its first start in this folder\n" +
                                race + ": 0 errors, 0 warnings, 1 note\n");
@@ -95,7 +78,7 @@ TEST(DataTool, CheckExitsNonZeroOnErrorsOnly)
         RaceFiles files;
         c.spoil(files);
         files.writeTo(dir.path());
-        const ToolRun r = torvenaData({"check", q(dir.path())});
+        const ToolRun r = torvenaData({"check", dir.path()});
         EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
         EXPECT_TRUE(r.out.ends_with(dir.path() + c.summary)) << r.out;
     }
@@ -105,13 +88,13 @@ TEST(DataTool, DumpTakesTheKindFromTheOptionWhenTheNameDoesNotTell)
 {
     TempFolder dir;
     writeFile(dir.file("clubs-from-mail.bin"), clubRec("TRNAVA", "AK"));
-    const ToolRun named = torvenaData({"dump", "--kind", "clubs", q(dir.file("clubs-from-mail.bin"))});
+    const ToolRun named = torvenaData({"dump", "--kind", "clubs", dir.file("clubs-from-mail.bin")});
     EXPECT_EQ(named.exitCode, 0) << named.err;
     EXPECT_TRUE(has(named.out, ": clubs, 1 record of 52 bytes\n")) << named.out;
 
     // The option wins over the name, also written as --kind=KIND after the file.
     writeFile(dir.file("vd01.dat"), clubRec("TRNAVA", "AK"));
-    const ToolRun forced = torvenaData({"dump", q(dir.file("vd01.dat")), "--kind=vd04"});
+    const ToolRun forced = torvenaData({"dump", dir.file("vd01.dat"), "--kind=vd04"});
     EXPECT_EQ(forced.exitCode, 0) << forced.err;
     EXPECT_TRUE(has(forced.out, "\"TRNAVA\"  \"AK\"")) << forced.out;
 }
@@ -138,9 +121,10 @@ TEST(DataTool, DumpPrintsTheListingsTextInUtf8)
                              "     Ďurica Ján             2011       skok do diaľky        staršie žiačky    \n";
     writeListing(dir.file("TORVENA.RTF"), lines);
     writeListing(dir.file("listing-from-mail.doc"), lines);
-    for (const QStringList& args : {QStringList{"dump", q(dir.file("TORVENA.RTF"))},
-                                    QStringList{"dump", "--kind", "listing", q(dir.file("listing-from-mail.doc"))}}) {
-        SCOPED_TRACE(args.join(' ').toStdString());
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"dump", dir.file("TORVENA.RTF")},
+          std::vector<std::string>{"dump", "--kind", "listing", dir.file("listing-from-mail.doc")}}) {
+        SCOPED_TRACE(tools_test::joinedArgs(args));
         const ToolRun r = torvenaData(args);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.out, text);
@@ -158,7 +142,7 @@ TEST(DataTool, FailsWithAClearMessage)
     writeFile(dir.file("old/torvena.rtf"), "Jarn\xE1 cena  12.05.2027\r\n");
     writeFile(dir.file("letter.rtf"), "{\\rtf1\\ansi Dear\\par}");
     struct Case {
-        QStringList args;
+        std::vector<std::string> args;
         int exitCode;
         std::string message;
     };
@@ -166,24 +150,24 @@ TEST(DataTool, FailsWithAClearMessage)
         {{}, 2, "no command given"},
         {{"show"}, 2, "unknown command show"},
         {{"dump"}, 2, "dump needs a file"},
-        {{"dump", q(dir.file("notes.txt"))}, 2, "cannot tell the kind of " + dir.file("notes.txt")},
-        {{"dump", "--kind", "teams", q(dir.file("notes.txt"))}, 2, "unknown kind \"teams\""},
-        {{"dump", q(dir.file("notes.txt")), "--kind"}, 2, "--kind needs a kind"},
-        {{"dump", "--tsv", q(dir.file("vd01.dat"))}, 2, "unknown option --tsv"},
-        {{"dump", q(dir.file("vd01.dat")), q(dir.file("vd04.dat"))}, 2, "dump takes one file"},
-        {{"dump", q(dir.file("vd01.dat"))}, 1, "cannot read " + dir.file("vd01.dat") + ": File not found"},
-        {{"dump", "--kind", "race", q(dir.path())}, 1, dir.path() + " is a folder"},
-        {{"dump", q(dir.file("torvena.rtf"))}, 1,
+        {{"dump", dir.file("notes.txt")}, 2, "cannot tell the kind of " + dir.file("notes.txt")},
+        {{"dump", "--kind", "teams", dir.file("notes.txt")}, 2, "unknown kind \"teams\""},
+        {{"dump", dir.file("notes.txt"), "--kind"}, 2, "--kind needs a kind"},
+        {{"dump", "--tsv", dir.file("vd01.dat")}, 2, "unknown option --tsv"},
+        {{"dump", dir.file("vd01.dat"), dir.file("vd04.dat")}, 2, "dump takes one file"},
+        {{"dump", dir.file("vd01.dat")}, 1, "cannot read " + dir.file("vd01.dat") + ": File not found"},
+        {{"dump", "--kind", "race", dir.path()}, 1, dir.path() + " is a folder"},
+        {{"dump", dir.file("torvena.rtf")}, 1,
          dir.file("torvena.rtf") + " is not a complete RTF document: it ends before its groups close"},
-        {{"dump", q(dir.file("old/torvena.rtf"))}, 1, "is not a complete RTF document: it does not begin with {\\rtf1"},
-        {{"dump", "--kind=Listing", q(dir.file("letter.rtf"))}, 1, "in code page 1252, a listing is in 1250"},
-        {{"dump", "--csv", q(dir.file("torvena.rtf"))}, 2, "--csv is for the data files"},
+        {{"dump", dir.file("old/torvena.rtf")}, 1, "is not a complete RTF document: it does not begin with {\\rtf1"},
+        {{"dump", "--kind=Listing", dir.file("letter.rtf")}, 1, "in code page 1252, a listing is in 1250"},
+        {{"dump", "--csv", dir.file("torvena.rtf")}, 2, "--csv is for the data files"},
         {{"check"}, 2, "check needs a folder"},
-        {{"check", q(dir.file("gone"))}, 1, dir.file("gone") + ": no such folder"},
+        {{"check", dir.file("gone")}, 1, dir.file("gone") + ": no such folder"},
         {{"sample"}, 2, "torvena-data sample: no folder given"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args.join(' ').toStdString());
+        SCOPED_TRACE(tools_test::joinedArgs(c.args));
         const ToolRun r = torvenaData(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
         EXPECT_TRUE(has(r.err, c.message)) << r.err;

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "temp_folder.h"
 
@@ -218,7 +220,10 @@ TEST(RaceWriter, RefusesCharactersThatWindows1250CannotHoldBeforeTouchingAnyFile
         EXPECT_NE(error.find(c.character), std::string::npos) << error;
         EXPECT_NE(error.find("Windows-1250"), std::string::npos) << error;
         EXPECT_EQ(readBytes(dir.file("vd00.dat")), "old");
-        EXPECT_EQ(QDir(QString::fromStdString(dir.path())).entryList(QDir::Files), QStringList{"vd00.dat"});
+        std::vector<std::string> files;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            files.push_back(e.path().filename().string());
+        EXPECT_EQ(files, std::vector<std::string>{"vd00.dat"});
     }
 }
 
@@ -233,14 +238,14 @@ TEST(RaceWriter, ReportsAFolderThatCannotBeCreated)
 
 TEST(RaceDescriptionJson, ReadsEveryField)
 {
-    const QByteArray json = R"({
+    const std::string json = R"({
         "race": {"name": "Veľká cena", "extra": "", "from": "14.06.2027", "to": "15.06.2027"},
         "disciplines": [{"code": "7", "name": "vrh gu\u013eou", "category": "dorastenky"}],
         "clubs": [{"name": "ŠK Ľubochňa", "code": "LUB"}],
         "athletes": [{"name": "Kováč Ján", "born": "12.03.09", "club": "LUB", "number": -2147483648},
                      {"name": "Šimko Peter", "born": "2009", "club": "XYZ", "number": 2147483647}]
     })";
-    QString error = "stale";
+    std::string error = "stale";
     const RaceDescription d = parseRaceDescription(json, &error);
     EXPECT_EQ(error, "");
 
@@ -257,24 +262,27 @@ TEST(RaceDescriptionJson, ErrorsNameTheEntryAndTheProblem)
 {
     // A valid description with one part replaced by `part`.
     const auto with = [](const char* section, const char* part) {
-        QByteArray race = R"("race": {"name": "R", "extra": "", "from": "1", "to": "2"})";
-        QByteArray disciplines = R"("disciplines": [{"code": "7", "name": "60 m", "category": "ml"}])";
-        QByteArray clubs = R"("clubs": [{"code": "A", "name": "AK"}, {"code": "B", "name": "BK"}])";
-        QByteArray athletes = R"("athletes": [{"name": "X", "born": "2009", "club": "A", "number": 1}])";
-        const QByteArray replacement = part;
-        if (qstrcmp(section, "race") == 0) race = replacement;
-        if (qstrcmp(section, "disciplines") == 0) disciplines = replacement;
-        if (qstrcmp(section, "clubs") == 0) clubs = replacement;
-        if (qstrcmp(section, "athletes") == 0) athletes = replacement;
-        QByteArray json = "{" + race + ", " + disciplines + ", " + clubs + ", " + athletes + "}";
-        return json.replace(", ,", ",").replace("{, ", "{").replace(", }", "}");
+        std::string race = R"("race": {"name": "R", "extra": "", "from": "1", "to": "2"})";
+        std::string disciplines = R"("disciplines": [{"code": "7", "name": "60 m", "category": "ml"}])";
+        std::string clubs = R"("clubs": [{"code": "A", "name": "AK"}, {"code": "B", "name": "BK"}])";
+        std::string athletes = R"("athletes": [{"name": "X", "born": "2009", "club": "A", "number": 1}])";
+        const std::string_view which = section;
+        if (which == "race") race = part;
+        if (which == "disciplines") disciplines = part;
+        if (which == "clubs") clubs = part;
+        if (which == "athletes") athletes = part;
+        std::string json = "{" + race + ", " + disciplines + ", " + clubs + ", " + athletes + "}";
+        for (const auto& [from, to] : {std::pair{", ,", ","}, std::pair{"{, ", "{"}, std::pair{", }", "}"}})
+            for (std::size_t at; (at = json.find(from)) != std::string::npos;)
+                json.replace(at, std::string_view(from).size(), to);
+        return json;
     };
     struct Case {
-        QByteArray json;
-        QStringList mentions;
+        std::string json;
+        std::vector<std::string> mentions;
     };
     const Case cases[] = {
-        {R"({"race": )", {"not valid JSON", "byte"}},
+        {R"({"race": )", {"not valid JSON at byte 9 (line 1, column 10)", "ends where a value should be"}},
         {"[]", {"object"}},
         {with("race", ""), {"missing field \"race\""}},
         {with("race", R"("race": ["R"])"), {"race", "expected an object", "a list"}},
@@ -286,6 +294,8 @@ TEST(RaceDescriptionJson, ErrorsNameTheEntryAndTheProblem)
          {"clubs[1]", "unknown field \"nmae\"", "expected code, name"}},
         {with("clubs", R"("clubs": [{"code": "A", "name": "AK", "town": "Trnava"}])"),
          {"clubs[0]", "unknown field \"town\""}},
+        {with("clubs", R"("clubs": [{"code": "A", "name": "AK", "code": "B"}])"),
+         {"clubs[0]", "field \"code\" given twice"}},
         {with("athletes", R"("athletes": ["Kováč Ján"])"), {"athletes[0]", "expected an object", "a text"}},
         {with("athletes", R"("athletes": [{"name": "X", "born": 2009, "club": "A", "number": 1}])"),
          {"athletes[0].born", "expected a text", "a number"}},
@@ -299,16 +309,16 @@ TEST(RaceDescriptionJson, ErrorsNameTheEntryAndTheProblem)
          {"athletes[0].number", "-2147483649", "outside"}},
     };
     // The template itself is valid, so each failure below comes from its one change.
-    QString error;
-    ASSERT_EQ(parseRaceDescription(with("", ""), &error).clubs.size(), 2u) << error.toStdString();
+    std::string error;
+    ASSERT_EQ(parseRaceDescription(with("", ""), &error).clubs.size(), 2u) << error;
 
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.json.toStdString());
+        SCOPED_TRACE(c.json);
         error.clear();
         const RaceDescription d = parseRaceDescription(c.json, &error);
         EXPECT_EQ(d, RaceDescription{});
-        for (const QString& m : c.mentions)
-            EXPECT_TRUE(error.contains(m)) << "missing \"" << m.toStdString() << "\" in: " << error.toStdString();
+        for (const std::string& m : c.mentions)
+            EXPECT_NE(error.find(m), std::string::npos) << "missing \"" << m << "\" in: " << error;
     }
 }
 
@@ -320,9 +330,9 @@ TEST(RaceDescriptionJson, WrittenJsonReadsBackToTheSameDescription)
     d.athletes = {{"", "", "", std::numeric_limits<std::int32_t>::min()}};
     // disciplines left empty
 
-    const QByteArray json = raceDescriptionToJson(d);
-    QString error;
-    EXPECT_EQ(parseRaceDescription(json, &error), d) << json.toStdString();
+    const std::string json = raceDescriptionToJson(d);
+    std::string error;
+    EXPECT_EQ(parseRaceDescription(json, &error), d) << json;
     EXPECT_EQ(error, "");
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QString>
 #include <algorithm>
 #include <map>
 #include <set>
@@ -15,9 +14,10 @@
 namespace torvena {
 namespace {
 
+// Characters of a UTF-8 text: every byte but the continuation bytes 10xxxxxx starts one.
 std::size_t chars(const std::string& utf8)
 {
-    return std::size_t(QString::fromUtf8(utf8).size());
+    return std::size_t(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
 TEST(SampleRace, HasTheDescribedShape)
@@ -97,7 +97,7 @@ TEST(SampleRace, UsesTheSlovakLetters)
 
 TEST(SampleRace, PrintedJsonReadsBackToTheSample)
 {
-    QString error;
+    std::string error;
     EXPECT_EQ(parseRaceDescription(raceDescriptionToJson(sampleRace()), &error), sampleRace());
     EXPECT_EQ(error, "");
 }

@@ -8,7 +8,9 @@ target_link_libraries(win32_window_tests PRIVATE torvena_win32_window torvena_fu
 
 # The stand-in for the programs the shell opens: it writes down what it was asked to open.
 add_executable(record_open ${PROJECT_SOURCE_DIR}/tests/smoke_windows/record_open.cpp)
-target_link_options(record_open PRIVATE -municode)
+# A window program, as a word processor is: a console program would get a console window of its
+# own, which takes the focus.
+target_link_options(record_open PRIVATE -municode -mwindows)
 target_link_libraries(record_open PRIVATE torvena_warnings)
 
 set(TORVENA_LINUX_PROGRAM "" CACHE FILEPATH

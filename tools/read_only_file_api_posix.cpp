@@ -1,6 +1,8 @@
 #include "read_only_file_api.h"
 
+// POSIX: the C library's streams, opened for reading.
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -8,16 +10,22 @@
 
 namespace torvena {
 
+struct ReadOnlyFileApi::OpenFile {
+    std::FILE* file;
+};
+
+ReadOnlyFileApi::ReadOnlyFileApi() = default;
+
 ReadOnlyFileApi::~ReadOnlyFileApi()
 {
-    for (const auto& [handle, file] : open_)
-        std::fclose(file);
+    for (const auto& [handle, open] : open_)
+        std::fclose(open->file);
 }
 
-std::FILE* ReadOnlyFileApi::find(Handle h) const
+ReadOnlyFileApi::OpenFile* ReadOnlyFileApi::find(Handle h) const
 {
     const auto it = open_.find(h);
-    return it == open_.end() ? nullptr : it->second;
+    return it == open_.end() ? nullptr : it->second.get();
 }
 
 int ReadOnlyFileApi::openReadWrite(const std::string& path, Handle& out, Links)
@@ -36,7 +44,7 @@ int ReadOnlyFileApi::openReadWrite(const std::string& path, Handle& out, Links)
     if (!file)
         return errno != 0 ? ioCodeFromErrno(errno) : io::AccessDenied;
     out = next_++;
-    open_[out] = file;
+    open_[out] = std::make_unique<OpenFile>(OpenFile{file});
     return 0;
 }
 
@@ -49,9 +57,10 @@ int ReadOnlyFileApi::create(const std::string&, Handle& out, Links, Existing)
 int ReadOnlyFileApi::readAt(Handle h, std::uint64_t offset, void* buf, std::size_t size, std::size_t& done)
 {
     done = 0;
-    std::FILE* file = find(h);
-    if (!file)
+    OpenFile* open = find(h);
+    if (!open)
         return io::NotOpen;
+    std::FILE* file = open->file;
     if (std::fseek(file, long(offset), SEEK_SET) != 0)
         return ioCodeFromErrno(errno);
     done = std::fread(buf, 1, size, file);
@@ -71,9 +80,10 @@ int ReadOnlyFileApi::writeAt(Handle h, std::uint64_t, const void*, std::size_t, 
 
 int ReadOnlyFileApi::sizeOf(Handle h, std::uint64_t& size)
 {
-    std::FILE* file = find(h);
-    if (!file)
+    OpenFile* open = find(h);
+    if (!open)
         return io::NotOpen;
+    std::FILE* file = open->file;
     if (std::fseek(file, 0, SEEK_END) != 0)
         return ioCodeFromErrno(errno);
     const long end = std::ftell(file);
@@ -88,7 +98,7 @@ int ReadOnlyFileApi::close(Handle h)
     const auto it = open_.find(h);
     if (it == open_.end())
         return io::NotOpen;
-    std::FILE* file = it->second;
+    std::FILE* file = it->second->file;
     open_.erase(it);
     return std::fclose(file) == 0 ? 0 : ioCodeFromErrno(errno);
 }
@@ -103,6 +113,14 @@ bool ReadOnlyFileApi::exists(const std::string& path)
 int ReadOnlyFileApi::namesIn(const std::string& folder, std::vector<std::string>& out)
 {
     return posixFileApi().namesIn(folder, out);
+}
+
+bool folderTakesNewFiles(const std::string& folder)
+{
+    using std::filesystem::perms;
+    std::error_code ec;
+    const auto status = std::filesystem::status(folder.empty() ? "." : folder, ec);
+    return !ec && (status.permissions() & (perms::owner_write | perms::group_write | perms::others_write)) != perms::none;
 }
 
 } // namespace torvena

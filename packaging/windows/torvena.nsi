@@ -1,0 +1,100 @@
+; The Windows installer of Torvena: for the current user only, without administrator rights, into
+; %LOCALAPPDATA%\Programs\Torvena, with a Start-menu shortcut and an entry under Settings > Apps.
+; /S installs (and Uninstall.exe /S removes) without a question. Built by `make package-windows`:
+;
+;   makensis -INPUTCHARSET UTF8 -DVERSION=1.5 -DFILE_VERSION=1.5.0.0 -DSTAGE=FOLDER
+;            -DICON=torvena.ico -DOUTFILE=torvena-1.5-setup.exe torvena.nsi
+;
+; STAGE holds what the zip holds: Torvena.exe, torvena-data.exe, README.txt and LICENSE.txt.
+
+!ifndef VERSION | FILE_VERSION | STAGE | ICON | OUTFILE
+  !error "define VERSION, FILE_VERSION, STAGE, ICON and OUTFILE (see the head of torvena.nsi)"
+!endif
+
+Unicode true
+; The programs are 64-bit, and so is the installer: no 32-bit registry or folder redirection.
+Target amd64-unicode
+RequestExecutionLevel user
+ManifestDPIAware true
+SetCompressor /SOLID lzma
+
+!include MUI2.nsh
+!include FileFunc.nsh
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Torvena"
+
+Name "Torvena ${VERSION}"
+OutFile "${OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\Torvena"
+; A second installation goes where the first one went.
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+BrandingText "Torvena ${VERSION}"
+
+VIProductVersion "${FILE_VERSION}"
+VIFileVersion "${FILE_VERSION}"
+VIAddVersionKey /LANG=0 "ProductName" "Torvena"
+VIAddVersionKey /LANG=0 "CompanyName" "Torvena"
+VIAddVersionKey /LANG=0 "FileDescription" "Torvena ${VERSION} Setup"
+VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright © 2026 the Torvena developers"
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_ABORTWARNING
+!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\README.txt"
+!define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
+!define MUI_FINISHPAGE_NOREBOOTSUPPORT
+
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+
+; The installer speaks the system's language when it is one of these, else the first: Slovak, as
+; the program itself does.
+!insertmacro MUI_LANGUAGE "Slovak"
+!insertmacro MUI_LANGUAGE "English"
+
+LangString ShortcutComment ${LANG_SLOVAK} "Prihlášky športového klubu na preteky"
+LangString ShortcutComment ${LANG_ENGLISH} "A sports club's entries for a race"
+
+Section
+  SetOutPath "$INSTDIR"
+  File "${STAGE}/Torvena.exe"
+  File "${STAGE}/torvena-data.exe"
+  File "${STAGE}/README.txt"
+  File "${STAGE}/LICENSE.txt"
+  WriteUninstaller "$INSTDIR\Uninstall.exe"
+
+  ; Torvena works on the folder it starts in, and a shortcut starts a program in the output path
+  ; of the moment: Documents, the user's own folder, rather than the program's.
+  SetOutPath "$DOCUMENTS"
+  CreateShortcut "$SMPROGRAMS\Torvena.lnk" "$INSTDIR\Torvena.exe" "" "$INSTDIR\Torvena.exe" 0 \
+    SW_SHOWNORMAL "" "$(ShortcutComment)"
+
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Torvena"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "Torvena"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Torvena.exe,0"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+SectionEnd
+
+Section "Uninstall"
+  ; Only what the installer put there: race files kept in the folder stay, and so does the folder.
+  Delete "$INSTDIR\Torvena.exe"
+  Delete "$INSTDIR\torvena-data.exe"
+  Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\Uninstall.exe"
+  Delete "$SMPROGRAMS\Torvena.lnk"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  RMDir "$INSTDIR"
+SectionEnd

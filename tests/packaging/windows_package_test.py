@@ -1,0 +1,517 @@
+#!/usr/bin/env python3
+"""The Windows package as a user gets it.
+
+The zip: its exact file list, the texts with CRLF line ends, the programs stripped and of the right
+kind, and in Torvena.exe the icon, the application manifest and the version information. The
+installer: run silently under Wine in a Wine prefix of its own, then the installed files, the
+Start-menu shortcut and the uninstall entry; then the uninstaller, run silently, and that it leaves
+nothing behind.
+
+    windows_package_test.py --zip ZIP --setup SETUP.EXE --version 1.5 --readme README.txt --license LICENSE
+"""
+import argparse
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import xml.etree.ElementTree as ElementTree
+import zipfile
+
+failures = []
+
+
+def fail(message):
+    failures.append(message)
+    print(f"FAIL: {message}", file=sys.stderr)
+
+
+# --- PE files --------------------------------------------------------------------------------
+
+RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
+SUBSYSTEM_GUI, SUBSYSTEM_CONSOLE = 2, 3
+
+
+class PeFile:
+    """The headers, sections and resources of a 64-bit PE file."""
+
+    def __init__(self, data):
+        self.data = data
+        if data[:2] != b"MZ":
+            raise ValueError("no MZ header")
+        pe = struct.unpack_from("<I", data, 0x3C)[0]
+        if data[pe:pe + 4] != b"PE\0\0":
+            raise ValueError("no PE signature")
+        self.machine, sections, _, _, _, optional_size, _ = struct.unpack_from("<HHIIIHH", data, pe + 4)
+        optional = pe + 24
+        if struct.unpack_from("<H", data, optional)[0] != 0x20B:
+            raise ValueError("not a PE32+ (64-bit) file")
+        self.subsystem = struct.unpack_from("<H", data, optional + 68)[0]
+        self.resource_rva = struct.unpack_from("<I", data, optional + 112 + 2 * 8)[0]
+        self.sections = []
+        for i in range(sections):
+            entry = optional + optional_size + 40 * i
+            name = data[entry:entry + 8].rstrip(b"\0").decode("ascii", "replace")
+            size, rva, raw_size, raw = struct.unpack_from("<IIII", data, entry + 8)
+            self.sections.append((name, rva, max(size, raw_size), raw))
+
+    def offset(self, rva):
+        for _, start, size, raw in self.sections:
+            if start <= rva < start + size:
+                return raw + rva - start
+        raise ValueError(f"RVA {rva:#x} is in no section")
+
+    def resources(self):
+        """{(type, id, language): bytes} for every resource with a numeric type and id."""
+        found = {}
+        if not self.resource_rva:
+            return found
+        base = self.offset(self.resource_rva)
+
+        def entries(directory):
+            named, numbered = struct.unpack_from("<HH", self.data, base + directory + 12)
+            for i in range(named + numbered):
+                key, target = struct.unpack_from("<II", self.data, base + directory + 16 + 8 * i)
+                yield (None if key & 0x80000000 else key), target
+
+        for rtype, names in entries(0):
+            for rid, languages in entries(names & 0x7FFFFFFF):
+                for language, leaf in entries(languages & 0x7FFFFFFF):
+                    rva, size = struct.unpack_from("<II", self.data, base + leaf)
+                    start = self.offset(rva)
+                    if rtype is not None and rid is not None:
+                        found[(rtype, rid, language)] = self.data[start:start + size]
+        return found
+
+
+def resource(resources, rtype, rid):
+    """The resource of this type and id, whatever its language, or None."""
+    matches = [data for (t, i, _), data in resources.items() if (t, i) == (rtype, rid)]
+    return matches[0] if len(matches) == 1 else None
+
+
+def icon_group(resources, gid):
+    """[(width, height, bits per pixel, image bytes)] of an icon group; 256 is stored as 0."""
+    group = resource(resources, RT_GROUP_ICON, gid)
+    if group is None:
+        return None
+    _, kind, count = struct.unpack_from("<HHH", group, 0)
+    icons = []
+    for i in range(count):
+        width, height, _, _, _, bits, _, icon_id = struct.unpack_from("<BBBBHHIH", group, 6 + 14 * i)
+        icons.append((width or 256, height or 256, bits, resource(resources, RT_ICON, icon_id)))
+    return icons if kind == 1 else None
+
+
+def image_size(image):
+    """Width and height of an icon image as its own header says: PNG or a DIB of twice the height."""
+    if image[:8] == b"\x89PNG\r\n\x1a\n":
+        return struct.unpack_from(">II", image, 16)
+    width, height = struct.unpack_from("<ii", image, 4)
+    return width, height // 2
+
+
+def version_tree(data, position=0):
+    """A VS_VERSIONINFO node as (key, value bytes, children)."""
+    length, value_length, kind = struct.unpack_from("<HHH", data, position)
+    end = position + length
+    key_end = position + 6
+    while data[key_end:key_end + 2] != b"\0\0":
+        key_end += 2
+    key = data[position + 6:key_end].decode("utf-16-le")
+    align = lambda p: (p + 3) & ~3
+    start = align(key_end + 2)
+    value_end = start + (value_length * 2 if kind == 1 else value_length)
+    children = []
+    child = align(value_end)
+    while child < end:
+        node, child_end = version_tree(data, child)
+        children.append(node)
+        child = align(child_end)
+    # A text's length counts characters, its terminating NUL among them.
+    return (key, data[start:min(value_end, end)], children), end
+
+
+def local_name(element):
+    return element.tag.rsplit("}", 1)[-1]
+
+
+def check_manifest(name, text, expect_dpi):
+    try:
+        root = ElementTree.fromstring(text)
+    except ElementTree.ParseError as e:
+        fail(f"{name}: the manifest is no XML document: {e}")
+        return
+    elements = list(root.iter())
+    levels = [e.get("level") for e in elements if local_name(e) == "requestedExecutionLevel"]
+    if levels != ["asInvoker"]:
+        fail(f"{name}: the manifest's requestedExecutionLevel is {levels}, not asInvoker")
+    if not expect_dpi:
+        return
+    dependencies = [(e.get("name"), e.get("version")) for e in elements
+                    if local_name(e) == "assemblyIdentity" and e.get("name", "").startswith("Microsoft.Windows")]
+    if dependencies != [("Microsoft.Windows.Common-Controls", "6.0.0.0")]:
+        fail(f"{name}: the manifest depends on {dependencies}, not on Common Controls 6.0.0.0")
+    awareness = [(local_name(e), (e.text or "").strip()) for e in elements
+                 if local_name(e) in ("dpiAware", "dpiAwareness")]
+    if ("dpiAwareness", "PerMonitorV2, PerMonitor") not in awareness or ("dpiAware", "true/pm") not in awareness:
+        fail(f"{name}: the manifest's DPI awareness is {awareness}")
+    systems = {e.get("Id", "").lower() for e in elements if local_name(e) == "supportedOS"}
+    wanted = {
+        "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  # Windows 7
+        "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  # Windows 8
+        "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",  # Windows 8.1
+        "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  # Windows 10 and 11
+    }
+    if systems != wanted:
+        fail(f"{name}: the manifest's supportedOS are {sorted(systems)}, not Windows 7 to 11")
+
+
+def check_torvena_resources(pe, version):
+    resources = pe.resources()
+    icons = icon_group(resources, 1)  # IDI_TORVENA
+    if icons is None:
+        fail("Torvena.exe has no icon group with id 1 (IDI_TORVENA)")
+    else:
+        sizes = sorted(w for w, _, _, _ in icons)
+        if sizes != [16, 24, 32, 48, 64, 256]:
+            fail(f"Torvena.exe's icon has the sizes {sizes}")
+        for width, height, bits, image in icons:
+            if image is None:
+                fail(f"Torvena.exe's {width}-pixel icon names an RT_ICON that is not there")
+            elif image_size(image) != (width, height) or bits != 32:
+                fail(f"Torvena.exe's {width}x{height} icon is an image of {image_size(image)} with {bits} bits")
+
+    manifest = resource(resources, RT_MANIFEST, 1)
+    if manifest is None:
+        fail("Torvena.exe has no manifest with id 1")
+    else:
+        check_manifest("Torvena.exe", manifest, expect_dpi=True)
+
+    info = resource(resources, RT_VERSION, 1)
+    if info is None:
+        fail("Torvena.exe has no version information")
+        return
+    (key, fixed, children), _ = version_tree(info)
+    signature, _, file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<6I", fixed, 0)
+    file_type = struct.unpack_from("<I", fixed, 36)[0]
+    major, minor = (int(p) for p in version.split("."))
+    quad = ((major << 16) | minor, 0)
+    if key != "VS_VERSION_INFO" or signature != 0xFEEF04BD:
+        fail(f"Torvena.exe's version information starts with {key!r}, signature {signature:#x}")
+    if (file_ms, file_ls) != quad or (product_ms, product_ls) != quad or file_type != 1:
+        fail(f"Torvena.exe's fixed version is {file_ms:#x}.{file_ls:#x}, product {product_ms:#x}.{product_ls:#x}, "
+             f"type {file_type}; wanted {version}.0.0 of an application")
+    blocks = {k: (v, c) for k, v, c in children}
+    tables = blocks.get("StringFileInfo", (b"", []))[1]
+    strings = {k: v.decode("utf-16-le").rstrip("\0") for t, _, c in tables if t.upper() == "041B04B0" for k, v, _ in c}
+    wanted = {
+        "CompanyName": "Torvena",
+        "FileDescription": "Torvena",
+        "ProductName": "Torvena",
+        "FileVersion": version,
+        "ProductVersion": version,
+        "OriginalFilename": "Torvena.exe",
+        "LegalCopyright": "Copyright © 2026 the Torvena developers",
+    }
+    for name, value in wanted.items():
+        if strings.get(name) != value:
+            fail(f"Torvena.exe's version text {name} is {strings.get(name)!r}, not {value!r}")
+    translations = [v for k, v, _ in blocks.get("VarFileInfo", (b"", []))[1] if k == "Translation"]
+    if translations != [struct.pack("<HH", 0x041B, 1200)]:
+        fail(f"Torvena.exe's version Translation is {translations}, not Slovak (0x041B) in UTF-16 (1200)")
+
+
+# --- the zip ---------------------------------------------------------------------------------
+
+PROGRAMS = {"Torvena.exe": SUBSYSTEM_GUI, "torvena-data.exe": SUBSYSTEM_CONSOLE}
+TEXTS = ("README.txt", "LICENSE.txt")
+
+
+def crlf_only(data):
+    return data.count(b"\n") == data.count(b"\r\n") == data.count(b"\r")
+
+
+def check_zip(path, args):
+    """The zip's files, {name: bytes}, after checking them."""
+    with zipfile.ZipFile(path) as archive:
+        names = archive.namelist()
+        files = {n: archive.read(n) for n in names}
+    wanted = sorted([*PROGRAMS, *TEXTS])
+    if sorted(names) != wanted:
+        missing = sorted(set(wanted) - set(names))
+        extra = sorted(set(names) - set(wanted))
+        fail(f"the zip holds {sorted(names)}; missing {missing}, not wanted {extra}")
+
+    with open(args.readme, encoding="utf-8") as f:
+        readme = f.read().replace("@TORVENA_VERSION@", args.version)
+    with open(args.license, encoding="utf-8") as f:
+        license_text = f.read()
+    expected_texts = {"README.txt": ("\ufeff" + readme, "utf-8-sig"), "LICENSE.txt": (license_text, "ascii")}
+    for name, (text, encoding) in expected_texts.items():
+        data = files.get(name)
+        if data is None:
+            continue
+        if not crlf_only(data):
+            fail(f"{name} has line ends other than CRLF")
+        if encoding == "utf-8-sig" and not data.startswith(b"\xef\xbb\xbf"):
+            fail(f"{name} does not start with the UTF-8 byte order mark")
+        try:
+            decoded = data.decode(encoding)
+        except UnicodeDecodeError as e:
+            fail(f"{name} is not {encoding}: {e}")
+            continue
+        if decoded.replace("\r\n", "\n").lstrip("\ufeff") != text.lstrip("\ufeff"):
+            fail(f"{name} is not its source ({args.readme if name == 'README.txt' else args.license}) with CRLF")
+
+    for name, subsystem in PROGRAMS.items():
+        data = files.get(name)
+        if data is None:
+            continue
+        try:
+            pe = PeFile(data)
+        except ValueError as e:
+            fail(f"{name} is no 64-bit Windows program: {e}")
+            continue
+        if pe.machine != 0x8664 or pe.subsystem != subsystem:
+            fail(f"{name}: machine {pe.machine:#x}, subsystem {pe.subsystem}; wanted x86-64, subsystem {subsystem}")
+        debug = [s for s, _, _, _ in pe.sections if s.startswith("/") or s.startswith(".debug")]
+        if debug:
+            fail(f"{name} carries debug sections {debug}; the package strips its programs")
+        if name == "Torvena.exe":
+            check_torvena_resources(pe, args.version)
+    return files
+
+
+def check_installer_file(path):
+    with open(path, "rb") as f:
+        pe = PeFile(f.read())
+    resources = pe.resources()
+    manifest = resource(resources, RT_MANIFEST, 1)
+    if manifest is None:
+        fail("the installer has no manifest")
+    else:
+        check_manifest("the installer", manifest, expect_dpi=False)
+    return resources
+
+
+# --- under Wine ------------------------------------------------------------------------------
+
+UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\Torvena"
+
+
+class Wine:
+    """Wine in a prefix of its own, with a home of its own: nothing outside the scratch folder."""
+
+    def __init__(self, scratch):
+        self.prefix = os.path.join(scratch, "prefix")
+        home = os.path.join(scratch, "home")
+        os.makedirs(home)
+        self.env = dict(os.environ, WINEPREFIX=self.prefix, HOME=home, WINEDEBUG="-all",
+                        # no Mono or Gecko to install, no menu entries of the desktop for the shortcut
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+        self.env.pop("XDG_DATA_HOME", None)
+        self.env.pop("XDG_CONFIG_HOME", None)
+
+    def run(self, *args, timeout=120):
+        return subprocess.run(["wine", *args], env=self.env, capture_output=True, timeout=timeout)
+
+    def environment(self):
+        result = self.run("cmd", "/c", "set", timeout=180)
+        text = result.stdout.decode("utf-8", "replace")
+        return {k.upper(): v for k, _, v in (line.partition("=") for line in text.splitlines()) if v}
+
+    def unix(self, windows_path):
+        drive, _, rest = windows_path.partition(":\\")
+        if drive.lower() != "c":
+            raise ValueError(f"{windows_path} is not on drive C:")
+        return os.path.join(self.prefix, "drive_c", *rest.split("\\"))
+
+    def registry_values(self, key):
+        """{name: (type, value)} of a key, or None when it does not exist."""
+        result = self.run("reg", "query", key)
+        if result.returncode != 0:
+            return None
+        values = {}
+        for line in result.stdout.decode("utf-8", "replace").splitlines():
+            fields = line.strip().split("    ", 2)
+            if line.startswith("    ") and len(fields) >= 2 and fields[1].startswith("REG_"):
+                values[fields[0]] = (fields[1], fields[2] if len(fields) == 3 else "")
+        return values
+
+    def close(self):
+        subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True, timeout=60)
+
+
+def shortcut_fields(data):
+    """Target path, working folder and icon location of a .lnk file (MS-SHLLINK)."""
+    if data[:4] != b"\x4c\0\0\0":
+        raise ValueError("no shell link header")
+    flags = struct.unpack_from("<I", data, 20)[0]
+    position = 76
+    if flags & 0x1:  # HasLinkTargetIDList
+        position += 2 + struct.unpack_from("<H", data, position)[0]
+    target = None
+    if flags & 0x2:  # HasLinkInfo: the local path, in the system's code page
+        size, _, info_flags, _, local_path = struct.unpack_from("<5I", data, position)
+        if info_flags & 0x1:
+            start = position + local_path
+            target = data[start:data.index(b"\0", start)].decode("latin-1")
+        position += size
+    unicode = flags & 0x80
+    strings = {}
+    for flag, name in ((0x4, "name"), (0x8, "relative path"), (0x10, "working folder"),
+                       (0x20, "arguments"), (0x40, "icon")):
+        if flags & flag:
+            count = struct.unpack_from("<H", data, position)[0]
+            size = count * (2 if unicode else 1)
+            raw = data[position + 2:position + 2 + size]
+            # Wine counts the terminating NUL too.
+            strings[name] = raw.decode("utf-16-le" if unicode else "latin-1").rstrip("\0")
+            position += 2 + size
+    # The icon's index is in the header.
+    icon_index = struct.unpack_from("<i", data, 56)[0]
+    return target, strings.get("working folder"), strings.get("icon"), icon_index
+
+
+def same_path(a, b):
+    return a is not None and b is not None and a.lower() == b.lower()
+
+
+def check_installer_under_wine(setup, zip_files, version, scratch):
+    wine = Wine(scratch)
+    try:
+        started = time.monotonic()
+        env = wine.environment()
+        missing = [v for v in ("LOCALAPPDATA", "APPDATA", "USERPROFILE") if v not in env]
+        if missing:
+            fail(f"Wine's environment lacks {missing}; wine cmd /c set printed {sorted(env)}")
+            return
+        print(f"a new Wine prefix in {time.monotonic() - started:.1f} s")
+
+        started = time.monotonic()
+        result = wine.run(setup, "/S")
+        print(f"the silent installation in {time.monotonic() - started:.1f} s")
+        if result.returncode != 0:
+            fail(f"the installer /S ended with {result.returncode}: {result.stderr.decode(errors='replace')}")
+            return
+
+        folder = env["LOCALAPPDATA"] + r"\Programs\Torvena"
+        unix_folder = wine.unix(folder)
+        installed = sorted(os.listdir(unix_folder)) if os.path.isdir(unix_folder) else None
+        wanted = sorted([*PROGRAMS, *TEXTS, "Uninstall.exe"])
+        if installed != wanted:
+            fail(f"{folder} holds {installed}, not {wanted}")
+        for name, data in zip_files.items():
+            path = os.path.join(unix_folder, name)
+            if os.path.isfile(path):
+                with open(path, "rb") as f:
+                    if f.read() != data:
+                        fail(f"the installed {name} differs from the zip's")
+
+        link = env["APPDATA"] + r"\Microsoft\Windows\Start Menu\Programs\Torvena.lnk"
+        unix_link = wine.unix(link)
+        program = folder + r"\Torvena.exe"
+        if not os.path.isfile(unix_link):
+            fail(f"no Start-menu shortcut {link}")
+        else:
+            with open(unix_link, "rb") as f:
+                target, working, icon, index = shortcut_fields(f.read())
+            documents = env["USERPROFILE"] + r"\Documents"
+            if not same_path(target, program):
+                fail(f"the shortcut starts {target}, not {program}")
+            if not same_path(icon, program) or index != 0:
+                fail(f"the shortcut's icon is {icon},{index}, not {program},0")
+            if not same_path(working, documents):
+                fail(f"the shortcut starts Torvena in {working}, not in {documents}")
+
+        values = wine.registry_values("HKCU\\" + UNINSTALL_KEY)
+        uninstaller = folder + r"\Uninstall.exe"
+        wanted_values = {
+            "DisplayName": ("REG_SZ", "Torvena"),
+            "DisplayVersion": ("REG_SZ", version),
+            "Publisher": ("REG_SZ", "Torvena"),
+            "DisplayIcon": ("REG_SZ", program + ",0"),
+            "InstallLocation": ("REG_SZ", folder),
+            "UninstallString": ("REG_SZ", f'"{uninstaller}"'),
+            "QuietUninstallString": ("REG_SZ", f'"{uninstaller}" /S'),
+            "NoModify": ("REG_DWORD", "0x1"),
+            "NoRepair": ("REG_DWORD", "0x1"),
+        }
+        if values is None:
+            fail(f"no uninstall entry HKCU\\{UNINSTALL_KEY}")
+        else:
+            for name, (kind, value) in wanted_values.items():
+                got = values.get(name)
+                if got is None or got[0] != kind or got[1].lower() != value.lower():
+                    fail(f"the uninstall entry's {name} is {got}, not {(kind, value)}")
+            size = values.get("EstimatedSize", ("", "0"))
+            if size[0] != "REG_DWORD" or int(size[1], 16) * 1024 < sum(len(d) for d in zip_files.values()):
+                fail(f"the uninstall entry's EstimatedSize {size} is smaller than the installed files")
+        if wine.registry_values("HKLM\\" + UNINSTALL_KEY) is not None:
+            fail(f"the installer wrote HKLM\\{UNINSTALL_KEY}: it installs for the user alone")
+
+        data_tool = os.path.join(unix_folder, "torvena-data.exe")
+        if os.path.isfile(data_tool):
+            result = wine.run(data_tool, "--help")
+            if result.returncode != 0 or b"usage: torvena-data" not in result.stdout:
+                fail(f"the installed torvena-data.exe --help ended with {result.returncode}: "
+                     f"{result.stdout[:200]!r} {result.stderr[:200]!r}")
+
+        # The uninstaller copies itself away and returns at once; the copy does the work.
+        started = time.monotonic()
+        result = wine.run(wine.unix(uninstaller), "/S")
+        if result.returncode != 0:
+            fail(f"Uninstall.exe /S ended with {result.returncode}: {result.stderr.decode(errors='replace')}")
+            return
+        deadline = started + 60
+        while (os.path.exists(unix_folder) or os.path.exists(unix_link)) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        print(f"the silent removal in {time.monotonic() - started:.1f} s")
+        if os.path.exists(unix_folder):
+            fail(f"{folder} is still there after the uninstaller, with {sorted(os.listdir(unix_folder))}")
+        if os.path.exists(unix_link):
+            fail(f"the shortcut {link} is still there after the uninstaller")
+        if wine.registry_values("HKCU\\" + UNINSTALL_KEY) is not None:
+            fail(f"the uninstall entry HKCU\\{UNINSTALL_KEY} is still there after the uninstaller")
+    finally:
+        wine.close()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    for option in ("--zip", "--setup", "--version", "--readme", "--license"):
+        parser.add_argument(option, required=True)
+    args = parser.parse_args()
+
+    for path in (args.zip, args.setup):
+        if not os.path.isfile(path):
+            print(f"FAIL: {path} is missing: make package-windows did not make it", file=sys.stderr)
+            return 1
+    zip_files = check_zip(args.zip, args)
+    installer_resources = check_installer_file(args.setup)
+    # The installer shows the program's own icon: the same images as Torvena.exe's.
+    if "Torvena.exe" in zip_files:
+        ours = icon_group(PeFile(zip_files["Torvena.exe"]).resources(), 1)
+        groups = sorted({i for (t, i, _) in installer_resources if t == RT_GROUP_ICON})
+        theirs = icon_group(installer_resources, groups[0]) if groups else None
+        if ours and sorted(ours) != sorted(theirs or []):
+            fail("the installer's icon is not Torvena's")
+
+    scratch = tempfile.mkdtemp(prefix="torvena-package-test-")
+    try:
+        check_installer_under_wine(os.path.abspath(args.setup), zip_files, args.version, scratch)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+    if failures:
+        print(f"{len(failures)} failures", file=sys.stderr)
+        return 1
+    print("the zip, the installer and the uninstaller are complete")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

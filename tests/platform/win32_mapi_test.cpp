@@ -1,0 +1,530 @@
+// Simple MAPI on Windows: the program's table on a real MAPI32.DLL, the recording one that lies
+// beside this program (tests/platform/recording_mapi32), which writes down every call with every
+// field it was handed. The texts must arrive in the system's ANSI code page, everything else as
+// the program gave it; a DLL or an entry point that is not there yields 1.
+//
+// Win32MapiSend runs in two ANSI code pages (windows.win32_services with Wine's default, Windows-1252,
+// and windows.win32_services.ansi_1250); Win32MapiDisabled runs where Wine loads no MAPI32.DLL at
+// all (windows.win32_services.without_mapi32).
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/file_api.h"
+#include "mail/send_mail.h"
+#include "output/mail_handoff.h"
+#include "platform/win32_mapi.h"
+#include "support/memory_registry.h"
+#include "support/temp_folder.h"
+
+namespace torvena {
+namespace {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+struct Call {
+    std::string name;
+    Fields fields;
+    const std::string& operator[](const std::string& key) const
+    {
+        for (const auto& [k, v] : fields)
+            if (k == key)
+                return v;
+        throw std::out_of_range("no field " + key + " in the record of " + name);
+    }
+};
+
+std::wstring wide(const std::string& utf8)
+{
+    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+    std::wstring w(std::size_t(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), w.data(), n);
+    return w;
+}
+
+std::string utf8(const std::wstring& w)
+{
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(std::size_t(n), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+// Bytes as the recorder writes a text: in quotes, \\ and \" escaped, other bytes outside
+// printable ASCII as \xHH.
+std::string quoted(const std::string& bytes)
+{
+    std::string out = "\"";
+    for (unsigned char c : bytes) {
+        if (c == '\\' || c == '"') {
+            out += '\\';
+            out += char(c);
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += char(c);
+        } else {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", c);
+            out += escape;
+        }
+    }
+    return out + '"';
+}
+
+// The bytes of a recorded text.
+std::string unquoted(const std::string& text)
+{
+    if (text.size() < 2 || text.front() != '"' || text.back() != '"')
+        throw std::invalid_argument("not a recorded text: " + text);
+    std::string out;
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+        } else if (text[i + 1] == 'x') {
+            out += char(std::stoi(text.substr(i + 2, 2), nullptr, 16));
+            i += 3;
+        } else {
+            out += text[++i];
+        }
+    }
+    return out;
+}
+
+std::string hex(const void* p)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(p)));
+    return text;
+}
+
+// The recording DLL's script and record for one test: the record file in a folder of its own, the
+// results in the environment, which the DLL reads at every call.
+class Recorder {
+public:
+    explicit Recorder(const wchar_t* logonResult = nullptr, const wchar_t* sendResult = nullptr)
+        : record_(folder_.file("mapi.record"))
+    {
+        ::SetEnvironmentVariableW(L"TORVENA_MAPI_RECORD", wide(record_).c_str());
+        ::SetEnvironmentVariableW(L"TORVENA_MAPI_LOGON_RESULT", logonResult);
+        ::SetEnvironmentVariableW(L"TORVENA_MAPI_SEND_RESULT", sendResult);
+    }
+    ~Recorder()
+    {
+        ::SetEnvironmentVariableW(L"TORVENA_MAPI_RECORD", nullptr);
+        ::SetEnvironmentVariableW(L"TORVENA_MAPI_LOGON_RESULT", nullptr);
+        ::SetEnvironmentVariableW(L"TORVENA_MAPI_SEND_RESULT", nullptr);
+    }
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    std::vector<Call> calls() const
+    {
+        std::vector<Call> calls;
+        std::ifstream in(std::filesystem::path(wide(record_)), std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind("  ", 0) != 0) {
+                calls.push_back(Call{line, {}});
+                continue;
+            }
+            const std::size_t is = line.find(" = ");
+            if (calls.empty() || is == std::string::npos)
+                throw std::runtime_error("a record line out of place: " + line);
+            calls.back().fields.emplace_back(line.substr(2, is - 2), line.substr(is + 3));
+        }
+        return calls;
+    }
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> names;
+        for (const Call& c : calls())
+            names.push_back(c.name);
+        return names;
+    }
+    const test::TempFolder& folder() const { return folder_; }
+
+private:
+    test::TempFolder folder_;
+    std::string record_;
+};
+
+constexpr const char* FirstProfileKey = "Software\\Microsoft\\Windows Messaging Subsystem\\Profiles";
+constexpr mapi::ULONG_PTR AppWindow = 0xA11CE;
+
+MemoryRegistry withDefaultProfile(std::string_view name)
+{
+    MemoryRegistry registry;
+    registry.setString(RegistryRoot::CurrentUser, FirstProfileKey, "DefaultProfile", name);
+    return registry;
+}
+
+// The Slovak texts of these tests as the DLL receives them, by the ANSI code page: Windows-1250
+// holds all of them; Windows-1252 has "á", "š", "ý", but not "ľ", "Č", "Ď", which become "?".
+struct AnsiTexts {
+    UINT codePage;
+    const char* subject;   // mailSubject("ABC", "Veľká cena Čadce")
+    const char* profile;   // "Pošta Čadca"
+    const char* recipient; // "Ján Ďurica"
+};
+constexpr AnsiTexts AnsiCases[] = {
+    {1250, "\"prihl\\xE1\\x9Aka ABC na Ve\\xBEk\\xE1 cena \\xC8adce\"", "\"Po\\x9Ata \\xC8adca\"",
+     "\"J\\xE1n \\xCFurica\""},
+    {1252, "\"prihl\\xE1\\x9Aka ABC na Ve?k\\xE1 cena ?adce\"", "\"Po\\x9Ata ?adca\"", "\"J\\xE1n ?urica\""},
+};
+const AnsiTexts* ansiTexts()
+{
+    for (const AnsiTexts& a : AnsiCases)
+        if (a.codePage == ::GetACP())
+            return &a;
+    return nullptr;
+}
+
+const std::string Subject = mailSubject("ABC       ", "Ve\xBEk\xE1 cena \xC8" "adce");
+const std::string Profile = "Po\x9Ata \xC8" "adca";
+
+TEST(Win32MapiSend, TheProgramsHandOffReachesTheDllFieldByField)
+{
+    const AnsiTexts* ansi = ansiTexts();
+    if (ansi == nullptr)
+        GTEST_SKIP() << "no expected texts for the ANSI code page " << ::GetACP();
+    const Recorder recorder;
+    const std::string entries = posixFileApi().fullPath(recorder.folder().file("odd_torvena.dat"));
+    std::ofstream(std::filesystem::path(wide(entries))).put('\0');
+    const MemoryRegistry registry = withDefaultProfile(Profile);
+    LoadedMapiLibrary mapi(win32MapiLoader());
+
+    EXPECT_TRUE(handOverByMapi(mapi, registry, AppWindow, Subject, entries));
+
+    const std::vector<Call> calls = recorder.calls();
+    ASSERT_EQ(recorder.names(), (std::vector<std::string>{"MAPILogon", "MAPISendMail", "MAPILogoff"}));
+    EXPECT_EQ(calls[0].fields, (Fields{{"ulUIParam", "0x0"},
+                                       {"lpszProfileName", ansi->profile},
+                                       {"lpszPassword", "null"},
+                                       {"flFlags", "0x2"},
+                                       {"ulReserved", "0"},
+                                       {"lplhSession", "set"},
+                                       {"*lplhSession", "0x5e55"},
+                                       {"result", "0"}}));
+    EXPECT_EQ(calls[1].fields, (Fields{{"lhSession", "0x0"},
+                                       {"ulUIParam", "0xa11ce"},
+                                       {"lpMessage", "set"},
+                                       {"lpMessage.ulReserved", "0"},
+                                       {"lpMessage.lpszSubject", ansi->subject},
+                                       {"lpMessage.lpszNoteText", "\"\""},
+                                       {"lpMessage.lpszMessageType", "null"},
+                                       {"lpMessage.lpszDateReceived", "null"},
+                                       {"lpMessage.lpszConversationID", "null"},
+                                       {"lpMessage.flFlags", "0x0"},
+                                       {"lpMessage.lpOriginator", "null"},
+                                       {"lpMessage.nRecipCount", "1"},
+                                       {"lpMessage.lpRecips", "set"},
+                                       {"lpMessage.lpRecips[0].ulReserved", "0"},
+                                       {"lpMessage.lpRecips[0].ulRecipClass", "1"},
+                                       {"lpMessage.lpRecips[0].lpszName", "\"sem_napiste_mailovu_adresu\""},
+                                       {"lpMessage.lpRecips[0].lpszAddress", "\"sem_napiste_mailovu_adresu\""},
+                                       {"lpMessage.lpRecips[0].ulEIDSize", "0"},
+                                       {"lpMessage.lpRecips[0].lpEntryID", "null"},
+                                       {"lpMessage.nFileCount", "1"},
+                                       {"lpMessage.lpFiles", "set"},
+                                       {"lpMessage.lpFiles[0].ulReserved", "0"},
+                                       {"lpMessage.lpFiles[0].flFlags", "0x0"},
+                                       {"lpMessage.lpFiles[0].nPosition", "0xffffffff"},
+                                       {"lpMessage.lpFiles[0].lpszPathName", quoted(entries)},
+                                       {"lpMessage.lpFiles[0].lpszFileName", "\"odd_torvena.dat\""},
+                                       {"lpMessage.lpFiles[0].lpFileType", "null"},
+                                       {"flFlags", "0x9"},
+                                       {"ulReserved", "0"},
+                                       {"result", "0"}}));
+    EXPECT_EQ(calls[2].fields, (Fields{{"lhSession", "0x5e55"},
+                                       {"ulUIParam", "0x0"},
+                                       {"flFlags", "0x0"},
+                                       {"ulReserved", "0"},
+                                       {"result", "0"}}));
+}
+
+TEST(Win32MapiSend, ResolvedRecordsGoBackToTheDllBeforeTheSendAndTheSessionEndsLast)
+{
+    const AnsiTexts* ansi = ansiTexts();
+    if (ansi == nullptr)
+        GTEST_SKIP() << "no expected texts for the ANSI code page " << ::GetACP();
+    const Recorder recorder(nullptr, L"1");
+    const MemoryRegistry registry = withDefaultProfile("Outlook");
+    LoadedMapiLibrary mapi(win32MapiLoader());
+    TMAPIMail mail(AppWindow, mapi, registry);
+    mail.setSubject("Prihl\xE1\x9Aky");
+    mail.setResolveNames(true);
+    mail.setEditDialog(false);
+    mail.Recipients() = {"J\xE1n \xCF" "urica", "CC:org@preteky.sk"};
+
+    EXPECT_FALSE(mail.Send()); // the mail client says the user cancelled
+    EXPECT_EQ(mail.LastResult(), 1);
+
+    const std::vector<Call> calls = recorder.calls();
+    ASSERT_EQ(recorder.names(), (std::vector<std::string>{"MAPILogon", "MAPIResolveName", "MAPIFreeBuffer",
+                                                          "MAPIResolveName", "MAPIFreeBuffer", "MAPISendMail",
+                                                          "MAPILogoff"}));
+    EXPECT_EQ(calls[1]["lpszName"], ansi->recipient);
+    EXPECT_EQ(calls[3]["lpszName"], "\"org@preteky.sk\"");
+    for (const int resolve : {1, 3}) {
+        SCOPED_TRACE("resolve call " + std::to_string(resolve));
+        EXPECT_EQ(calls[resolve]["lhSession"], "0x0");
+        EXPECT_EQ(calls[resolve]["flFlags"], "0x0");
+        EXPECT_EQ(calls[resolve + 1]["pv"], calls[resolve]["*lppRecip"]);
+        EXPECT_EQ(calls[resolve + 1]["pv.known"], "yes");
+    }
+    // The DLL's record, in the ANSI code page, comes back as the DLL made it.
+    const Call& send = calls[5];
+    const std::string name = unquoted(ansi->recipient);
+    EXPECT_EQ(send["lpMessage.lpRecips[0].ulRecipClass"], "1");
+    EXPECT_EQ(send["lpMessage.lpRecips[0].lpszName"], ansi->recipient);
+    EXPECT_EQ(send["lpMessage.lpRecips[0].lpszAddress"], quoted("SMTP:" + name));
+    EXPECT_EQ(send["lpMessage.lpRecips[0].ulEIDSize"], std::to_string(4 + name.size()));
+    EXPECT_EQ(send["lpMessage.lpRecips[0].lpEntryID[]"], quoted("EID:" + name));
+    EXPECT_EQ(send["lpMessage.lpRecips[1].ulRecipClass"], "2");
+    EXPECT_EQ(send["lpMessage.lpRecips[1].lpEntryID[]"], "\"EID:org@preteky.sk\"");
+    EXPECT_EQ(send["lpMessage.lpszSubject"], "\"Prihl\\xE1\\x9Aky\"");
+    EXPECT_EQ(send["lpMessage.nFileCount"], "0");
+    EXPECT_EQ(send["lpMessage.lpFiles"], "null");
+    EXPECT_EQ(send["flFlags"], "0x1");
+    EXPECT_EQ(send["result"], "1");
+    EXPECT_EQ(calls[6]["lhSession"], "0x5e55");
+}
+
+TEST(Win32MapiLoader, PassesEverythingButTheTextsAsItCame)
+{
+    const Recorder recorder(L"3", L"17");
+    LoadedMapiLibrary mapi(win32MapiLoader());
+    char entryID[] = {'\x01', '\x00', '\x7F', '\xFF'};
+    int fileType = 0;
+    char org[] = "Org", orgAddress[] = "org@preteky.sk", a[] = "A", empty[] = "", subject[] = "S",
+         type[] = "IPM.Note", date[] = "2005/06/01 10:00", path[] = "C:\\preteky\\a.dat";
+    MapiRecipDesc originator{5, mapi::MAPI_ORIG, org, orgAddress, 0, nullptr};
+    MapiRecipDesc recips[] = {{6, mapi::MAPI_BCC, a, nullptr, 4, entryID}, {0, mapi::MAPI_TO, nullptr, empty, 0, nullptr}};
+    MapiFileDesc files[] = {{7, 0x2, 12, path, nullptr, &fileType}};
+    MapiMessage message{9, subject, nullptr, type, date, empty, 0x4, &originator, 2, recips, 1, files};
+    mapi::LHANDLE session = 0x77;
+
+    EXPECT_EQ(mapi.MAPILogon(0xA11CE, nullptr, empty, 0x8002, 4, &session), 3u);
+    EXPECT_EQ(session, 0x77u); // a failed logon hands out nothing
+    EXPECT_EQ(mapi.MAPISendMail(0x5E55, AppWindow, &message, 0x9, 3), 17u);
+    EXPECT_EQ(mapi.MAPISendMail(1, 2, nullptr, 4, 5), 17u);
+
+    const std::vector<Call> calls = recorder.calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].fields, (Fields{{"ulUIParam", "0xa11ce"},
+                                       {"lpszProfileName", "null"},
+                                       {"lpszPassword", "\"\""},
+                                       {"flFlags", "0x8002"},
+                                       {"ulReserved", "4"},
+                                       {"lplhSession", "set"},
+                                       {"result", "3"}}));
+    EXPECT_EQ(calls[1].fields, (Fields{{"lhSession", "0x5e55"},
+                                       {"ulUIParam", "0xa11ce"},
+                                       {"lpMessage", "set"},
+                                       {"lpMessage.ulReserved", "9"},
+                                       {"lpMessage.lpszSubject", "\"S\""},
+                                       {"lpMessage.lpszNoteText", "null"},
+                                       {"lpMessage.lpszMessageType", "\"IPM.Note\""},
+                                       {"lpMessage.lpszDateReceived", "\"2005/06/01 10:00\""},
+                                       {"lpMessage.lpszConversationID", "\"\""},
+                                       {"lpMessage.flFlags", "0x4"},
+                                       {"lpMessage.lpOriginator", "set"},
+                                       {"lpMessage.lpOriginator.ulReserved", "5"},
+                                       {"lpMessage.lpOriginator.ulRecipClass", "0"},
+                                       {"lpMessage.lpOriginator.lpszName", "\"Org\""},
+                                       {"lpMessage.lpOriginator.lpszAddress", "\"org@preteky.sk\""},
+                                       {"lpMessage.lpOriginator.ulEIDSize", "0"},
+                                       {"lpMessage.lpOriginator.lpEntryID", "null"},
+                                       {"lpMessage.nRecipCount", "2"},
+                                       {"lpMessage.lpRecips", "set"},
+                                       {"lpMessage.lpRecips[0].ulReserved", "6"},
+                                       {"lpMessage.lpRecips[0].ulRecipClass", "3"},
+                                       {"lpMessage.lpRecips[0].lpszName", "\"A\""},
+                                       {"lpMessage.lpRecips[0].lpszAddress", "null"},
+                                       {"lpMessage.lpRecips[0].ulEIDSize", "4"},
+                                       {"lpMessage.lpRecips[0].lpEntryID", hex(entryID)},
+                                       {"lpMessage.lpRecips[0].lpEntryID[]", "\"\\x01\\x00\\x7F\\xFF\""},
+                                       {"lpMessage.lpRecips[1].ulReserved", "0"},
+                                       {"lpMessage.lpRecips[1].ulRecipClass", "1"},
+                                       {"lpMessage.lpRecips[1].lpszName", "null"},
+                                       {"lpMessage.lpRecips[1].lpszAddress", "\"\""},
+                                       {"lpMessage.lpRecips[1].ulEIDSize", "0"},
+                                       {"lpMessage.lpRecips[1].lpEntryID", "null"},
+                                       {"lpMessage.nFileCount", "1"},
+                                       {"lpMessage.lpFiles", "set"},
+                                       {"lpMessage.lpFiles[0].ulReserved", "7"},
+                                       {"lpMessage.lpFiles[0].flFlags", "0x2"},
+                                       {"lpMessage.lpFiles[0].nPosition", "0xc"},
+                                       {"lpMessage.lpFiles[0].lpszPathName", "\"C:\\\\preteky\\\\a.dat\""},
+                                       {"lpMessage.lpFiles[0].lpszFileName", "null"},
+                                       {"lpMessage.lpFiles[0].lpFileType", hex(&fileType)},
+                                       {"flFlags", "0x9"},
+                                       {"ulReserved", "3"},
+                                       {"result", "17"}}));
+    EXPECT_EQ(calls[2].fields, (Fields{{"lhSession", "0x1"},
+                                       {"ulUIParam", "0x2"},
+                                       {"lpMessage", "null"},
+                                       {"flFlags", "0x4"},
+                                       {"ulReserved", "5"},
+                                       {"result", "17"}}));
+}
+
+TEST(Win32MapiLoader, TheProcessWideTableReachesMapi32)
+{
+    const Recorder recorder;
+    EXPECT_EQ(win32MapiLibrary().MAPILogoff(0x77, AppWindow, 1, 2), 0u);
+    ASSERT_EQ(recorder.names(), std::vector<std::string>{"MAPILogoff"});
+    EXPECT_EQ(recorder.calls()[0]["lhSession"], "0x77");
+}
+
+TEST(Win32MapiLoader, LoadsAtTheFirstCallAndAMissingEntryPointYieldsOne)
+{
+    const Recorder recorder;
+    const wchar_t* const dll = L"TorvenaMapiWithoutSend.dll";
+    const std::string entries = posixFileApi().fullPath(recorder.folder().file("odd_torvena.dat"));
+    {
+        LoadedMapiLibrary mapi(win32MapiLoader(dll));
+        EXPECT_EQ(::GetModuleHandleW(dll), nullptr);
+        // The logon and the logoff are there; the send call is not, so nothing was handed over.
+        EXPECT_FALSE(handOverByMapi(mapi, withDefaultProfile("Outlook"), AppWindow, Subject, entries));
+        EXPECT_NE(::GetModuleHandleW(dll), nullptr);
+        EXPECT_EQ(mapi.MAPISendMail(0, 0, nullptr, 0, 0), LoadedMapiLibrary::NotAvailable);
+    }
+    EXPECT_EQ(::GetModuleHandleW(dll), nullptr); // unloaded with its last entry point
+    EXPECT_EQ(recorder.names(), (std::vector<std::string>{"MAPILogon", "MAPILogoff"}));
+}
+
+// Every entry point of a table whose DLL did not load, and its record: nothing reaches any DLL.
+void expectEveryEntryPointYieldsOne(MapiLibrary& mapi)
+{
+    MapiMessage message{};
+    mapi::LHANDLE session = 0x77;
+    MapiRecipDesc* resolved = nullptr;
+    char name[] = "org";
+    EXPECT_EQ(mapi.MAPILogon(0, nullptr, nullptr, 0, 0, &session), 1u);
+    EXPECT_EQ(mapi.MAPILogoff(0x77, 0, 0, 0), 1u);
+    EXPECT_EQ(mapi.MAPIResolveName(0, 0, name, 0, 0, &resolved), 1u);
+    EXPECT_EQ(mapi.MAPIFreeBuffer(&message), 1u);
+    EXPECT_EQ(mapi.MAPISendMail(0, 0, &message, 0, 0), 1u);
+    EXPECT_EQ(session, 0x77u);
+    EXPECT_EQ(resolved, nullptr);
+}
+
+TEST(Win32MapiLoader, ADllThatDoesNotLoadYieldsOneEverywhere)
+{
+    const Recorder recorder;
+    LoadedMapiLibrary mapi(win32MapiLoader(L"TorvenaNoSuchMapi.dll"));
+    expectEveryEntryPointYieldsOne(mapi);
+    EXPECT_TRUE(recorder.calls().empty());
+}
+
+// Attachments whose path or name the ANSI code page cannot hold, in one send of the mail component:
+// such a path goes in its short form, which still names the file, and such a name becomes the short
+// form's last part.
+TEST(Win32MapiPaths, APathTheAnsiCodePageCannotHoldGoesInItsShortForm)
+{
+    const UINT acp = ::GetACP();
+    if (acp != 1250 && acp != 1252)
+        GTEST_SKIP() << "no expectations for the ANSI code page " << acp;
+    const Recorder recorder;
+    const std::wstring base = wide(posixFileApi().fullPath(recorder.folder().path())); // ASCII
+    struct Case {
+        const wchar_t* folder;    // made in the base folder; null for none
+        const wchar_t* file;      // made in that folder unless `exists` is false
+        bool exists;
+        bool shortPath;           // the path goes in its short form
+        bool shortName;           // the display name is the short form's last part
+        std::string held;         // otherwise: the path after the base folder, in the ANSI code page
+    };
+    const bool cp1250 = acp == 1250;
+    const Case cases[] = {
+        // Ж is in neither code page.
+        {L"preteky-\u0416", L"odd_torvena.dat", true, true, false, {}},
+        // Č is in Windows-1250 only.
+        {L"\u010Cadca-\u00E1", L"odd_torvena.dat", true, !cp1250, false, "\\\xC8" "adca-\xE1\\odd_torvena.dat"},
+        {nullptr, L"prihl\u00E1\u0161ka-\u0416.dat", true, true, true, {}},
+        // A file that is not there has no short form: "?" where the letter was.
+        {L"chyba-\u0416", L"odd_torvena.dat", false, false, false, "\\chyba-?\\odd_torvena.dat"},
+    };
+    LoadedMapiLibrary mapi(win32MapiLoader());
+    const MemoryRegistry noProfile;
+    TMAPIMail mail(AppWindow, mapi, noProfile);
+    std::vector<std::wstring> paths;
+    for (const Case& c : cases) {
+        std::wstring folder = base;
+        if (c.folder != nullptr) {
+            folder += L"\\" + std::wstring(c.folder);
+            if (c.exists) {
+                ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+            }
+        }
+        paths.push_back(folder + L"\\" + c.file);
+        if (c.exists) {
+            const HANDLE made = ::CreateFileW(paths.back().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+            ASSERT_NE(made, INVALID_HANDLE_VALUE);
+            ::CloseHandle(made);
+        }
+        mail.Attachments().push_back(utf8(paths.back()));
+    }
+    EXPECT_TRUE(mail.Send());
+
+    const std::vector<Call> calls = recorder.calls();
+    ASSERT_EQ(recorder.names(), std::vector<std::string>{"MAPISendMail"});
+    const std::string baseBytes = utf8(base);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(utf8(paths[i]));
+        const std::string field = "lpMessage.lpFiles[" + std::to_string(i) + "].";
+        const std::string path = unquoted(calls[0][field + "lpszPathName"]);
+        const std::string name = unquoted(calls[0][field + "lpszFileName"]);
+        if (c.shortPath) {
+            wchar_t shortPath[MAX_PATH];
+            const DWORD n = ::GetShortPathNameW(paths[i].c_str(), shortPath, MAX_PATH);
+            ASSERT_GT(n, 0u);
+            EXPECT_EQ(path, utf8(std::wstring(shortPath, n))); // 8.3 names are ASCII here
+        } else {
+            EXPECT_EQ(path, baseBytes + c.held);
+        }
+        // What the mail client gets names the very file, read in the ANSI code page.
+        if (c.exists) {
+            const HANDLE opened = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+            EXPECT_NE(opened, INVALID_HANDLE_VALUE);
+            ::CloseHandle(opened);
+        }
+        EXPECT_EQ(name, c.shortName ? path.substr(path.rfind('\\') + 1) : std::string("odd_torvena.dat"));
+    }
+}
+
+// Run where Wine loads no MAPI32.DLL (WINEDLLOVERRIDES=mapi32=), as on a system without a mail
+// client's Simple MAPI.
+TEST(Win32MapiDisabled, EveryEntryPointYieldsOneAndTheHandOffEndsAsTheFormExpects)
+{
+    const Recorder recorder;
+    LoadedMapiLibrary mapi(win32MapiLoader());
+    expectEveryEntryPointYieldsOne(mapi);
+    expectEveryEntryPointYieldsOne(win32MapiLibrary());
+    EXPECT_EQ(::GetModuleHandleW(L"MAPI32.DLL"), nullptr);
+
+    const std::string entries = posixFileApi().fullPath(recorder.folder().file("odd_torvena.dat"));
+    // Without a default profile the send call is made and yields 1: nothing handed over, and the
+    // form lets the user try again.
+    EXPECT_FALSE(handOverByMapi(mapi, MemoryRegistry(), AppWindow, Subject, entries));
+    // With one the logon yields 1, which the form's error box shows.
+    try {
+        handOverByMapi(mapi, withDefaultProfile("Outlook"), AppWindow, Subject, entries);
+        ADD_FAILURE() << "the logon did not fail";
+    } catch (const MapiError& e) {
+        EXPECT_STREQ(e.what(), "MAPI Error 1: User cancelled request");
+    }
+    EXPECT_TRUE(recorder.calls().empty());
+}
+
+} // namespace
+} // namespace torvena

@@ -1,0 +1,61 @@
+# The Windows services' tests: the registry, the shell, the message boxes and MAPI32.DLL, each the
+# system's own, under Wine. Included by cmake/windows_build.cmake.
+
+# The recording MAPI32.DLL (tests/platform/recording_mapi32/recording_mapi32.cpp), alone in
+# <build>/mapi-recorder/ so that a test copies it beside the program it runs: the Windows loader
+# looks in the program's folder first. Wine has a MAPI32 of its own, which it loads in place of a
+# DLL beside the program unless told otherwise: a test runs the program with
+# WINEDLLOVERRIDES=mapi32=n,b (the DLL beside the program, else Wine's), and simulates a system
+# without Simple MAPI with WINEDLLOVERRIDES=mapi32= (no MAPI32.DLL loads at all).
+function(torvena_recording_mapi_dll target def output_name folder)
+  add_library(${target} SHARED ${PROJECT_SOURCE_DIR}/tests/platform/recording_mapi32/recording_mapi32.cpp
+    ${PROJECT_SOURCE_DIR}/tests/platform/recording_mapi32/${def})
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${output_name}
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${folder}
+    ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${folder}/import)
+  # One file that runs beside any program: the C++ runtime inside it.
+  target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
+  target_link_libraries(${target} PRIVATE torvena_warnings)
+endfunction()
+torvena_recording_mapi_dll(torvena_recording_mapi32 mapi32.def MAPI32 mapi-recorder)
+# The same recorder without MAPISendMail, under a name of its own.
+torvena_recording_mapi_dll(torvena_recording_mapi_without_send mapi_without_send.def TorvenaMapiWithoutSend
+  mapi-recorder-without-send)
+set(TORVENA_RECORDING_MAPI_DLL ${CMAKE_BINARY_DIR}/mapi-recorder/MAPI32.dll)
+
+# One program for all four services, in a folder of its own with both recorders beside it.
+set(TORVENA_SERVICES_DIR ${CMAKE_BINARY_DIR}/win32-services)
+add_executable(win32_services_tests
+  ${PROJECT_SOURCE_DIR}/tests/platform/win32_registry_test.cpp
+  ${PROJECT_SOURCE_DIR}/tests/platform/win32_mapi_test.cpp
+  ${PROJECT_SOURCE_DIR}/tests/platform/win32_shell_test.cpp
+  ${PROJECT_SOURCE_DIR}/tests/platform/win32_dialogs_test.cpp)
+set_target_properties(win32_services_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TORVENA_SERVICES_DIR})
+target_compile_definitions(win32_services_tests PRIVATE NOMINMAX)
+# Its own main: the program is also the one the shell test's file type opens.
+target_link_libraries(win32_services_tests PRIVATE torvena_platform_win32 torvena_output torvena_mail
+  torvena_test_support GTest::gtest torvena_warnings)
+add_dependencies(win32_services_tests torvena_recording_mapi32 torvena_recording_mapi_without_send)
+add_custom_command(TARGET win32_services_tests POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:torvena_recording_mapi32>
+    $<TARGET_FILE:torvena_recording_mapi_without_send> ${TORVENA_SERVICES_DIR})
+
+set(TORVENA_SERVICES_EXE ${TORVENA_SERVICES_DIR}/win32_services_tests.exe)
+# The message boxes need a display; the cases of a system without MAPI32.DLL run on their own.
+set(TORVENA_SERVICES_APART "Win32Dialogs.*:Win32MapiDisabled.*")
+add_test(NAME windows.win32_services COMMAND wine ${TORVENA_SERVICES_EXE} --gtest_filter=-${TORVENA_SERVICES_APART})
+# The same sends where the ANSI code page is Windows-1250, as on the systems the program serves:
+# Wine takes it from the locale.
+add_test(NAME windows.win32_services.ansi_1250 COMMAND wine ${TORVENA_SERVICES_EXE} --gtest_filter=Win32MapiSend.*)
+add_test(NAME windows.win32_services.without_mapi32 COMMAND wine ${TORVENA_SERVICES_EXE}
+  --gtest_filter=Win32MapiDisabled.*)
+add_test(NAME windows.win32_services.dialogs COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" wine ${TORVENA_SERVICES_EXE}
+  --gtest_filter=Win32Dialogs.*)
+set_tests_properties(windows.win32_services windows.win32_services.dialogs PROPERTIES ENVIRONMENT
+  "WINEDEBUG=-all;WINEDLLOVERRIDES=mapi32=n,b")
+set_tests_properties(windows.win32_services.ansi_1250 PROPERTIES ENVIRONMENT
+  "WINEDEBUG=-all;WINEDLLOVERRIDES=mapi32=n,b;LC_ALL=sk_SK.UTF-8")
+set_tests_properties(windows.win32_services.without_mapi32 PROPERTIES ENVIRONMENT
+  "WINEDEBUG=-all;WINEDLLOVERRIDES=mapi32=")
+set_tests_properties(windows.win32_services windows.win32_services.ansi_1250 windows.win32_services.without_mapi32
+  windows.win32_services.dialogs PROPERTIES TIMEOUT 180)
