@@ -110,10 +110,11 @@ fi
 
 overrides='mapi32=n,b'
 [[ $scenario == no-mapi ]] && overrides='mapi32=d'
-# The recorders are Windows programs: they get Windows paths.
+# The recorders are Windows programs: they get Windows paths. The program runs in the Slovak
+# locale, whose ANSI code page, 1250, is the one Simple MAPI's texts then arrive in.
 open_record=$(winepath -w "$work/open.record") mapi_record=$(winepath -w "$work/mapi.record")
 (cd "$race" && TORVENA_OPEN_RECORD="$open_record" TORVENA_MAPI_RECORD="$mapi_record" \
-  WINEDLLOVERRIDES=$overrides exec wine "$program/Torvena.exe") &
+  exec env WINEDLLOVERRIDES=$overrides LANG=sk_SK.UTF-8 LC_ALL=sk_SK.UTF-8 wine "$program/Torvena.exe") &
 app=$!
 
 # A message box titled by the program file's name; Enter closes it.
@@ -155,6 +156,44 @@ if [[ $scenario == no-header ]]; then
   return 0
 fi
 
+# What the shell opened and what reached Simple MAPI, against what the entries file's Windows
+# path and the race's texts make.
+check_hand_offs() {
+  local file rtf expected_link
+  file=$(winepath -w "$entries")
+  rtf=$(winepath -w "$race/torvena.rtf")
+  [[ $(sed -n 1p "$work/open.record") == "$rtf" ]] || { echo "the shell opened: $(sed -n 1p "$work/open.record")" >&2; return 1; }
+  # The link: subject and body percent-encoded UTF-8; the body names the file by its Windows path.
+  expected_link="mailto:sem_napiste_mailovu_adresu?subject=prihl%C3%A1%C5%A1ka%20TRNAVA%20na%20Ve%C4%BEk%C3%A1%20cena%20"
+  [[ $(sed -n 2p "$work/open.record") == "$expected_link"* ]] || { echo "the mail link: $(sed -n 2p "$work/open.record")" >&2; return 1; }
+  local encoded_path
+  encoded_path=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1], safe=""))' "$file")
+  [[ $(sed -n 2p "$work/open.record") == *"&Body=K%20spr%C3%A1ve%20pripojte%20s%C3%BAbor%20$encoded_path%20a%20spr%C3%A1vu%20odo%C5%A1lite." ]] ||
+    { echo "the mail link's body does not name $file" >&2; return 1; }
+  # One send, no logon (no default profile in the registry), the message's every field.
+  [[ $(grep -c '^[A-Z]' "$work/mapi.record") -eq 1 && $(head -n 1 "$work/mapi.record") == MAPISendMail ]] ||
+    { echo "Simple MAPI calls: $(grep '^[A-Z]' "$work/mapi.record" | tr '\n' ' ')" >&2; return 1; }
+  local line
+  for line in \
+    "  lhSession = 0x0" \
+    "  lpMessage.lpszSubject = \"prihl\\xE1\\x9Aka TRNAVA na Ve\\xBEk\\xE1 cena \\x8Eiliny v atletike  \\x8Atadi\\xF3n pod Dub\\xF2om  14.06.2027 - 15.06.2027\"" \
+    "  lpMessage.lpszNoteText = \"\"" \
+    "  lpMessage.flFlags = 0x0" \
+    "  lpMessage.lpOriginator = null" \
+    "  lpMessage.nRecipCount = 1" \
+    "  lpMessage.lpRecips[0].ulRecipClass = 1" \
+    "  lpMessage.lpRecips[0].lpszName = \"sem_napiste_mailovu_adresu\"" \
+    "  lpMessage.lpRecips[0].lpszAddress = \"sem_napiste_mailovu_adresu\"" \
+    "  lpMessage.nFileCount = 1" \
+    "  lpMessage.lpFiles[0].nPosition = 0xffffffff" \
+    "  lpMessage.lpFiles[0].lpszPathName = \"${file//\\/\\\\}\"" \
+    "  lpMessage.lpFiles[0].lpszFileName = \"odd_torvena.dat\"" \
+    "  flFlags = 0xb" \
+    "  result = 0"; do
+    grep -qxF -- "$line" "$work/mapi.record" || { echo "not in the Simple MAPI record: $line" >&2; return 1; }
+  done
+}
+
 # The entry-editing keys, given to whichever program has the focus.
 edit_keys() {
   xdotool key Return                          # choose the first club
@@ -191,6 +230,7 @@ if [[ $scenario == journey ]]; then
   wait_for sh -c "grep -q '^MAPISendMail' '$work/mapi.record'"
   shot after-mail
   xdotool key Return                          # Návrat has the focus again: Enter ends
+  check_hand_offs
 fi
 
 if [[ $scenario == no-mapi ]]; then
