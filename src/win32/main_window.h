@@ -32,6 +32,7 @@ public:
 
     HWND handle() const { return window_; }
     FormLogic& logic() { return *logic_; }
+    StringGrid& strGrTorvena() { return *strGrTorvena_; }
 
     // Shows the window centred on the desktop (maximized or minimized when the program was
     // started so) and asks for the focus.

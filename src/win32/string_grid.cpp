@@ -769,8 +769,8 @@ void StringGrid::refreshEditor()
         placeEditor();
         if (::GetFocus() == handle())
             ::SetFocus(edit_);
-    } else if (editorMode_ && !dragging_ && inView(row_)) {
-        beginEdit(focusWithin());
+    } else if (editorMode_ && !dragging_ && inView(row_) && focusWithin()) {
+        beginEdit(true);
     }
 }
 
@@ -790,7 +790,9 @@ void StringGrid::placeEditor()
 void StringGrid::setEditorText(const std::wstring& text)
 {
     ::SetWindowTextW(edit_, text.c_str());
-    ::SendMessageW(edit_, EM_SETSEL, 0, -1);
+    // All of it selected with the caret in front: a text wider than its cell (names and
+    // disciplines padded with spaces) shows its beginning, not the spaces at its end.
+    ::SendMessageW(edit_, EM_SETSEL, WPARAM(text.size()), 0);
 }
 
 std::wstring StringGrid::editorText() const
@@ -873,13 +875,11 @@ LRESULT StringGrid::onEditorMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_KILLFOCUS: {
         const LRESULT result = byDefault();
-        // The focus leaves the grid: what was typed is kept; the editor stays only in editor mode.
-        if (editing_ && reinterpret_cast<HWND>(wParam) != handle()) {
-            if (editorMode_)
-                storeTyped();
-            else
-                endEdit(true, false);
-        }
+        // The focus leaves the grid: what was typed is kept, and the editor goes, in editor mode
+        // too, so that the focused cell shows its text in the selection colour; it comes back when
+        // the grid has the keyboard again.
+        if (editing_ && reinterpret_cast<HWND>(wParam) != handle())
+            endEdit(true, false);
         return result;
     }
     case WM_MOUSEWHEEL:

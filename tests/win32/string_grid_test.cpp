@@ -374,7 +374,7 @@ TEST_F(GridTest, TabIsLeftToTheDialogManagerFromTheGridAndFromItsEditor)
         EXPECT_EQ(::GetFocus(), button_);
     }
     EXPECT_EQ(grid_->cell(0, 1), "x"); // typed, then left with Tab
-    EXPECT_TRUE(editorShown());        // editor mode keeps it
+    EXPECT_FALSE(editorShown());       // the editor goes with the keyboard, in editor mode too
 }
 
 // ---- The editor ----
@@ -448,7 +448,10 @@ TEST_F(GridTest, InEditorModeTheEditorFollowsTheFocusedCell)
     EXPECT_EQ(g.cell(0, 1), "\x8E");
     EXPECT_EQ(::GetFocus(), editor());
 
-    press(VK_RIGHT); // the caret leaves the cell at the text's end
+    // The text comes selected with the caret in front; the caret leaves the cell at its end.
+    for (int i = 0; i < 3; ++i)
+        press(VK_RIGHT);
+    EXPECT_EQ(g.col(), 0);
     press(VK_RIGHT);
     EXPECT_EQ(g.col(), 1);
     expectEditorOver(1, 2);
@@ -458,13 +461,15 @@ TEST_F(GridTest, InEditorModeTheEditorFollowsTheFocusedCell)
     g.setCell(3, 4, "prog");
     EXPECT_EQ(editorText(), L"prog");
 
-    // Elsewhere the focus stays where it is; the editor still moves with the cell.
+    // While another control has the keyboard there is no editor: the focused cell shows its text
+    // in the selection colour. The editor opens on it when the grid has the keyboard again.
     ::SetFocus(button_);
     g.setCurrentCell(1, 1);
     EXPECT_EQ(::GetFocus(), button_);
-    expectEditorOver(1, 1);
+    EXPECT_FALSE(editorShown());
     g.takeFocus();
     EXPECT_EQ(::GetFocus(), editor());
+    expectEditorOver(1, 1);
 }
 
 TEST_F(GridTest, ClicksFocusACellAndADoubleClickOpensTheEditor)
