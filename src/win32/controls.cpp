@@ -181,9 +181,10 @@ ListBox::ListBox(HWND parent, int id, const Scale& scale, COLORREF background)
     ::SetWindowSubclass(handle(), listBoxProc, SubclassId, DWORD_PTR(this));
 }
 
-void ListBox::setLineFont(HFONT font, int lineHeight)
+void ListBox::setLineFont(HFONT font, int lineHeight, int textTop)
 {
     font_ = font;
+    textTop_ = textTop;
     ::SendMessageW(handle(), LB_SETITEMHEIGHT, 0, lineHeight);
     ::InvalidateRect(handle(), nullptr, TRUE);
 }
@@ -276,7 +277,7 @@ void ListBox::draw(const DRAWITEMSTRUCT& item) const
         ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         HGDIOBJ old = ::SelectObject(dc, font_ ? font_ : ::GetStockObject(ANSI_FIXED_FONT));
         const std::wstring text = wideFromCp1250(lines_[item.itemID]);
-        ::ExtTextOutW(dc, r.left + scale().px(2), r.top, ETO_OPAQUE | ETO_CLIPPED, &r, text.data(), UINT(text.size()),
+        ::ExtTextOutW(dc, r.left + scale().px(2), r.top + textTop_, ETO_OPAQUE | ETO_CLIPPED, &r, text.data(), UINT(text.size()),
                       nullptr);
         ::SelectObject(dc, old);
     } else {

@@ -35,7 +35,8 @@ public:
     ListBox(HWND parent, int id, const Scale& scale, COLORREF background);
 
     void setSorted(LineKey key) { key_ = std::move(key); }
-    void setLineFont(HFONT font, int lineHeight);
+    // The font, the line's height and where in the line a text is drawn from (its cell's top).
+    void setLineFont(HFONT font, int lineHeight, int textTop);
 
     void addLine(const std::string& line) override;
     int lineCount() const override { return int(lines_.size()); }
@@ -68,6 +69,7 @@ private:
     COLORREF background_;
     HBRUSH brush_;
     HFONT font_ = nullptr;
+    int textTop_ = 0;
     LineKey key_;
     std::vector<std::string> lines_;
     std::vector<std::string> keys_; // line for line, while the list keeps its lines sorted

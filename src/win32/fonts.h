@@ -16,6 +16,7 @@ struct ChosenFont {
     HFONT font = nullptr;
     std::wstring face; // what the system gave
     int lineHeight = 0; // pixels of one list line at this scale
+    int textTop = 0;    // where in the line the text is drawn from (its cell's top), in pixels
 };
 
 ChosenFont formFont(const Scale& scale, bool bold);

@@ -184,7 +184,7 @@ void MainWindow::applyFonts()
     lbPreteky_->setFont(boldFont_.font);
     lbOddiel_->setFont(boldFont_.font);
     for (ListBox* list : {lbxSupiska_.get(), lbxDisc_.get(), lbxOddiely_.get()})
-        list->setLineFont(lineFont_.font, lineFont_.lineHeight);
+        list->setLineFont(lineFont_.font, lineFont_.lineHeight, lineFont_.textTop);
     strGrTorvena_->setFont(lineFont_.font);
 }
 
