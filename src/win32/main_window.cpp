@@ -172,9 +172,9 @@ void MainWindow::applyFonts()
     for (HFONT f : {formFont_.font, boldFont_.font, lineFont_.font})
         if (f)
             ::DeleteObject(f);
-    formFont_ = formFont(scale_, false);
-    boldFont_ = formFont(scale_, true);
-    lineFont_ = lineFont(scale_);
+    formFont_ = win32::formFont(scale_, false);
+    boldFont_ = win32::formFont(scale_, true);
+    lineFont_ = win32::lineFont(scale_);
     const auto setFont = [](HWND w, HFONT f) { ::SendMessageW(w, WM_SETFONT, WPARAM(f), TRUE); };
     for (HWND w : {btnZrus_.handle(), btnTried_.handle(), btnVypis_.handle(), btnMail_.handle(), btnNavrat_.handle()})
         setFont(w, formFont_.font);

@@ -33,6 +33,8 @@ public:
     HWND handle() const { return window_; }
     FormLogic& logic() { return *logic_; }
     StringGrid& strGrTorvena() { return *strGrTorvena_; }
+    ListBox& lbxOddiely() { return *lbxOddiely_; }
+    const ChosenFont& lineFont() const { return lineFont_; }
 
     // Shows the window centred on the desktop (maximized or minimized when the program was
     // started so) and asks for the focus.

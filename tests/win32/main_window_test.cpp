@@ -309,6 +309,82 @@ TEST(Win32Window, PlacesFollowTheMonitorsDpi)
     EXPECT_NEAR(placeOf(::GetParent(rig.child(L"&Usporiadaj"))).left, client.right - big.px(726 - 267), 1);
 }
 
+// Every letter of the data files is drawn whole in the lists' 13-pixel lines: the ink a line shows
+// in the club list is the ink the same text has drawn with no line around it, and none of that
+// reaches beyond the line. The marked capitals are the tallest, the letters with tails the deepest.
+TEST(Win32Window, ListLinesShowEveryLetterWhole)
+{
+    WindowRig rig;
+    const std::string marked = "\xC8\xCF\xBC\x8A\x8E\x8D\xD2\xD4\xC1\xC9\xCD\xD3\xDA\xDD\xC4 \xE7\xB9\xEA gjpqy"; // ČĎĽŠŽŤŇÔÁÉÍÓÚÝÄ çąę gjpqy
+    rig.files.put("race/vd04.dat", std::string(test::RecordBytes(52).text(0, 10, "A").text(11, 40, "0")) +
+                                       std::string(test::RecordBytes(52).text(0, 10, "B").text(11, 40, marked)));
+    rig.window.reset();
+    rig.window = std::make_unique<MainWindow>(::GetModuleHandleW(nullptr),
+                                              Services{rig.files, rig.dialogs, rig.shell, rig.mapi, rig.registry,
+                                                       "race", "Torvena"});
+    rig.window->show(SW_SHOWNORMAL);
+    rig.pump();
+    ListBox& clubs = rig.window->lbxOddiely();
+    ASSERT_EQ(clubs.lineCount(), 2);
+    const int item = clubs.line(0).find('\xC8') != std::string::npos ? 0 : 1;
+    clubs.setItemIndex(1 - item); // the line is drawn on the list's own background
+
+    HWND list = clubs.handle();
+    RECT client, line;
+    ::GetClientRect(list, &client);
+    ::SendMessageW(list, LB_GETITEMRECT, WPARAM(item), LPARAM(&line));
+    const ChosenFont& font = rig.window->lineFont();
+    ASSERT_EQ(line.bottom - line.top, font.lineHeight);
+
+    // Rows of ink (pixels not of the background) in a DIB section.
+    const auto inkRows = [](HDC dc, int width, int top, int height, COLORREF background) {
+        std::vector<bool> rows;
+        for (int y = top; y < top + height; ++y) {
+            bool ink = false;
+            for (int x = 0; x < width && !ink; ++x)
+                ink = ::GetPixel(dc, x, y) != background;
+            rows.push_back(ink);
+        }
+        return rows;
+    };
+    HDC screen = ::GetDC(nullptr);
+    HDC shown = ::CreateCompatibleDC(screen);
+    HBITMAP shownBits = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ::SelectObject(shown, shownBits);
+    ::SendMessageW(list, WM_PRINTCLIENT, WPARAM(shown), PRF_CLIENT | PRF_ERASEBKGND);
+    const COLORREF background = clubs.background();
+    const int width = client.right - Scale(dpiOf(list)).px(20); // the text, not the code column's edge
+    const std::vector<bool> inList = inkRows(shown, width, line.top, font.lineHeight, background);
+
+    // The same text with no line around it: the line's place is rows 20 .. 20 + line height.
+    const int margin = 20;
+    HDC free = ::CreateCompatibleDC(screen);
+    HBITMAP freeBits = ::CreateCompatibleBitmap(screen, client.right, font.lineHeight + 2 * margin);
+    ::SelectObject(free, freeBits);
+    RECT all{0, 0, client.right, font.lineHeight + 2 * margin};
+    HBRUSH brush = ::CreateSolidBrush(background);
+    ::FillRect(free, &all, brush);
+    ::SelectObject(free, font.font);
+    ::SetBkMode(free, TRANSPARENT);
+    const std::wstring text = wideFromCp1250(clubs.line(item));
+    ::ExtTextOutW(free, Scale(dpiOf(list)).px(2), margin + font.textTop, 0, nullptr, text.data(), UINT(text.size()), nullptr);
+    const std::vector<bool> unclipped = inkRows(free, width, 0, font.lineHeight + 2 * margin, background);
+    for (int y = 0; y < margin; ++y) {
+        EXPECT_FALSE(unclipped[std::size_t(y)]) << "ink " << margin - y << " rows above the line";
+        EXPECT_FALSE(unclipped[std::size_t(margin + font.lineHeight + y)]) << "ink " << y + 1 << " rows below the line";
+    }
+    for (int y = 0; y < font.lineHeight; ++y)
+        EXPECT_EQ(inList[std::size_t(y)], unclipped[std::size_t(margin + y)]) << "row " << y << " of the line";
+    EXPECT_TRUE(inList.front() || inList[1]) << "the marks on the capitals reach the line's top rows";
+
+    ::DeleteObject(brush);
+    ::DeleteDC(free);
+    ::DeleteObject(freeBits);
+    ::DeleteDC(shown);
+    ::DeleteObject(shownBits);
+    ::ReleaseDC(nullptr, screen);
+}
+
 TEST(Win32Window, TheApplicationTitleComesFromTheProgramFile)
 {
     const struct {
