@@ -20,7 +20,7 @@ BenchForm::~BenchForm() = default;
 TfrmTorvena& BenchForm::create()
 {
     form_ = std::make_unique<TfrmTorvena>(
-        Services{posixFileApi(), dialogs, shell, *mapi_, registry_, folder_, "Torvena"});
+        Services{systemFileApi(), dialogs, shell, *mapi_, registry_, folder_, "Torvena"});
     return *form_;
 }
 

@@ -112,7 +112,7 @@ bool ReadOnlyFileApi::exists(const std::string& path)
 // Listing a folder changes nothing in it.
 int ReadOnlyFileApi::namesIn(const std::string& folder, std::vector<std::string>& out)
 {
-    return posixFileApi().namesIn(folder, out);
+    return systemFileApi().namesIn(folder, out);
 }
 
 bool folderTakesNewFiles(const std::string& folder)

@@ -160,7 +160,7 @@ private:
             return failure(folder + ": no such folder");
 
         ReadOnlyFileApi reader;
-        const std::vector<Finding> findings = checkFolder(folder, reader, posixFileApi(), codePage_);
+        const std::vector<Finding> findings = checkFolder(folder, reader, systemFileApi(), codePage_);
         int counts[3] = {};
         for (const Finding& f : findings) {
             out_ << formatFinding(f) << '\n';

@@ -96,7 +96,7 @@ int main(int argc, char* argv[])
         [&dialogs, title](const std::string& text) { dialogs.showInformation(title, text); }};
     torvena::reportHandOffsTo(reports);
     torvena::XdgShell shell(reports);
-    torvena::Services services{torvena::posixFileApi(),
+    torvena::Services services{torvena::systemFileApi(),
                                dialogs,
                                shell,
                                torvena::processMapiLibrary(),

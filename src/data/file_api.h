@@ -54,8 +54,9 @@ public:
     virtual std::string fullPath(const std::string& path) { return path; }
 };
 
-// The process-wide POSIX implementation.
-FileApi& posixFileApi();
+// The process-wide implementation on the system's own files: POSIX on Linux, the wide-character
+// Win32 functions on Windows.
+FileApi& systemFileApi();
 
 // Maps an errno value to the file layer's code.
 int ioCodeFromErrno(int err);

@@ -236,7 +236,7 @@ public:
 
 } // namespace
 
-FileApi& posixFileApi()
+FileApi& systemFileApi()
 {
     static PosixFileApi api;
     return api;

@@ -232,7 +232,7 @@ private:
 
 } // namespace
 
-FileApi& posixFileApi()
+FileApi& systemFileApi()
 {
     static Win32FileApi api;
     return api;

@@ -19,7 +19,10 @@ std::string what(const std::string& target)
 // The shell may hand the target to a shell extension, which needs COM on the calling thread. A
 // thread that already has it, in whichever model, keeps it as it is.
 struct ComForTheShell {
-    ComForTheShell() : initialised(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+    ComForTheShell()
+        : initialised(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)))
+    {
+    }
     ~ComForTheShell()
     {
         if (initialised)
@@ -64,8 +67,8 @@ void Win32Shell::open(const std::string& target)
     INT_PTR result = 0;
     {
         const ComForTheShell com;
-        result = reinterpret_cast<INT_PTR>(::ShellExecuteW(owner, L"open", win32::wideFromUtf8(target).c_str(),
-                                                           nullptr, nullptr, SW_SHOWNORMAL));
+        result = reinterpret_cast<INT_PTR>(
+            ::ShellExecuteW(owner, L"open", win32::wideFromUtf8(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     }
     if (result <= 32 && failure_)
         failure_(shellFailureText(target, result));

@@ -59,7 +59,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     // DLL when the window is gone.
     auto* mapi = new torvena::win32::ReportingMapi(
         torvena::win32MapiLoader(), [&dialogs, &title](const std::string& text) { dialogs.showError(title, text); });
-    torvena::Services services{torvena::posixFileApi(), dialogs, shell, *mapi, registry, std::string(), title};
+    torvena::Services services{torvena::systemFileApi(), dialogs, shell, *mapi, registry, std::string(), title};
 
     int result = 0;
     {

@@ -100,7 +100,7 @@ void pressAccessKey(QAbstractButton* button, Qt::Key key);
 
 class FormFixture {
 public:
-    explicit FormFixture(FileApi& files = posixFileApi()) : files_(files) {}
+    explicit FormFixture(FileApi& files = systemFileApi()) : files_(files) {}
     ~FormFixture();
 
     TempFolder folder;

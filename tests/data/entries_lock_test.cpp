@@ -51,13 +51,13 @@ TEST(EntriesFileLock, AnAppendWaitsForAnotherHandlesLockAndTakesTheNextNumber)
     test::TempFolder folder;
     const std::string path = folder.file(EntriesFileName);
     TRaceHeaderRec race{};
-    EntriesFile entries(posixFileApi(), path, race);
+    EntriesFile entries(systemFileApi(), path, race);
     entries.createIfMissing();
     entries.open();
     ASSERT_EQ(entries.appendEntry(1, "First", "2010", "A"), 1);
 
     // The other program holds the lock while it appends record 2.
-    FileApi& api = posixFileApi();
+    FileApi& api = systemFileApi();
     FileApi::Handle other = FileApi::NoHandle;
     ASSERT_EQ(api.openReadWrite(path, other, FileApi::Links::Refuse), 0);
     ASSERT_EQ(api.lock(other), 0);

@@ -43,7 +43,7 @@ int work(const std::string& path, int writer, int rounds, int startSignal, const
         return 2;
     TRaceHeaderRec race{};
     race.RaceName.assign("Race");
-    EntriesFile entries(posixFileApi(), path, race);
+    EntriesFile entries(systemFileApi(), path, race);
     std::map<std::int32_t, Written> mine;
     try {
         entries.createIfMissing();
@@ -144,7 +144,7 @@ TEST(SharedEntriesFile, TwoProgramsWritingAtOnceKeepEveryRecordTheyWrote)
 
     // A later start shows exactly the entries both left present.
     TRaceHeaderRec race{};
-    EntriesFile again(posixFileApi(), path, race);
+    EntriesFile again(systemFileApi(), path, race);
     again.open();
     std::set<std::string> shown, expected;
     again.enumerateEntries([&](std::int32_t) {
@@ -184,7 +184,7 @@ public:
     bool exists(const std::string&) override { return false; }
 
 private:
-    static FileApi& real() { return posixFileApi(); }
+    static FileApi& real() { return systemFileApi(); }
 };
 
 TEST(SharedEntriesFile, AFileMadeByAnotherProgramAMomentAgoIsOpenedAsItIs)

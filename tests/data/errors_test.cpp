@@ -80,7 +80,7 @@ protected:
     // The code with which opening `path` for reading and writing fails, 0 when it opens.
     static int openCode(const std::string& path)
     {
-        RecordFile f(posixFileApi(), 76);
+        RecordFile f(systemFileApi(), 76);
         try {
             f.open(path);
         } catch (const IoError& e) {
@@ -93,7 +93,7 @@ protected:
 
     static int createCode(const std::string& path)
     {
-        RecordFile f(posixFileApi(), 76);
+        RecordFile f(systemFileApi(), 76);
         try {
             f.create(path);
         } catch (const IoError& e) {

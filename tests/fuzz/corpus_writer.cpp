@@ -93,7 +93,7 @@ struct Race {
         vd01 = readBytes(pathIn(folder, DisciplineFileName));
         vd04 = readBytes(pathIn(folder, ClubFileName));
         vd06 = readBytes(pathIn(folder, RosterFileName));
-        OrganiserFiles files(posixFileApi());
+        OrganiserFiles files(systemFileApi());
         readRaceHeader(files, folder);
         header = files.raceHeader;
         readDisciplines(files, folder, [&](const TDisciplineRec& d) { disciplines.push_back(d); });
@@ -119,7 +119,7 @@ std::string clubCode(const TClubRec& club) { return club.ClubCode.str(); }
 std::string entriesFile(const Race& race, const std::vector<TRosterRec>& athletes, const std::string& where)
 {
     const std::string path = pathIn(where, EntriesFileName);
-    EntriesFile entries(posixFileApi(), path, race.header);
+    EntriesFile entries(systemFileApi(), path, race.header);
     entries.createIfMissing();
     entries.open();
     std::int32_t n = 0;
@@ -143,9 +143,9 @@ std::string listingDocument(const Race& race, const std::string& where)
         clubs.appendLine(clubValueLine(c));
     for (const TDisciplineRec& d : race.disciplines)
         disciplines.appendLine(disciplineValueLine(d));
-    EntriesFile entries(posixFileApi(), pathIn(where, EntriesFileName), race.header);
+    EntriesFile entries(systemFileApi(), pathIn(where, EntriesFileName), race.header);
     entries.open();
-    const bool complete = writeEntriesListing(posixFileApi(), where, entries, clubs, disciplines);
+    const bool complete = writeEntriesListing(systemFileApi(), where, entries, clubs, disciplines);
     entries.close();
     if (!complete)
         throw std::runtime_error("the listing of " + where + " failed");

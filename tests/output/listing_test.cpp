@@ -147,7 +147,7 @@ TEST_F(ListingTest, ListsEveryActiveEntryByClubAthleteAndBornText)
     });
     writeBytes(listingPath, std::string(10000, '#')); // the previous listing, longer than the new one
 
-    ASSERT_TRUE(list(posixFileApi(), clubs));
+    ASSERT_TRUE(list(systemFileApi(), clubs));
 
     const std::string expected =
         "Jarn\xFD m\xEDting Trnava  14.06.2027\r\n"
@@ -199,7 +199,7 @@ TEST_F(ListingTest, WithoutAnActiveEntryTheListingHasOnlyItsThreeOpeningLines)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeEntries(c.entries);
-        ASSERT_TRUE(list(posixFileApi(), clubs));
+        ASSERT_TRUE(list(systemFileApi(), clubs));
         EXPECT_EQ(listing(), OpeningLines);
         expectEntriesUnchanged();
     }
@@ -208,7 +208,7 @@ TEST_F(ListingTest, WithoutAnActiveEntryTheListingHasOnlyItsThreeOpeningLines)
 TEST_F(ListingTest, TheRaceLineShowsEachTextAtItsStoredLength)
 {
     writeEntries({}, headerRecord(" Beh ", "", "1.5."));
-    ASSERT_TRUE(list(posixFileApi(), FakeValueList{}));
+    ASSERT_TRUE(list(systemFileApi(), FakeValueList{}));
     EXPECT_EQ(listing(), " Beh    1.5.\r\n\r\nOpis prihl\xE1\x9Aky\r\n");
 }
 
@@ -219,7 +219,7 @@ TEST_F(ListingTest, TheDocumentIsRtfInCodePage1250WithOneParagraphALine)
 {
     writeEntries({{"TT1       ", "Kov\xE1\xE8 J\xE1n           ", "2009    ", "  1"}},
                  headerRecord("Beh {\x8Eilina}", "\\ \x8Atadi\xF3n", "1.5."));
-    ASSERT_TRUE(list(posixFileApi(), FakeValueList{clubLine("TT1", "AK Sl\xE1via Trnava")}));
+    ASSERT_TRUE(list(systemFileApi(), FakeValueList{clubLine("TT1", "AK Sl\xE1via Trnava")}));
 
     EXPECT_EQ(document(),
               "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset238\\fprq1 Courier New;}}"
@@ -243,7 +243,7 @@ TEST_F(ListingTest, ControlCharactersFromTheOrganisersTextsShowAsSpaces)
     const FakeValueList disciplines{disciplineLine("1", "60\nm", std::string("mu\x0B\x9Ei\0\x1F", 7) + " dorast")};
     writeEntries({{"TT1       ", "Kov\xE1\xE8\rJ\xE1n           ", "20\r\n09  ", "  1"}},
                  headerRecord(std::string("Beh\r\nBcc:\0x", 11), "\x1B[2J", "\t1.5.\x7F"));
-    ASSERT_TRUE(list(posixFileApi(), FakeValueList{clubLine("TT1", "AK\nSl\xE1via")}, disciplines));
+    ASSERT_TRUE(list(systemFileApi(), FakeValueList{clubLine("TT1", "AK\nSl\xE1via")}, disciplines));
 
     EXPECT_EQ(listing(), "Beh  Bcc: x  [2J   1.5.\x7F\r\n"
                          "\r\n"
@@ -266,7 +266,7 @@ TEST_F(ListingTest, AListingFileWithoutWriteBitsStaysAsItWas)
     writeBytes(listingPath, previous);
     makeReadOnly(listingPath);
 
-    EXPECT_FALSE(list(posixFileApi(), FakeValueList{clubLine("TT1", "AK Sl\xE1via Trnava")}));
+    EXPECT_FALSE(list(systemFileApi(), FakeValueList{clubLine("TT1", "AK Sl\xE1via Trnava")}));
 
     EXPECT_EQ(document(), previous);
     expectEntriesUnchanged();
@@ -292,7 +292,7 @@ protected:
     // put back after it.
     std::string completeDocument()
     {
-        EXPECT_TRUE(list(posixFileApi(), clubs));
+        EXPECT_TRUE(list(systemFileApi(), clubs));
         EXPECT_EQ(listing(), complete);
         const std::string full = document();
         writeBytes(listingPath, previousListing);
@@ -317,7 +317,7 @@ protected:
 
 TEST_F(FailingListingTest, CompletesWithoutFaults)
 {
-    ASSERT_TRUE(list(posixFileApi(), clubs));
+    ASSERT_TRUE(list(systemFileApi(), clubs));
     EXPECT_EQ(listing(), complete);
 }
 
@@ -384,8 +384,8 @@ TEST_F(FailingListingTest, AFailedWriteOfTheListingLeavesWhatTheSystemTook)
 
 TEST_F(FailingListingTest, AnEntriesFileThatIsNotOpenLeavesTheDocumentsOpeningOnly)
 {
-    EntriesFile closed(posixFileApi(), entriesPath, race);
-    EXPECT_FALSE(writeEntriesListing(posixFileApi(), folder.path(), closed, clubs, Disciplines));
+    EntriesFile closed(systemFileApi(), entriesPath, race);
+    EXPECT_FALSE(writeEntriesListing(systemFileApi(), folder.path(), closed, clubs, Disciplines));
     EXPECT_EQ(document(), std::string(ListingDocumentOpening) + "\r\n");
 }
 

@@ -170,7 +170,7 @@ TEST(HostileTexts, XdgEmailGetsEveryTextAsTheValueOfItsOption)
         RecordingDialogs dialogs;
         RecordingShell shell;
         MemoryRegistry registry;
-        TfrmTorvena f(Services{posixFileApi(), dialogs, shell, table, registry, folder.path(), "Torvena"});
+        TfrmTorvena f(Services{systemFileApi(), dialogs, shell, table, registry, folder.path(), "Torvena"});
         f.show();
         f.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&f));

@@ -64,7 +64,7 @@ TEST(SuddenEnd, AKilledProgramLeavesEveryCompletedActionInTheEntriesFile)
     RecordingShell shell;
     RecordingMapi mapi;
     MemoryRegistry registry;
-    TfrmTorvena f(Services{posixFileApi(), dialogs, shell, mapi, registry, folder.path(), "Torvena"});
+    TfrmTorvena f(Services{systemFileApi(), dialogs, shell, mapi, registry, folder.path(), "Torvena"});
     f.show();
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));

@@ -102,9 +102,9 @@ std::string writeListing(const TempFolder& folder)
         disciplines.appendLine(disciplineLine(code, cp(name), cp(category)));
 
     TRaceHeaderRec header{};
-    EntriesFile file(posixFileApi(), folder.file("odd_torvena.dat"), header);
+    EntriesFile file(systemFileApi(), folder.file("odd_torvena.dat"), header);
     file.open();
-    EXPECT_TRUE(writeEntriesListing(posixFileApi(), folder.path(), file, clubs, disciplines));
+    EXPECT_TRUE(writeEntriesListing(systemFileApi(), folder.path(), file, clubs, disciplines));
     file.close();
     return folder.file(ListingFileName);
 }

@@ -29,7 +29,7 @@ public:
         int result = 0;            // the code returned (Exists: 1 when the file exists)
     };
 
-    explicit FaultyFileApi(FileApi& real = posixFileApi()) : real_(&real) {}
+    explicit FaultyFileApi(FileApi& real = systemFileApi()) : real_(&real) {}
 
     // The `nth` call of `op` from now on (1 = the next one) does nothing and returns `code`; a
     // failing close still releases the handle. Exists cannot fail.

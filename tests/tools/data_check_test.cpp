@@ -37,7 +37,7 @@ using tools_test::RecordBytes;
 std::vector<Finding> check(const std::string& folder)
 {
     ReadOnlyFileApi reader;
-    return checkFolder(folder, reader, posixFileApi(), systemCodePage());
+    return checkFolder(folder, reader, systemFileApi(), systemCodePage());
 }
 
 std::string listed(const std::vector<Finding>& findings)
@@ -238,7 +238,7 @@ TEST(CheckFolder, ReportsAFileThatFailsWhileItIsRead)
     ReadOnlyFileApi real;
     FaultyFileApi reader(real);
     reader.failCall(FaultyFileApi::Op::Read, 1, 1117);
-    const std::vector<Finding> findings = checkFolder(dir.path(), reader, posixFileApi(), systemCodePage());
+    const std::vector<Finding> findings = checkFolder(dir.path(), reader, systemFileApi(), systemCodePage());
     ASSERT_FALSE(findings.empty());
     EXPECT_EQ(findings.front(), (Finding{Severity::Error, "vd00.dat", -1, "cannot be read: \"I/O error 1117\""}));
 }

@@ -102,7 +102,7 @@ TEST(DataTool, DumpTakesTheKindFromTheOptionWhenTheNameDoesNotTell)
 // A listing document as the program writes it, line by line (Windows-1250).
 void writeListing(const std::string& path, const std::vector<std::string>& lines)
 {
-    ListingDocument document(posixFileApi());
+    ListingDocument document(systemFileApi());
     document.create(path);
     for (const std::string& line : lines)
         document.writeLine(line);

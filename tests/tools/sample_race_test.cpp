@@ -111,7 +111,7 @@ TEST(SampleRace, WrittenFolderReadsBackThroughTheProgramsReaders)
     std::string error;
     ASSERT_TRUE(writeRaceFolder(d, dir.path(), &error)) << error;
 
-    OrganiserFiles files(posixFileApi());
+    OrganiserFiles files(systemFileApi());
     readRaceHeader(files, dir.path());
     EXPECT_EQ(files.raceHeader.RaceName.str(), "Ve\xBE" "k\xE1" " cena \x8E" "iliny v atletike");
 
