@@ -79,6 +79,8 @@ wine reg add 'HKCR\TorvenaTest.Listing\shell\open\command' /ve /d "\"$recorder\"
 wine reg add 'HKCR\mailto' /ve /d 'URL:MailTo Protocol' /f >/dev/null 2>&1
 wine reg add 'HKCR\mailto' /v 'URL Protocol' /d '' /f >/dev/null 2>&1
 wine reg add 'HKCR\mailto\shell\open\command' /ve /d "\"$recorder\" \"%1\"" /f >/dev/null 2>&1
+# The mail client's default profile, which the "Outlook" route logs on to.
+wine reg add 'HKCU\Software\Microsoft\Windows Messaging Subsystem\Profiles' /v DefaultProfile /d 'Klub Žilina' /f >/dev/null 2>&1
 wineserver -w
 
 openbox --sm-disable >/dev/null 2>&1 &
@@ -170,27 +172,54 @@ check_hand_offs() {
   encoded_path=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1], safe=""))' "$file")
   [[ $(sed -n 2p "$work/open.record") == *"&Body=K%20spr%C3%A1ve%20pripojte%20s%C3%BAbor%20$encoded_path%20a%20spr%C3%A1vu%20odo%C5%A1lite." ]] ||
     { echo "the mail link's body does not name $file" >&2; return 1; }
-  # One send, no logon (no default profile in the registry), the message's every field.
-  [[ $(grep -c '^[A-Z]' "$work/mapi.record") -eq 1 && $(head -n 1 "$work/mapi.record") == MAPISendMail ]] ||
-    { echo "Simple MAPI calls: $(grep '^[A-Z]' "$work/mapi.record" | tr '\n' ' ')" >&2; return 1; }
-  local line
-  for line in \
+  # Logon to the default profile of the registry, one send, logoff: each call's every argument,
+  # the message's every field.
+  local calls
+  calls=$(grep '^[A-Z]' "$work/mapi.record" | tr '\n' ' ')
+  [[ $calls == "MAPILogon MAPISendMail MAPILogoff " ]] || { echo "Simple MAPI calls: $calls" >&2; return 1; }
+  expect_in MAPILogon \
+    "  ulUIParam = 0x0" \
+    "  lpszProfileName = \"Klub \\x8Eilina\"" \
+    "  lpszPassword = null" \
+    "  flFlags = 0x2" \
+    "  ulReserved = 0" \
+    "  *lplhSession = 0x5e55" || return 1
+  expect_in MAPISendMail \
     "  lhSession = 0x0" \
+    "  lpMessage.ulReserved = 0" \
     "  lpMessage.lpszSubject = \"prihl\\xE1\\x9Aka TRNAVA na Ve\\xBEk\\xE1 cena \\x8Eiliny v atletike  \\x8Atadi\\xF3n pod Dub\\xF2om  14.06.2027 - 15.06.2027\"" \
     "  lpMessage.lpszNoteText = \"\"" \
+    "  lpMessage.lpszMessageType = null" \
     "  lpMessage.flFlags = 0x0" \
     "  lpMessage.lpOriginator = null" \
     "  lpMessage.nRecipCount = 1" \
     "  lpMessage.lpRecips[0].ulRecipClass = 1" \
     "  lpMessage.lpRecips[0].lpszName = \"sem_napiste_mailovu_adresu\"" \
     "  lpMessage.lpRecips[0].lpszAddress = \"sem_napiste_mailovu_adresu\"" \
+    "  lpMessage.lpRecips[0].ulEIDSize = 0" \
     "  lpMessage.nFileCount = 1" \
+    "  lpMessage.lpFiles[0].flFlags = 0x0" \
     "  lpMessage.lpFiles[0].nPosition = 0xffffffff" \
     "  lpMessage.lpFiles[0].lpszPathName = \"${file//\\/\\\\}\"" \
     "  lpMessage.lpFiles[0].lpszFileName = \"odd_torvena.dat\"" \
-    "  flFlags = 0xb" \
-    "  result = 0"; do
-    grep -qxF -- "$line" "$work/mapi.record" || { echo "not in the Simple MAPI record: $line" >&2; return 1; }
+    "  lpMessage.lpFiles[0].lpFileType = null" \
+    "  flFlags = 0x9" \
+    "  ulReserved = 0" \
+    "  result = 0" || return 1
+  expect_in MAPILogoff \
+    "  lhSession = 0x5e55" \
+    "  ulUIParam = 0x0" \
+    "  flFlags = 0x0" \
+    "  ulReserved = 0" || return 1
+}
+# Every line given is a line of the record of that call.
+expect_in() {
+  local call=$1 line
+  shift
+  local record
+  record=$(awk -v call="$call" '/^[A-Z]/ { inside = ($0 == call) } inside' "$work/mapi.record")
+  for line in "$@"; do
+    grep -qxF -- "$line" <<< "$record" || { echo "not in the record of $call: $line" >&2; return 1; }
   done
 }
 
