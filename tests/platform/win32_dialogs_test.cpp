@@ -1,6 +1,6 @@
-// The system's message boxes through their face, on a real display (run under xvfb-run): while a
-// box is up, another thread finds it by its caption, notes what the user would see and what is
-// disabled behind it, and presses OK.
+// The system's message boxes through their face, on a real display: while a box is up, another
+// thread finds it among the windows of the thread that shows it, notes what the user would see and
+// what is disabled behind it, and presses OK.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -36,30 +36,78 @@ std::wstring classOf(HWND window)
     return std::wstring(name, std::size_t(n > 0 ? n : 0));
 }
 
+// An icon's picture: its colour and mask bits, as 32-bit pixels. Wine may hand a box a copy of a
+// system icon under another handle, so icons are compared by what they show.
+std::vector<DWORD> pictureOf(HICON icon)
+{
+    ICONINFO info{};
+    if (icon == nullptr || !::GetIconInfo(icon, &info))
+        return {};
+    std::vector<DWORD> picture;
+    const HDC screen = ::GetDC(nullptr);
+    for (const HBITMAP part : {info.hbmColor, info.hbmMask}) {
+        BITMAP bitmap{};
+        if (part == nullptr || !::GetObjectW(part, sizeof bitmap, &bitmap))
+            continue;
+        BITMAPINFO format{};
+        format.bmiHeader.biSize = sizeof format.bmiHeader;
+        format.bmiHeader.biWidth = bitmap.bmWidth;
+        format.bmiHeader.biHeight = bitmap.bmHeight;
+        format.bmiHeader.biPlanes = 1;
+        format.bmiHeader.biBitCount = 32;
+        format.bmiHeader.biCompression = BI_RGB;
+        std::vector<DWORD> pixels(std::size_t(bitmap.bmWidth) * std::size_t(bitmap.bmHeight));
+        ::GetDIBits(screen, part, 0, UINT(bitmap.bmHeight), pixels.data(), &format, DIB_RGB_COLORS);
+        picture.insert(picture.end(), pixels.begin(), pixels.end());
+        ::DeleteObject(part);
+    }
+    ::ReleaseDC(nullptr, screen);
+    return picture;
+}
+
 // What a box showed while it was up.
 struct Seen {
     bool shown = false;
     std::wstring caption;
     std::vector<std::wstring> texts; // the static texts
     std::vector<int> buttons;        // their identifiers
-    HICON icon = nullptr;
+    std::vector<DWORD> icon; // its picture
     HWND owner = nullptr;
     std::vector<bool> enabled; // the given windows, while the box was up
     RECT frame{};
 };
 
+// The visible message box with that caption among the thread's windows; null while there is none.
+HWND boxOf(DWORD thread, const std::wstring& caption)
+{
+    struct Search {
+        const std::wstring& caption;
+        HWND found;
+    } search{caption, nullptr};
+    ::EnumThreadWindows(
+        thread,
+        [](HWND window, LPARAM param) -> BOOL {
+            Search& s = *reinterpret_cast<Search*>(param);
+            if (classOf(window) != L"#32770" || textOf(window) != s.caption || !::IsWindowVisible(window))
+                return TRUE;
+            s.found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 // Calls `show` on this thread; the box it shows is examined and closed with OK by another one.
 Seen whileShown(const std::wstring& caption, const std::function<void()>& show, const std::vector<HWND>& watch)
 {
     Seen seen;
+    const DWORD shower = ::GetCurrentThreadId();
     std::thread watcher([&] {
         HWND box = nullptr;
         for (int i = 0; i < 500 && box == nullptr; ++i) {
-            box = ::FindWindowW(L"#32770", caption.c_str());
-            if (box == nullptr || !::IsWindowVisible(box)) {
-                box = nullptr;
+            box = boxOf(shower, caption);
+            if (box == nullptr)
                 ::Sleep(20);
-            }
         }
         if (box == nullptr)
             return;
@@ -75,7 +123,7 @@ Seen whileShown(const std::wstring& caption, const std::function<void()>& show, 
                 seen.buttons.push_back(::GetDlgCtrlID(child));
             } else if (type == L"Static") {
                 if ((::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
-                    seen.icon = reinterpret_cast<HICON>(::SendMessageW(child, STM_GETICON, 0, 0));
+                    seen.icon = pictureOf(reinterpret_cast<HICON>(::SendMessageW(child, STM_GETICON, 0, 0)));
                 else if (!textOf(child).empty())
                     seen.texts.push_back(textOf(child));
             }
@@ -100,8 +148,8 @@ public:
             c.lpszClassName = L"TorvenaDialogsTestOwner";
             return ::RegisterClassW(&c);
         }();
-        handle_ = ::CreateWindowExW(0, reinterpret_cast<LPCWSTR>(type), L"Owner", WS_OVERLAPPEDWINDOW, 0,
-                                    0, 240, 160, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+        handle_ = ::CreateWindowExW(0, reinterpret_cast<LPCWSTR>(type), L"Owner", WS_OVERLAPPEDWINDOW, 0, 0, 240, 160,
+                                    nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
         if (handle_ == nullptr)
             throw std::runtime_error("no window: is there a display?");
     }
@@ -139,13 +187,14 @@ TEST(Win32Dialogs, EachBoxHasItsIconOneOkButtonAndKeepsTheUserFromItsOwner)
         const Window other;
         Win32Dialogs dialogs;
         dialogs.setOwner(owner.handle());
-        const Seen seen = whileShown(wide(c.caption), [&] { (dialogs.*c.show)(c.caption, Text); },
-                                     {owner.handle(), other.handle()});
+        const Seen seen =
+            whileShown(wide(c.caption), [&] { (dialogs.*c.show)(c.caption, Text); }, {owner.handle(), other.handle()});
         ASSERT_TRUE(seen.shown);
         EXPECT_EQ(seen.caption, wide(c.caption));
         EXPECT_EQ(seen.texts, std::vector<std::wstring>{wide(Text)});
         EXPECT_EQ(seen.buttons, std::vector<int>{IDOK});
-        EXPECT_EQ(seen.icon, ::LoadIconA(nullptr, c.icon));
+        EXPECT_FALSE(seen.icon.empty());
+        EXPECT_TRUE(seen.icon == pictureOf(::LoadIconA(nullptr, c.icon))) << "not the icon the box should have";
         EXPECT_EQ(seen.owner, owner.handle());
         // Application modal: the owner waits, the program's other windows do not.
         EXPECT_EQ(seen.enabled, (std::vector<bool>{false, true}));
@@ -170,6 +219,8 @@ TEST(Win32Dialogs, WithoutAnOwnerABoxKeepsTheUserFromEveryWindowOfTheProgram)
     }
 }
 
+// Wine places every message box in the middle of its owner's screen by itself; on Windows it is the
+// dialogs' own doing that this one stands there and not over its owner.
 TEST(Win32Dialogs, TheErrorMessageStandsInTheMiddleOfTheScreen)
 {
     const Window owner;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -155,6 +156,22 @@ private:
     std::string record_;
 };
 
+// Whether MAPI32.DLL is the recorder beside this program: it exports the five entry points and no
+// other (Wine's own MAPI32, which it loads unless told to prefer the DLL beside the program, has
+// the whole interface, and its MAPISendMail may start the desktop's mail client).
+testing::AssertionResult theRecorderIsMapi32()
+{
+    const HMODULE dll = ::LoadLibraryW(L"MAPI32.DLL");
+    if (dll == nullptr)
+        return testing::AssertionFailure() << "no MAPI32.DLL loads";
+    const bool recorder =
+        ::GetProcAddress(dll, "MAPISendMail") != nullptr && ::GetProcAddress(dll, "MAPIAddress") == nullptr;
+    ::FreeLibrary(dll);
+    if (!recorder)
+        return testing::AssertionFailure() << "MAPI32.DLL is not the recorder: run with WINEDLLOVERRIDES=mapi32=n,b";
+    return testing::AssertionSuccess();
+}
+
 constexpr const char* FirstProfileKey = "Software\\Microsoft\\Windows Messaging Subsystem\\Profiles";
 constexpr mapi::ULONG_PTR AppWindow = 0xA11CE;
 
@@ -178,24 +195,34 @@ constexpr AnsiTexts AnsiCases[] = {
      "\"J\\xE1n \\xCFurica\""},
     {1252, "\"prihl\\xE1\\x9Aka ABC na Ve?k\\xE1 cena ?adce\"", "\"Po\\x9Ata ?adca\"", "\"J\\xE1n ?urica\""},
 };
+// The expected texts of the ANSI code page this run has. A run that stands for a particular code
+// page names it in TORVENA_TEST_ANSI_CODE_PAGE, and fails when Wine gave it another.
 const AnsiTexts* ansiTexts()
 {
+    wchar_t expected[16];
+    const DWORD n = ::GetEnvironmentVariableW(L"TORVENA_TEST_ANSI_CODE_PAGE", expected, DWORD(std::size(expected)));
+    if (n > 0 && n < std::size(expected) && std::wcstoul(expected, nullptr, 10) != ::GetACP()) {
+        ADD_FAILURE() << "the ANSI code page is " << ::GetACP() << ", not the one this run stands for";
+        return nullptr;
+    }
     for (const AnsiTexts& a : AnsiCases)
         if (a.codePage == ::GetACP())
             return &a;
     return nullptr;
 }
 
-const std::string Subject = mailSubject("ABC       ", "Ve\xBEk\xE1 cena \xC8" "adce");
-const std::string Profile = "Po\x9Ata \xC8" "adca";
+// "Veľká cena Čadce", "Pošta Čadca" in Windows-1250.
+const std::string Subject = mailSubject("ABC       ", "Ve\xBEk\xE1 cena \xC8\x61\x64\x63\x65");
+const std::string Profile = "Po\x9Ata \xC8\x61\x64\x63\x61";
 
 TEST(Win32MapiSend, TheProgramsHandOffReachesTheDllFieldByField)
 {
+    ASSERT_TRUE(theRecorderIsMapi32());
     const AnsiTexts* ansi = ansiTexts();
     if (ansi == nullptr)
         GTEST_SKIP() << "no expected texts for the ANSI code page " << ::GetACP();
     const Recorder recorder;
-    const std::string entries = posixFileApi().fullPath(recorder.folder().file("odd_torvena.dat"));
+    const std::string entries = systemFileApi().fullPath(recorder.folder().file("odd_torvena.dat"));
     std::ofstream(std::filesystem::path(wide(entries))).put('\0');
     const MemoryRegistry registry = withDefaultProfile(Profile);
     LoadedMapiLibrary mapi(win32MapiLoader());
@@ -242,15 +269,15 @@ TEST(Win32MapiSend, TheProgramsHandOffReachesTheDllFieldByField)
                                        {"flFlags", "0x9"},
                                        {"ulReserved", "0"},
                                        {"result", "0"}}));
-    EXPECT_EQ(calls[2].fields, (Fields{{"lhSession", "0x5e55"},
-                                       {"ulUIParam", "0x0"},
-                                       {"flFlags", "0x0"},
-                                       {"ulReserved", "0"},
-                                       {"result", "0"}}));
+    EXPECT_EQ(
+        calls[2].fields,
+        (Fields{
+            {"lhSession", "0x5e55"}, {"ulUIParam", "0x0"}, {"flFlags", "0x0"}, {"ulReserved", "0"}, {"result", "0"}}));
 }
 
 TEST(Win32MapiSend, ResolvedRecordsGoBackToTheDllBeforeTheSendAndTheSessionEndsLast)
 {
+    ASSERT_TRUE(theRecorderIsMapi32());
     const AnsiTexts* ansi = ansiTexts();
     if (ansi == nullptr)
         GTEST_SKIP() << "no expected texts for the ANSI code page " << ::GetACP();
@@ -261,15 +288,15 @@ TEST(Win32MapiSend, ResolvedRecordsGoBackToTheDllBeforeTheSendAndTheSessionEndsL
     mail.setSubject("Prihl\xE1\x9Aky");
     mail.setResolveNames(true);
     mail.setEditDialog(false);
-    mail.Recipients() = {"J\xE1n \xCF" "urica", "CC:org@preteky.sk"};
+    mail.Recipients() = {"J\xE1n \xCFurica", "CC:org@preteky.sk"};
 
     EXPECT_FALSE(mail.Send()); // the mail client says the user cancelled
     EXPECT_EQ(mail.LastResult(), 1);
 
     const std::vector<Call> calls = recorder.calls();
-    ASSERT_EQ(recorder.names(), (std::vector<std::string>{"MAPILogon", "MAPIResolveName", "MAPIFreeBuffer",
-                                                          "MAPIResolveName", "MAPIFreeBuffer", "MAPISendMail",
-                                                          "MAPILogoff"}));
+    ASSERT_EQ(recorder.names(),
+              (std::vector<std::string>{"MAPILogon", "MAPIResolveName", "MAPIFreeBuffer", "MAPIResolveName",
+                                        "MAPIFreeBuffer", "MAPISendMail", "MAPILogoff"}));
     EXPECT_EQ(calls[1]["lpszName"], ansi->recipient);
     EXPECT_EQ(calls[3]["lpszName"], "\"org@preteky.sk\"");
     for (const int resolve : {1, 3}) {
@@ -299,14 +326,16 @@ TEST(Win32MapiSend, ResolvedRecordsGoBackToTheDllBeforeTheSendAndTheSessionEndsL
 
 TEST(Win32MapiLoader, PassesEverythingButTheTextsAsItCame)
 {
+    ASSERT_TRUE(theRecorderIsMapi32());
     const Recorder recorder(L"3", L"17");
     LoadedMapiLibrary mapi(win32MapiLoader());
     char entryID[] = {'\x01', '\x00', '\x7F', '\xFF'};
     int fileType = 0;
-    char org[] = "Org", orgAddress[] = "org@preteky.sk", a[] = "A", empty[] = "", subject[] = "S",
-         type[] = "IPM.Note", date[] = "2005/06/01 10:00", path[] = "C:\\preteky\\a.dat";
+    char org[] = "Org", orgAddress[] = "org@preteky.sk", a[] = "A", empty[] = "", subject[] = "S", type[] = "IPM.Note",
+         date[] = "2005/06/01 10:00", path[] = "C:\\preteky\\a.dat";
     MapiRecipDesc originator{5, mapi::MAPI_ORIG, org, orgAddress, 0, nullptr};
-    MapiRecipDesc recips[] = {{6, mapi::MAPI_BCC, a, nullptr, 4, entryID}, {0, mapi::MAPI_TO, nullptr, empty, 0, nullptr}};
+    MapiRecipDesc recips[] = {{6, mapi::MAPI_BCC, a, nullptr, 4, entryID},
+                              {0, mapi::MAPI_TO, nullptr, empty, 0, nullptr}};
     MapiFileDesc files[] = {{7, 0x2, 12, path, nullptr, &fileType}};
     MapiMessage message{9, subject, nullptr, type, date, empty, 0x4, &originator, 2, recips, 1, files};
     mapi::LHANDLE session = 0x77;
@@ -378,6 +407,7 @@ TEST(Win32MapiLoader, PassesEverythingButTheTextsAsItCame)
 
 TEST(Win32MapiLoader, TheProcessWideTableReachesMapi32)
 {
+    ASSERT_TRUE(theRecorderIsMapi32());
     const Recorder recorder;
     EXPECT_EQ(win32MapiLibrary().MAPILogoff(0x77, AppWindow, 1, 2), 0u);
     ASSERT_EQ(recorder.names(), std::vector<std::string>{"MAPILogoff"});
@@ -388,7 +418,7 @@ TEST(Win32MapiLoader, LoadsAtTheFirstCallAndAMissingEntryPointYieldsOne)
 {
     const Recorder recorder;
     const wchar_t* const dll = L"TorvenaMapiWithoutSend.dll";
-    const std::string entries = posixFileApi().fullPath(recorder.folder().file("odd_torvena.dat"));
+    const std::string entries = systemFileApi().fullPath(recorder.folder().file("odd_torvena.dat"));
     {
         LoadedMapiLibrary mapi(win32MapiLoader(dll));
         EXPECT_EQ(::GetModuleHandleW(dll), nullptr);
@@ -430,25 +460,27 @@ TEST(Win32MapiLoader, ADllThatDoesNotLoadYieldsOneEverywhere)
 // form's last part.
 TEST(Win32MapiPaths, APathTheAnsiCodePageCannotHoldGoesInItsShortForm)
 {
+    ASSERT_TRUE(theRecorderIsMapi32());
     const UINT acp = ::GetACP();
     if (acp != 1250 && acp != 1252)
         GTEST_SKIP() << "no expectations for the ANSI code page " << acp;
     const Recorder recorder;
-    const std::wstring base = wide(posixFileApi().fullPath(recorder.folder().path())); // ASCII
+    const std::wstring base = wide(systemFileApi().fullPath(recorder.folder().path())); // ASCII
     struct Case {
-        const wchar_t* folder;    // made in the base folder; null for none
-        const wchar_t* file;      // made in that folder unless `exists` is false
+        const wchar_t* folder; // made in the base folder; null for none
+        const wchar_t* file;   // made in that folder unless `exists` is false
         bool exists;
-        bool shortPath;           // the path goes in its short form
-        bool shortName;           // the display name is the short form's last part
-        std::string held;         // otherwise: the path after the base folder, in the ANSI code page
+        bool shortPath;   // the path goes in its short form
+        bool shortName;   // the display name is the short form's last part
+        std::string held; // otherwise: the path after the base folder, in the ANSI code page
     };
     const bool cp1250 = acp == 1250;
     const Case cases[] = {
         // Ж is in neither code page.
         {L"preteky-\u0416", L"odd_torvena.dat", true, true, false, {}},
         // Č is in Windows-1250 only.
-        {L"\u010Cadca-\u00E1", L"odd_torvena.dat", true, !cp1250, false, "\\\xC8" "adca-\xE1\\odd_torvena.dat"},
+        {L"\u010Cadca-\u00E1", L"odd_torvena.dat", true, !cp1250, false,
+         "\\\xC8\x61\x64\x63\x61-\xE1\\odd_torvena.dat"},
         {nullptr, L"prihl\u00E1\u0161ka-\u0416.dat", true, true, true, {}},
         // A file that is not there has no short form: "?" where the letter was.
         {L"chyba-\u0416", L"odd_torvena.dat", false, false, false, "\\chyba-?\\odd_torvena.dat"},
@@ -494,7 +526,8 @@ TEST(Win32MapiPaths, APathTheAnsiCodePageCannotHoldGoesInItsShortForm)
         }
         // What the mail client gets names the very file, read in the ANSI code page.
         if (c.exists) {
-            const HANDLE opened = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+            const HANDLE opened =
+                ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
             EXPECT_NE(opened, INVALID_HANDLE_VALUE);
             ::CloseHandle(opened);
         }
@@ -506,13 +539,16 @@ TEST(Win32MapiPaths, APathTheAnsiCodePageCannotHoldGoesInItsShortForm)
 // client's Simple MAPI.
 TEST(Win32MapiDisabled, EveryEntryPointYieldsOneAndTheHandOffEndsAsTheFormExpects)
 {
+    const HMODULE loaded = ::LoadLibraryW(L"MAPI32.DLL");
+    if (loaded != nullptr)
+        ::FreeLibrary(loaded);
+    ASSERT_EQ(loaded, nullptr) << "a MAPI32.DLL loads: run with WINEDLLOVERRIDES=mapi32=";
     const Recorder recorder;
     LoadedMapiLibrary mapi(win32MapiLoader());
     expectEveryEntryPointYieldsOne(mapi);
     expectEveryEntryPointYieldsOne(win32MapiLibrary());
-    EXPECT_EQ(::GetModuleHandleW(L"MAPI32.DLL"), nullptr);
 
-    const std::string entries = posixFileApi().fullPath(recorder.folder().file("odd_torvena.dat"));
+    const std::string entries = systemFileApi().fullPath(recorder.folder().file("odd_torvena.dat"));
     // Without a default profile the send call is made and yields 1: nothing handed over, and the
     // form lets the user try again.
     EXPECT_FALSE(handOverByMapi(mapi, MemoryRegistry(), AppWindow, Subject, entries));

@@ -80,8 +80,8 @@ TEST(Win32Registry, GivesEveryValueTypeAsStoredAndTextsInWindows1250)
     key.setText(sub, L"Text", REG_SZ, L"\u017Dilina \u2013 \u013Duboch\u0148a");  // Žilina – Ľubochňa
     key.setText(sub, L"Rozvinute\u013E\u0148", REG_EXPAND_SZ, L"%TEMP%\\\u0161"); // a name with ľ, ň
     key.set(sub, L"Bez nuly", REG_SZ, unterminated.data(), DWORD(unterminated.size() * sizeof(wchar_t)));
-    key.setText(sub, L"Mimo", REG_SZ, L"\u03A9 \u00F1");  // Ω ñ: neither is in Windows-1250
-    key.setText(sub, L"", REG_SZ, L"predvolen\u00E1"); // the key's default value
+    key.setText(sub, L"Mimo", REG_SZ, L"\u03A9 \u00F1"); // Ω ñ: neither is in Windows-1250
+    key.setText(sub, L"", REG_SZ, L"predvolen\u00E1");   // the key's default value
     key.setText(sub, L"Pr\u00E1zdny", REG_SZ, L"");
     key.set(sub, L"Cislo", REG_DWORD, &number, sizeof number);
     key.set(sub, L"Bajty", REG_BINARY, binary, sizeof binary);
@@ -98,7 +98,7 @@ TEST(Win32Registry, GivesEveryValueTypeAsStoredAndTextsInWindows1250)
         std::string data;
     };
     const Case cases[] = {
-        {"Text", T::String, bytes("\x8Eilina \x96 \xBCuboch\xF2" "a\0", 18)},
+        {"Text", T::String, bytes("\x8Eilina \x96 \xBCuboch\xF2\x61\0", 18)},
         {"Rozvinute\xBE\xF2", T::ExpandString, bytes("%TEMP%\\\x9A\0", 9)},
         {"Mimo", T::String, bytes("? ?\0", 4)},
         {"", T::String, bytes("predvolen\xE1\0", 11)},
@@ -125,7 +125,7 @@ TEST(Win32Registry, GivesEveryValueTypeAsStoredAndTextsInWindows1250)
     EXPECT_EQ(opened->value("TEXT")->data, cases[0].data);
 
     // As the mail component reads a text: up to its zero; a missing value is empty; a number fails.
-    EXPECT_EQ(opened->readString("Text"), "\x8Eilina \x96 \xBCuboch\xF2" "a");
+    EXPECT_EQ(opened->readString("Text"), "\x8Eilina \x96 \xBCuboch\xF2\x61");
     EXPECT_EQ(opened->readString("Rozvinute\xBE\xF2"), "%TEMP%\\\x9A");
     EXPECT_EQ(opened->readString("Nie je"), "");
     EXPECT_THROW(opened->readString("Cislo"), RegistryError);
@@ -138,8 +138,9 @@ TEST(Win32Registry, OpensOnlyKeysThatExistUnderTheirOwnRoot)
     const Win32Registry registry;
     const std::string base = key.path();
 
-    EXPECT_NE(registry.openKey(RegistryRoot::CurrentUser, base + "\\Preteky \xC8" "adca\\Ro\xE8n\xEDk"), nullptr);
-    EXPECT_NE(registry.openKey(RegistryRoot::CurrentUser, base + "\\PRETEKY \xC8" "ADCA"), nullptr);
+    EXPECT_NE(registry.openKey(RegistryRoot::CurrentUser, base + "\\Preteky \xC8\x61\x64\x63\x61\\Ro\xE8n\xEDk"),
+              nullptr);
+    EXPECT_NE(registry.openKey(RegistryRoot::CurrentUser, base + "\\PRETEKY \xC8\x41\x44\x43\x41"), nullptr);
     EXPECT_EQ(registry.openKey(RegistryRoot::CurrentUser, base + "\\Preteky Cadca"), nullptr);
 
     // Opening never creates: the missing key is still missing afterwards.
@@ -174,7 +175,8 @@ constexpr wchar_t ProfileWithZero[] = L"Prof\0il";
 TEST(Win32Registry, TheMailComponentFindsTheDefaultProfileInEitherKey)
 {
     const std::wstring first = L"Software\\Microsoft\\Windows Messaging Subsystem\\Profiles";
-    const std::wstring second = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows Messaging Subsystem\\Profiles";
+    const std::wstring second =
+        L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows Messaging Subsystem\\Profiles";
     struct Case {
         const char* name;
         void (*setUp)(const TestKey&, const std::wstring& first, const std::wstring& second);
@@ -186,7 +188,7 @@ TEST(Win32Registry, TheMailComponentFindsTheDefaultProfileInEitherKey)
          [](const TestKey& k, const std::wstring& f, const std::wstring&) {
              k.setText(f, L"DefaultProfile", REG_SZ, L"Po\u0161ta \u010Cadca"); // Pošta Čadca
          },
-         true, "Po\x9Ata \xC8" "adca"},
+         true, "Po\x9Ata \xC8\x61\x64\x63\x61"},
         {"an expandable text in the second key only",
          [](const TestKey& k, const std::wstring&, const std::wstring& s) {
              k.setText(s, L"DefaultProfile", REG_EXPAND_SZ, L"Outlook %USERNAME%");

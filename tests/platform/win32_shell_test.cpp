@@ -84,8 +84,8 @@ TEST(Win32Shell, TellsTheUserWhatKeptTheShellFromOpening)
 TEST(Win32Shell, ReportsWhatTheShellAnsweredForATargetItCannotOpen)
 {
     const test::TempFolder folder;
-    const std::string missing = posixFileApi().fullPath(folder.file("chyba.rtf"));
-    const std::string unknown = posixFileApi().fullPath(folder.file("x.torvena-none"));
+    const std::string missing = systemFileApi().fullPath(folder.file("chyba.rtf"));
+    const std::string unknown = systemFileApi().fullPath(folder.file("x.torvena-none"));
     std::ofstream(std::filesystem::path(wide(unknown))) << "x";
 
     std::vector<std::string> told;
@@ -155,10 +155,10 @@ TEST(Win32Shell, HandsATargetInAnyLettersToItsProgram)
 {
     const TestFileType type;
     const test::TempFolder folder;
-    const std::wstring record = wide(posixFileApi().fullPath(folder.file("opened.record")));
+    const std::wstring record = wide(systemFileApi().fullPath(folder.file("opened.record")));
     ::SetEnvironmentVariableW(OpenedRecord, record.c_str());
     // Čadca-Ж: letters of Windows-1250 and one of no single-byte code page of the region.
-    const std::string target = posixFileApi().fullPath(folder.file("\xC4\x8C" "adca-\xD0\x96.torvena-test"));
+    const std::string target = systemFileApi().fullPath(folder.file("\xC4\x8C\x61\x64\x63\x61-\xD0\x96.torvena-test"));
     std::ofstream(std::filesystem::path(wide(target))) << "x";
 
     std::vector<std::string> told;

@@ -49,12 +49,18 @@ add_test(NAME windows.win32_services COMMAND wine ${TORVENA_SERVICES_EXE} --gtes
 add_test(NAME windows.win32_services.ansi_1250 COMMAND wine ${TORVENA_SERVICES_EXE} --gtest_filter=Win32MapiSend.*)
 add_test(NAME windows.win32_services.without_mapi32 COMMAND wine ${TORVENA_SERVICES_EXE}
   --gtest_filter=Win32MapiDisabled.*)
-add_test(NAME windows.win32_services.dialogs COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" wine ${TORVENA_SERVICES_EXE}
-  --gtest_filter=Win32Dialogs.*)
+# The boxes need a display: the one every Windows test shares under `make test-windows`, or else
+# one of their own. All Wine programs of a prefix draw through the desktop that the first of them
+# opened, on its display or on none, and it stays until the prefix's wineserver ends, a few seconds
+# after its last program: so without a shared display this test waits for that end, and runs alone.
+add_test(NAME windows.win32_services.dialogs COMMAND sh -c
+  "if [ -n \"$DISPLAY\" ]; then exec \"$@\"; fi; wineserver -w; exec xvfb-run -a -s '-screen 0 1280x1024x24' \"$@\""
+  dialogs wine ${TORVENA_SERVICES_EXE} --gtest_filter=Win32Dialogs.*)
+set_tests_properties(windows.win32_services.dialogs PROPERTIES RUN_SERIAL TRUE)
 set_tests_properties(windows.win32_services windows.win32_services.dialogs PROPERTIES ENVIRONMENT
   "WINEDEBUG=-all;WINEDLLOVERRIDES=mapi32=n,b")
 set_tests_properties(windows.win32_services.ansi_1250 PROPERTIES ENVIRONMENT
-  "WINEDEBUG=-all;WINEDLLOVERRIDES=mapi32=n,b;LC_ALL=sk_SK.UTF-8")
+  "WINEDEBUG=-all;WINEDLLOVERRIDES=mapi32=n,b;LC_ALL=sk_SK.UTF-8;TORVENA_TEST_ANSI_CODE_PAGE=1250")
 set_tests_properties(windows.win32_services.without_mapi32 PROPERTIES ENVIRONMENT
   "WINEDEBUG=-all;WINEDLLOVERRIDES=mapi32=")
 set_tests_properties(windows.win32_services windows.win32_services.ansi_1250 windows.win32_services.without_mapi32

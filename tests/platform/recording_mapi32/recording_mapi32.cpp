@@ -173,8 +173,8 @@ std::set<const void*>& handedOut()
 
 extern "C" {
 
-ULONG WINAPI MAPILogon(ULONG_PTR ulUIParam, LPSTR lpszProfileName, LPSTR lpszPassword, FLAGS flFlags,
-                       ULONG ulReserved, LPLHANDLE lplhSession)
+ULONG WINAPI MAPILogon(ULONG_PTR ulUIParam, LPSTR lpszProfileName, LPSTR lpszPassword, FLAGS flFlags, ULONG ulReserved,
+                       LPLHANDLE lplhSession)
 {
     Record record("MAPILogon");
     record.field("ulUIParam", hex(ulUIParam));
