@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "win32_text.h"
+#include "platform/win32_text.h"
 
 namespace torvena {
 
@@ -21,7 +21,7 @@ bool writeTo(DWORD which, std::string_view utf8)
         return false;
     DWORD mode = 0;
     if (::GetConsoleMode(h, &mode)) {
-        const std::wstring text = wideFromUtf8(utf8);
+        const std::wstring text = win32::wideFromUtf8(utf8);
         // A console takes a limited amount at once.
         for (std::size_t at = 0; at < text.size();) {
             const DWORD chunk = DWORD(std::min<std::size_t>(text.size() - at, 8192));
@@ -54,7 +54,7 @@ std::vector<std::string> commandArguments(int, char**)
     if (!wide)
         return args;
     for (int i = 1; i < count; ++i)
-        args.push_back(utf8FromWide(wide[i]));
+        args.push_back(win32::utf8FromWide(wide[i]));
     ::LocalFree(wide);
     return args;
 }

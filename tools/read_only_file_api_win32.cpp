@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "data/errors.h"
-#include "win32_text.h"
+#include "platform/win32_text.h"
 
 namespace torvena {
 
@@ -39,7 +39,7 @@ int ReadOnlyFileApi::openReadWrite(const std::string& path, Handle& out, Links)
     out = NoHandle;
     if (path.empty())
         return io::FileNotFound;
-    const std::wstring name = wideFromUtf8(path);
+    const std::wstring name = win32::wideFromUtf8(path);
     const DWORD attributes = ::GetFileAttributesW(name.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return lastError();
@@ -114,7 +114,7 @@ int ReadOnlyFileApi::close(Handle h)
 
 bool ReadOnlyFileApi::exists(const std::string& path)
 {
-    return !path.empty() && ::GetFileAttributesW(wideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return !path.empty() && ::GetFileAttributesW(win32::wideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // Listing a folder changes nothing in it.

@@ -7,6 +7,7 @@
 
 #include "data/errors.h"
 #include "data/file_api.h"
+#include "platform/win32_text.h"
 
 namespace torvena {
 
@@ -32,25 +33,9 @@ int FileApi::namesIn(const std::string&, std::vector<std::string>& out)
 
 namespace {
 
-std::wstring wide(const std::string& utf8)
-{
-    if (utf8.empty())
-        return {};
-    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-    std::wstring w(std::size_t(n), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), w.data(), n);
-    return w;
-}
+std::wstring wide(const std::string& utf8) { return win32::wideFromUtf8(utf8); }
 
-std::string utf8(const std::wstring& w)
-{
-    if (w.empty())
-        return {};
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(std::size_t(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
+std::string utf8(const std::wstring& w) { return win32::utf8FromWide(w); }
 
 int lastError() { return ioCodeFromErrno(int(::GetLastError())); }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "data/errors.h"
+#include "platform/win32_text.h"
 
 namespace torvena::win32 {
 
@@ -126,35 +127,9 @@ LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 } // namespace
 
-std::wstring wideFromCp1250(const std::string& bytes)
-{
-    if (bytes.empty())
-        return {};
-    const int n = ::MultiByteToWideChar(1250, 0, bytes.data(), int(bytes.size()), nullptr, 0);
-    std::wstring w(std::size_t(n), L'\0');
-    ::MultiByteToWideChar(1250, 0, bytes.data(), int(bytes.size()), w.data(), n);
-    return w;
-}
+std::wstring wideFromCp1250(const std::string& bytes) { return wideFromBytes(CentralEuropean, bytes); }
 
-std::string cp1250FromWide(const std::wstring& text)
-{
-    if (text.empty())
-        return {};
-    const int n = ::WideCharToMultiByte(1250, 0, text.data(), int(text.size()), nullptr, 0, "?", nullptr);
-    std::string s(std::size_t(n), '\0');
-    ::WideCharToMultiByte(1250, 0, text.data(), int(text.size()), s.data(), n, "?", nullptr);
-    return s;
-}
-
-std::wstring wideFromUtf8(const std::string& utf8)
-{
-    if (utf8.empty())
-        return {};
-    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-    std::wstring w(std::size_t(n), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), w.data(), n);
-    return w;
-}
+std::string cp1250FromWide(const std::wstring& text) { return bytesFromWide(CentralEuropean, text); }
 
 void registerControlClasses(HINSTANCE instance)
 {

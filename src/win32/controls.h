@@ -18,7 +18,6 @@ namespace torvena::win32 {
 // UTF-16 for Windows-1250 bytes, and back ("?" for a character Windows-1250 does not have).
 std::wstring wideFromCp1250(const std::string& bytes);
 std::string cp1250FromWide(const std::wstring& text);
-std::wstring wideFromUtf8(const std::string& utf8);
 
 // Registers the window classes of this file (the panel); once per process.
 void registerControlClasses(HINSTANCE instance);

@@ -2,7 +2,7 @@
 add_library(torvena_win32_grid STATIC ${CMAKE_CURRENT_LIST_DIR}/string_grid.cpp)
 target_include_directories(torvena_win32_grid PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(torvena_win32_grid PUBLIC UNICODE _UNICODE NOMINMAX)
-target_link_libraries(torvena_win32_grid PUBLIC torvena_controls user32 gdi32 PRIVATE torvena_warnings)
+target_link_libraries(torvena_win32_grid PUBLIC torvena_controls torvena_win32_text user32 gdi32 PRIVATE torvena_warnings)
 
 # Its tests work a real window, so they need a display: the one of the session when there is one,
 # else a virtual one of their own.

@@ -6,12 +6,13 @@
 #include <climits>
 #include <system_error>
 
+#include "platform/win32_text.h"
+
 namespace torvena::win32 {
 
 namespace {
 
 constexpr wchar_t ClassName[] = L"TorvenaStringGrid";
-constexpr UINT CentralEuropean = 1250;
 // At 96 dpi: the rows' height, the columns' left edges followed by the right edge of the last one,
 // and the room left of a cell's text.
 constexpr int RowHeight = 24;
@@ -22,28 +23,10 @@ constexpr int EditorId = 1;
 HINSTANCE gridInstance = nullptr;
 WNDPROC editDefault = nullptr; // the EDIT class's own procedure, under the editor's
 
-std::wstring wideOf(const std::string& bytes)
-{
-    if (bytes.empty())
-        return {};
-    const int n = ::MultiByteToWideChar(CentralEuropean, 0, bytes.data(), int(bytes.size()), nullptr, 0);
-    std::wstring text(std::size_t(n), L'\0');
-    ::MultiByteToWideChar(CentralEuropean, 0, bytes.data(), int(bytes.size()), text.data(), n);
-    return text;
-}
+std::wstring wideOf(const std::string& bytes) { return wideFromBytes(CentralEuropean, bytes); }
 
 // No best-fit mapping: a character Windows-1250 does not have becomes "?", never a look-alike.
-std::string bytesOf(const std::wstring& text)
-{
-    if (text.empty())
-        return {};
-    const int n = ::WideCharToMultiByte(CentralEuropean, WC_NO_BEST_FIT_CHARS, text.data(), int(text.size()), nullptr,
-                                        0, "?", nullptr);
-    std::string bytes(std::size_t(n), '\0');
-    ::WideCharToMultiByte(CentralEuropean, WC_NO_BEST_FIT_CHARS, text.data(), int(text.size()), bytes.data(), n, "?",
-                          nullptr);
-    return bytes;
-}
+std::string bytesOf(const std::wstring& text) { return bytesFromWide(CentralEuropean, text); }
 
 bool keyHeld(int key) { return ::GetKeyState(key) < 0; }
 

@@ -11,6 +11,7 @@
 #include "platform/win32_mapi.h"
 #include "platform/win32_registry.h"
 #include "platform/win32_shell.h"
+#include "platform/win32_text.h"
 #include "win32/controls.h"
 #include "win32/main_window.h"
 #include "win32/mapi_reports.h"
@@ -31,16 +32,6 @@ std::wstring programPath()
     }
 }
 
-std::string utf8(const std::wstring& w)
-{
-    if (w.empty())
-        return {};
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(std::size_t(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
-
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
@@ -51,7 +42,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     torvena::win32::StringGrid::registerClass(instance);
     torvena::win32::MainWindow::registerClass(instance);
 
-    const std::string title = utf8(torvena::win32::applicationTitle(programPath()));
+    const std::string title = torvena::win32::utf8FromWide(torvena::win32::applicationTitle(programPath()));
     torvena::Win32Dialogs dialogs;
     torvena::Win32Shell shell([&dialogs, &title](const std::string& text) { dialogs.showError(title, text); });
     const torvena::Win32Registry registry;

@@ -10,17 +10,12 @@
 #include <vector>
 
 #include "platform/win32_dialogs.h"
+#include "platform/win32_text.h"
 
 namespace torvena {
 namespace {
 
-std::wstring wide(const std::string& s)
-{
-    const int n = ::MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0);
-    std::wstring w(std::size_t(n), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), w.data(), n);
-    return w;
-}
+std::wstring wide(const std::string& text) { return win32::wideFromUtf8(text); }
 
 std::wstring textOf(HWND window)
 {

@@ -22,6 +22,7 @@
 #include "data/file_api.h"
 #include "mail/send_mail.h"
 #include "output/mail_handoff.h"
+#include "platform/win32_text.h"
 #include "platform/win32_mapi.h"
 #include "support/memory_registry.h"
 #include "support/temp_folder.h"
@@ -43,21 +44,9 @@ struct Call {
     }
 };
 
-std::wstring wide(const std::string& utf8)
-{
-    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-    std::wstring w(std::size_t(n), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), w.data(), n);
-    return w;
-}
+std::wstring wide(const std::string& text) { return win32::wideFromUtf8(text); }
 
-std::string utf8(const std::wstring& w)
-{
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(std::size_t(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
+std::string utf8(const std::wstring& text) { return win32::utf8FromWide(text); }
 
 // Bytes as the recorder writes a text: in quotes, \\ and \" escaped, other bytes outside
 // printable ASCII as \xHH.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "data/file_api.h"
+#include "platform/win32_text.h"
 #include "platform/win32_shell.h"
 #include "support/temp_folder.h"
 
@@ -26,21 +27,9 @@ namespace {
 
 constexpr const wchar_t* OpenedRecord = L"TORVENA_TEST_OPENED";
 
-std::string utf8(const std::wstring& w)
-{
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(std::size_t(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
+std::string utf8(const std::wstring& text) { return win32::utf8FromWide(text); }
 
-std::wstring wide(const std::string& s)
-{
-    const int n = ::MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0);
-    std::wstring w(std::size_t(n), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), w.data(), n);
-    return w;
-}
+std::wstring wide(const std::string& text) { return win32::wideFromUtf8(text); }
 
 std::wstring environment(const wchar_t* name)
 {

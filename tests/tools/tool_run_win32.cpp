@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/win32_text.h"
 #include "support/temp_folder.h"
 #include "temp_folder.h"
 
@@ -9,15 +10,7 @@ namespace torvena::tools_test {
 
 namespace {
 
-std::wstring wide(const std::string& utf8)
-{
-    if (utf8.empty())
-        return {};
-    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-    std::wstring w(std::size_t(n), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), w.data(), n);
-    return w;
-}
+std::wstring wide(const std::string& text) { return win32::wideFromUtf8(text); }
 
 // One argument as CommandLineToArgvW reads it back: in quotes when it has a space, a tab or a
 // quote (or is empty), a quote as \", and backslashes doubled where a quote follows them.
