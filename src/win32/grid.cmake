@@ -11,3 +11,6 @@ target_link_libraries(win32_grid_tests PRIVATE torvena_win32_grid GTest::gtest_m
 add_test(NAME windows.win32_grid_tests
   COMMAND sh -c "if [ -n \"$DISPLAY\" ]; then exec wine \"$0\"; else exec xvfb-run -a wine \"$0\"; fi"
     $<TARGET_FILE:win32_grid_tests>)
+# The keyboard focus belongs to one window of the display at a time: the tests that need it take
+# turns (tests/win32/windows_tests.cmake).
+set_tests_properties(windows.win32_grid_tests PROPERTIES RESOURCE_LOCK wine_keyboard_focus)

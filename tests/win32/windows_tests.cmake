@@ -5,6 +5,10 @@ torvena_windows_tests(win32_window_tests ${PROJECT_SOURCE_DIR}/tests/win32/main_
   ${PROJECT_SOURCE_DIR}/tests/win32/mapi_reports_test.cpp)
 target_include_directories(win32_window_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(win32_window_tests PRIVATE torvena_win32_window torvena_fuzz_support torvena_mapi_recorder)
+# The window tests need the keyboard focus, which one window of the X display has at a time: the
+# suites whose windows take it (this one, the grid's, the services') run one after another, beside
+# the suites that open no window.
+set_tests_properties(windows.win32_window_tests windows.win32_services PROPERTIES RESOURCE_LOCK wine_keyboard_focus)
 
 # The stand-in for the programs the shell opens: it writes down what it was asked to open.
 add_executable(record_open ${PROJECT_SOURCE_DIR}/tests/smoke_windows/record_open.cpp)
