@@ -14,6 +14,11 @@
 //                                       options of Google Benchmark are handed on as well
 //   torvena_bench --races=DIR ...       keeps the race folders in DIR and reuses them in later
 //                                       runs (for profiling, where writing them takes long)
+//
+// Every case is printed beside its floor (bench_floor.h) and their ratio. To count the
+// instructions of one case's timed parts alone:
+//   valgrind --tool=callgrind --collect-atstart=no torvena_bench --case-process --races=DIR
+//            --benchmark_filter=^listing/large/iter
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -35,9 +40,19 @@
 #include <string_view>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define TORVENA_BENCH_COLLECT() CALLGRIND_TOGGLE_COLLECT
+#else
+#define TORVENA_BENCH_COLLECT() ((void)0)
+#endif
+
+#include "bench_floor.h"
 #include "bench_form.h"
 #include "bench_process.h"
 #include "bench_races.h"
+#include "data/entries_file.h"
+#include "data/text_fields.h"
 #include "ui/list_box.h"
 #include "ui/string_grid.h"
 
@@ -95,11 +110,13 @@ public:
     {
         BenchForm::settle(); // from an idle window
         start_ = Clock::now();
+        TORVENA_BENCH_COLLECT(); // under callgrind --collect-atstart=no: only the timed parts count
     }
     // Stops once the window is idle again and hands the time to the benchmark.
     void stop(benchmark::State& state)
     {
         BenchForm::settle();
+        TORVENA_BENCH_COLLECT();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start_).count());
     }
 
@@ -297,6 +314,104 @@ void programStartCase(benchmark::State& state, const std::string* folder)
 }
 
 // ---------------------------------------------------------------------------------------------
+// The floors: beside each case, the least work that gives its result on the same files
+// (bench_floor.h), timed the same way and interleaved with the case's own repetitions.
+
+const FloorNames& namesOf(const RaceFolder& race)
+{
+    static std::map<std::string, FloorNames> names;
+    auto it = names.find(race.path());
+    if (it == names.end())
+        it = names.emplace(race.path(), floorNames(race.path())).first;
+    return it->second;
+}
+
+template <class Work>
+void timeFloor(benchmark::State& state, Work work)
+{
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        work();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+
+void startFloor(benchmark::State& state, const RaceSize* size)
+{
+    const RaceFolder& race = races->of(*size);
+    std::size_t clubs = 0;
+    timeFloor(state, [&] { clubs = floorStart(race.path()); });
+    expect(state, clubs == size->clubs, "the floor's club list is incomplete");
+}
+
+void clubChoiceFloor(benchmark::State& state, const RaceSize* size)
+{
+    const RaceFolder& race = races->of(*size);
+    const FloorNames& names = namesOf(race);
+    const std::string code = padded(ChosenClubCode, 10);
+    std::size_t rows = 0;
+    timeFloor(state, [&] { rows = floorClubChoice(race.path(), code, names); });
+    expect(state, rows == size->clubEntries, "the floor's grid is incomplete");
+}
+
+// The one-entry actions work on an entries file of their own and a grid as large as the case's.
+FloorEntries& floorEntries(const RaceFolder& race)
+{
+    static std::map<std::string, std::unique_ptr<FloorEntries>> kept;
+    std::unique_ptr<FloorEntries>& f = kept[race.path()];
+    if (!f)
+        f = std::make_unique<FloorEntries>(race.workFolder("floor") + "/" + EntriesFileName, race.size().clubEntries);
+    return *f;
+}
+
+void addAthleteFloor(benchmark::State& state, const RaceSize* size)
+{
+    FloorEntries& f = floorEntries(races->of(*size));
+    timeFloor(state, [&] { f.add(); });
+}
+
+void setDisciplineFloor(benchmark::State& state, const RaceSize* size)
+{
+    FloorEntries& f = floorEntries(races->of(*size));
+    std::size_t n = 0;
+    timeFloor(state, [&] { f.setDiscipline(n++ * 104729); });
+}
+
+void deleteFirstRowFloor(benchmark::State& state, const RaceSize* size)
+{
+    FloorEntries& f = floorEntries(races->of(*size));
+    timeFloor(state, [&] { f.deleteFirstRow(); });
+}
+
+void sortRowsFloor(benchmark::State& state, const RaceSize* size)
+{
+    const RaceFolder& race = races->of(*size);
+    const FloorNames& names = namesOf(race);
+    const std::string code = padded(ChosenClubCode, 10);
+    std::size_t rows = 0;
+    timeFloor(state, [&] { rows = floorSortRows(race.path(), code, names); });
+    expect(state, rows == size->clubEntries, "the floor sorted the wrong rows");
+}
+
+void listingFloorOf(benchmark::State& state, const RaceSize* size, EntryOrder order)
+{
+    const RaceFolder& race = races->of(*size);
+    const FloorNames& names = namesOf(race);
+    static std::map<std::string, std::string> folders;
+    std::string& folder = folders[race.path() + (order == EntryOrder::Sittings ? "" : "/scrambled")];
+    if (folder.empty())
+        folder = race.workFolder(order == EntryOrder::Sittings ? "floor-listing" : "floor-listing-scrambled", order);
+    std::size_t listed = 0;
+    timeFloor(state, [&] { listed = floorListing(folder, names, folder + "/floor.rtf"); });
+    expect(state, listed == size->entries, "the floor listed the wrong entries");
+}
+void listingFloor(benchmark::State& state, const RaceSize* size) { listingFloorOf(state, size, EntryOrder::Sittings); }
+void scrambledListingFloor(benchmark::State& state, const RaceSize* size)
+{
+    listingFloorOf(state, size, EntryOrder::Scrambled);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Reporting: one line per case from Google Benchmark (its median), then the summary table.
 
 // One line per case: its median over the repetitions, or what went wrong.
@@ -333,8 +448,12 @@ std::map<std::string, double> readMedians(const std::string& jsonFile)
             continue;
         const QString unit = run.value("time_unit").toString();
         const double scale = unit == "ns" ? 1e-6 : unit == "us" ? 1e-3 : unit == "s" ? 1e3 : 1.0;
-        medians[run.value("run_name").toString().section('/', 0, 1).toStdString()] =
-            run.value("real_time").toDouble() * scale;
+        // "listing/large/floor/iterations:2/repeats:9/manual_time" -> "listing/large/floor"
+        QStringList parts;
+        for (const QString& part : run.value("run_name").toString().split('/'))
+            if (!part.contains(':') && part != "manual_time")
+                parts.push_back(part);
+        medians[parts.join('/').toStdString()] = run.value("real_time").toDouble() * scale;
     }
     return medians;
 }
@@ -342,23 +461,24 @@ std::map<std::string, double> readMedians(const std::string& jsonFile)
 struct Target {
     const char* name;
     const char* title;
-    double largeMs;  // 0: no time of its own, only the double-size ratio
+    double largeMs;     // at most this long at the large size; 0: no time of its own
+    double floorRatio;  // at most this many times its floor at the large size; 0: none
     bool shown = false; // shown for information, with no target
 };
 
 constexpr Target Targets[] = {
-    {"start", "start (create + first activation)", 0},
-    {"club_choice", "club choice (roster, grid, sort)", 250},
-    {"add_athlete", "add an athlete", 5},
-    {"set_discipline", "set a discipline", 5},
-    {"delete_first_row", "delete the first row", 5},
-    {"sort_rows", "sort the rows", 80},
-    {"listing", "listing of all entries", 400},
-    {"listing_scrambled", "listing, entries scrambled", 0, true},
-    {"program_start", "program start to idle window", 300},
+    {"start", "start (create + first activation)", 0, 0},
+    {"club_choice", "club choice (roster, grid, sort)", 0, 3},
+    {"add_athlete", "add an athlete", 0.3, 0},
+    {"set_discipline", "set a discipline", 0.3, 0},
+    {"delete_first_row", "delete the first row", 0.3, 0},
+    {"sort_rows", "sort the rows", 15, 0},
+    {"listing", "listing of all entries", 80, 2},
+    {"listing_scrambled", "listing, entries scrambled", 0, 0, true},
+    {"program_start", "program start to idle window", 0, 0},
 };
-constexpr double MaxRatio = 2.3;
-constexpr long MaxClubChoiceKb = 150 * 1024;
+constexpr double MaxRatio = 2.2; // double size / large size
+constexpr long MaxClubChoiceKb = 40 * 1024;
 
 // `everyCase`: every case was asked for, so a case without a median failed.
 void printSummary(const std::map<std::string, double>& medians,
@@ -368,52 +488,63 @@ void printSummary(const std::map<std::string, double>& medians,
         const auto it = medians.find(name);
         return it == medians.end() ? std::nullopt : std::optional<double>(it->second);
     };
-    std::printf("\n%-36s %12s %12s %7s  %-26s %s\n", "case (median of the repetitions)", "large ms", "double ms",
-                "ratio", "target", "met");
-    bool allMet = true;
     const auto ms = [](std::optional<double> v) {
         char text[32] = "-";
         if (v)
-            std::snprintf(text, sizeof text, "%.3f", *v);
+            std::snprintf(text, sizeof text, v && *v < 1 ? "%.4f" : "%.2f", *v);
         return std::string(text);
     };
+    const auto ratio = [](std::optional<double> a, std::optional<double> b) {
+        char text[32] = "-";
+        if (a && b && *b > 0)
+            std::snprintf(text, sizeof text, "%.2f", *a / *b);
+        return std::string(text);
+    };
+    std::printf("\nMedians of the repetitions in ms; \"floor\": the least work that gives the same result on the same\n"
+                "files, measured in the same run; \"x\": the case over its floor; \"2x\": double size over large size.\n\n");
+    std::printf("%-34s %9s %9s %6s %9s %9s %6s %6s %6s  %-30s %s\n", "case", "large", "floor", "x", "double", "floor",
+                "x", "2x", "2x fl", "target", "met");
+    bool allMet = true;
     for (const Target& t : Targets) {
-        const auto large = median(std::string(t.name) + "/large");
-        const auto twice = median(std::string(t.name) + "/double");
+        const std::string n = t.name;
+        const auto large = median(n + "/large"), twice = median(n + "/double");
+        const auto largeFloor = median(n + "/large/floor"), twiceFloor = median(n + "/double/floor");
         if (!large && !twice) {
             allMet = allMet && (t.shown || !everyCase); // failed, or left out by a filter
             continue;
         }
-        char ratio[16] = "-";
-        if (large && twice)
-            std::snprintf(ratio, sizeof ratio, "%.2f", *twice / *large);
-        if (t.shown) {
-            std::printf("%-36s %12s %12s %7s  %-26s %s\n", t.title, ms(large).c_str(), ms(twice).c_str(), ratio,
-                        "(worst case, no target)", "-");
-            continue;
+        std::string target;
+        char part[48];
+        if (t.largeMs > 0) {
+            std::snprintf(part, sizeof part, "<= %g ms, ", t.largeMs);
+            target += part;
         }
-        char target[64];
-        if (t.largeMs > 0)
-            std::snprintf(target, sizeof target, "<= %.0f ms, ratio <= %.1f", t.largeMs, MaxRatio);
-        else
-            std::snprintf(target, sizeof target, "ratio <= %.1f", MaxRatio);
+        if (t.floorRatio > 0) {
+            std::snprintf(part, sizeof part, "<= %gx floor, ", t.floorRatio);
+            target += part;
+        }
+        std::snprintf(part, sizeof part, "2x <= %.1f", MaxRatio);
+        target += part;
         const bool timeMet = !large || t.largeMs == 0 || *large <= t.largeMs;
-        const bool ratioMet = !large || !twice || *twice / *large <= MaxRatio;
-        const bool met = large && twice && timeMet && ratioMet;
-        allMet = allMet && met;
-        std::printf("%-36s %12s %12s %7s  %-26s %s\n", t.title, ms(large).c_str(), ms(twice).c_str(), ratio, target,
-                    met ? "yes" : "NO");
+        const bool floorMet = t.floorRatio == 0 || (large && largeFloor && *large / *largeFloor <= t.floorRatio);
+        const bool ratioMet = large && twice && *twice / *large <= MaxRatio;
+        const bool met = timeMet && floorMet && ratioMet;
+        if (!t.shown)
+            allMet = allMet && met;
+        std::printf("%-34s %9s %9s %6s %9s %9s %6s %6s %6s  %-30s %s\n", t.title, ms(large).c_str(), ms(largeFloor).c_str(),
+                    ratio(large, largeFloor).c_str(), ms(twice).c_str(), ms(twiceFloor).c_str(),
+                    ratio(twice, twiceFloor).c_str(), ratio(twice, large).c_str(), ratio(twiceFloor, largeFloor).c_str(),
+                    t.shown ? "(worst case, no target)" : target.c_str(), t.shown ? "-" : met ? "yes" : "NO");
     }
     if (const auto sample = median("program_start/sample"))
-        std::printf("%-36s %12s %12s %7s  %-26s %s\n", "program start, sample race folder", ms(sample).c_str(), "-", "-",
-                    "-", "-");
+        std::printf("%-34s %9s\n", "program start, sample race folder", ms(sample).c_str());
     for (const auto& [size, m] : memory) {
         const bool met = size != Large.name || m.peakKb <= MaxClubChoiceKb;
         allMet = allMet && met;
         std::printf("club choice peak resident memory, %-6s %6.1f MB (%.1f MB before the choice, peak of the whole "
                     "process %.1f MB)%s\n",
                     size.c_str(), double(m.peakKb) / 1024, double(m.beforeKb) / 1024, double(m.lifeKb) / 1024,
-                    size == Large.name ? (met ? "  target <= 150 MB: yes" : "  target <= 150 MB: NO") : "");
+                    size == Large.name ? (met ? "  target <= 40 MB: yes" : "  target <= 40 MB: NO") : "");
     }
     std::printf("\n%s%s\n", allMet ? "every target met" : "SOME TARGETS MISSED",
                 everyCase ? "" : " (of the cases run)");
@@ -425,9 +556,10 @@ constexpr int Repetitions = 9;
 void registerCases()
 {
     static const RaceSize* sizes[] = {&Large, &Double};
-    const auto each = [](const char* name, void (*fn)(benchmark::State&, const RaceSize*), int iterations) {
+    const auto each = [](const char* name, void (*fn)(benchmark::State&, const RaceSize*), int iterations,
+                         const char* suffix = "") {
         for (const RaceSize* size : sizes)
-            benchmark::RegisterBenchmark((std::string(name) + "/" + size->name).c_str(), fn, size)
+            benchmark::RegisterBenchmark((std::string(name) + "/" + size->name + suffix).c_str(), fn, size)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(iterations)
@@ -442,6 +574,15 @@ void registerCases()
     each("sort_rows", sortRowsCase, 3);
     each("listing", listingCase, 2);
     each("listing_scrambled", scrambledListingCase, 2);
+    // Each floor runs in the process of its case ("listing/large/floor" beside "listing/large").
+    each("start", startFloor, 3, "/floor");
+    each("club_choice", clubChoiceFloor, 3, "/floor");
+    each("add_athlete", addAthleteFloor, 40, "/floor");
+    each("set_discipline", setDisciplineFloor, 40, "/floor");
+    each("delete_first_row", deleteFirstRowFloor, 40, "/floor");
+    each("sort_rows", sortRowsFloor, 3, "/floor");
+    each("listing", listingFloor, 2, "/floor");
+    each("listing_scrambled", scrambledListingFloor, 2, "/floor");
     static const std::string* folders[] = {&races->large.startFolder(), &races->doubled.startFolder(), &races->sample};
     static const char* names[] = {"program_start/large", "program_start/double", "program_start/sample"};
     for (int i = 0; i < 3; ++i)

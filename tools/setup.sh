@@ -5,9 +5,9 @@ set -euo pipefail
 
 packages=(
   cmake make g++ pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libicu-dev
   libgtest-dev googletest libgmock-dev
-  libbenchmark-dev
+  libbenchmark-dev valgrind
   xdg-utils fonts-dejavu-core fonts-liberation
   xvfb xauth xdotool imagemagick x11-utils openbox
   librsvg2-bin desktop-file-utils

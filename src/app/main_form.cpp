@@ -3,11 +3,16 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
+#include <array>
 #include <exception>
 
 #include "platform/cp1250.h"
@@ -39,13 +44,67 @@ QPushButton* makeButton(QWidget* parent, const char* caption, const char* hint, 
     return b;
 }
 
+// The program's icon in six sizes, each image read only when some size is first asked for: most
+// desktops ask for one or two sizes or none at all (Wayland takes the icon from the desktop
+// file), and reading all six, the largest of 256 pixels, is a good part of creating the window.
+class ProgramIconEngine final : public QIconEngine {
+public:
+    QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
+
+    QList<QSize> availableSizes(QIcon::Mode = QIcon::Normal, QIcon::State = QIcon::Off) override
+    {
+        QList<QSize> sizes;
+        for (const int side : Sides)
+            sizes.append(QSize(side, side));
+        return sizes;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = bestSide(size);
+        return QSize(side, side).scaled(size.boundedTo(QSize(side, side)), Qt::KeepAspectRatio);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = bestSide(size);
+        QPixmap& image = images_[indexOf(side)];
+        if (image.isNull())
+            image.load(QStringLiteral(":/icons/torvena-%1.png").arg(side));
+        if (image.isNull() || image.size() == size)
+            return image;
+        return image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+private:
+    static constexpr std::array<int, 6> Sides = {16, 32, 48, 64, 128, 256};
+
+    // The smallest image that is not smaller than the size asked for, else the largest.
+    static int bestSide(const QSize& size)
+    {
+        const int wanted = std::max(size.width(), size.height());
+        for (const int side : Sides)
+            if (side >= wanted)
+                return side;
+        return Sides.back();
+    }
+    static std::size_t indexOf(int side)
+    {
+        return std::size_t(std::find(Sides.begin(), Sides.end(), side) - Sides.begin());
+    }
+
+    std::array<QPixmap, Sides.size()> images_;
+};
+
 QIcon programIcon()
 {
     registerIcons();
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/torvena-%1.png").arg(size), QSize(size, size));
-    return icon;
+    return QIcon(new ProgramIconEngine);
 }
 
 void setBackground(QWidget* w, const QColor& colour)

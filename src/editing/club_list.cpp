@@ -1,7 +1,10 @@
 #include "editing/club_list.h"
 
+#include <algorithm>
+
 #include "editing/line_layouts.h"
 #include "editing/list_lines.h"
+#include "sort/collation.h"
 #include "sort/key_list.h"
 #include "sort/keys.h"
 
@@ -9,9 +12,15 @@ namespace torvena {
 
 std::string clubListLine(const std::string& key)
 {
-    LineBuilder line;
-    line.put(ClubListLine::Name, clubListKeyName(key)).put(ClubListLine::Code, clubListKeyCode(key));
-    return line.take();
+    // The name decoded where it stands in the line, then the code after the space: one string per
+    // line, as a club list of tens of thousands of clubs is built line by line.
+    const std::string_view name = part(key, 0, ClubNameWidth);
+    const std::string_view code = part(key, ClubNameWidth, ClubCodeWidth);
+    std::string line(ClubListLine::Code.offset + code.size(), ' ');
+    std::copy(name.begin(), name.end(), line.begin());
+    RSort_aft(line.data(), line.data() + name.size());
+    std::copy(code.begin(), code.end(), line.begin() + std::ptrdiff_t(ClubListLine::Code.offset));
+    return line;
 }
 
 void fillClubList(OrganiserFiles& files, const std::string& folder, IListBox& clubList, IValueList& clubNames)

@@ -14,7 +14,7 @@ namespace {
 // A field of a list line or look-up value, as the grid and the entries file take it.
 std::string fieldOf(const std::string& line, const LineField& field) { return std::string(field.in(line)); }
 
-std::unique_ptr<LTorvenaRec> rowItem(const std::string& name, const std::string& born, std::int32_t recNo)
+std::unique_ptr<LTorvenaRec> rowItem(std::string_view name, std::string_view born, std::int32_t recNo)
 {
     auto item = std::make_unique<LTorvenaRec>();
     item->Key = gridRowKey(name, born);
@@ -66,17 +66,38 @@ void EntryGrid::setHeaderRow()
     grid_.setCell(3, 0, "kateg\xF3ria");   // kategória
 }
 
+const EntryGrid::DisciplineCells* EntryGrid::disciplineCells(std::string_view code)
+{
+    // A stored code has three bytes at most: its length and bytes make one number.
+    std::uint32_t packed = std::uint32_t(code.size()) << 24;
+    for (std::size_t i = 0; i < code.size() && i < 3; ++i)
+        packed |= std::uint32_t(static_cast<unsigned char>(code[i])) << (16 - 8 * i);
+    auto it = disciplineCells_.find(packed);
+    if (it == disciplineCells_.end() || code.size() > 3) {
+        std::optional<DisciplineCells> cells;
+        if (const auto value = disciplines_.valueOf(std::string(code)))
+            cells = DisciplineCells{fieldOf(*value, DisciplineValue::Name), fieldOf(*value, DisciplineValue::Category)};
+        it = disciplineCells_.insert_or_assign(packed, std::move(cells)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
 void EntryGrid::showEntry(int row)
 {
     const TEntryForm& e = entries_.EntryBuffer.entry;
-    grid_.setCell(0, row, e.AthleteName.str());
-    grid_.setCell(1, row, e.AthleteBorn.str());
-    if (const auto value = disciplines_.valueOf(e.DiscCode.str())) {
-        grid_.setCell(2, row, fieldOf(*value, DisciplineValue::Name));
-        grid_.setCell(3, row, fieldOf(*value, DisciplineValue::Category));
+    // The texts pass through one buffer that keeps its room, so a refill of many rows makes no
+    // string of its own per cell.
+    cellText_.assign(e.AthleteName.view());
+    grid_.setCell(0, row, cellText_);
+    cellText_.assign(e.AthleteBorn.view());
+    grid_.setCell(1, row, cellText_);
+    if (const DisciplineCells* disc = disciplineCells(e.DiscCode.view())) {
+        grid_.setCell(2, row, disc->name);
+        grid_.setCell(3, row, disc->category);
     } else {
-        grid_.setCell(2, row, {});
-        grid_.setCell(3, row, {});
+        cellText_.clear();
+        grid_.setCell(2, row, cellText_);
+        grid_.setCell(3, row, cellText_);
     }
 }
 
@@ -84,6 +105,7 @@ void EntryGrid::load(const std::string& clubCode)
 {
     RowRecList& list = rows();
     list.append(std::unique_ptr<LTorvenaRec>());
+    disciplineCells_.clear();
     int k = 0;
     entries_.enumerateEntries([&](std::int32_t recNo) {
         TEntryForm& e = entries_.EntryBuffer.entry;
@@ -92,7 +114,7 @@ void EntryGrid::load(const std::string& clubCode)
             return;
         ++k;
         showEntry(k);
-        list.append(rowItem(e.AthleteName.str(), e.AthleteBorn.str(), recNo));
+        list.append(rowItem(e.AthleteName.view(), e.AthleteBorn.view(), recNo));
     });
     if (k > 0) {
         grid_.setRowCount(k + 1);
@@ -178,6 +200,7 @@ void EntryGrid::sortRows()
     list.sort();
     // The refill is one change of the grid, however it ends.
     const UpdateScope<IStringGrid> update(grid_);
+    disciplineCells_.clear();
     for (std::size_t i = 1; i < list.size(); ++i) {
         entries_.readRecord(list[i]->RecNo);
         showEntry(int(i));

@@ -4,7 +4,10 @@
 // item is null too. Every change reaches the entries file before the operation returns.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "data/entries_file.h"
 #include "sort/key_list.h"
@@ -50,11 +53,21 @@ private:
     RowRecList& rows() const;
     // Shows the entry that is in the entries buffer in grid row `row`.
     void showEntry(int row);
+    // What a discipline code shows in the grid's last two columns, null for a code the discipline
+    // list does not know. Loading and sorting look each code up once: the answers are kept for
+    // the length of the one operation.
+    struct DisciplineCells {
+        std::string name;
+        std::string category;
+    };
+    const DisciplineCells* disciplineCells(std::string_view code);
     void withdraw(std::int32_t recNo) { entries_.withdraw(recNo); }
 
     IStringGrid& grid_;
     EntriesFile& entries_;
     const IValueList& disciplines_;
+    std::unordered_map<std::uint32_t, std::optional<DisciplineCells>> disciplineCells_;
+    std::string cellText_;
 };
 
 // The parts of a roster line: the name (positions 1-20), the born text (22-29) and the athlete's

@@ -1,14 +1,17 @@
 #include "output/listing.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "data/organiser_files.h"
 #include "data/text_fields.h"
 #include "editing/line_layouts.h"
 #include "output/listing_document.h"
 #include "sort/key_list.h"
+#include "sort/collation.h"
 #include "sort/keys.h"
 
 namespace torvena {
@@ -39,18 +42,25 @@ std::string raceLine(const TEntryHeaderForm& header)
 
 // First pass: one key per active entry, in file order. The fields are brought to their widths in
 // EntryBuffer itself, as every reader of the entries file does; nothing is written back.
-// The value lists look a key up through an index of their own; remembering the answers here as
-// well would build and tear down a second index as large as the club list at every listing.
+// A club's entries mostly follow each other in the file (a club enters in sittings), so the club
+// name found last is kept for as long as the code stays the same: one look-up per run of a club's
+// entries, and nothing kept that the club list's own index already holds.
 void collectKeys(EntriesFile& entries, const IValueList& clubs, SortRecList& SortList)
 {
     SortRec working;
+    std::string clubCode;
+    std::optional<std::string> clubName;
+    bool looked = false;
     entries.enumerateEntries([&](std::int32_t recNo) {
         TEntryForm& e = entries.EntryBuffer.entry;
         if (e.EntryActive == 0)
             return;
         e.ClubCode.padRight();
-        const std::string clubCode = e.ClubCode.str();
-        const std::optional<std::string> clubName = clubs.valueOf(clubCode);
+        if (!looked || e.ClubCode.view() != clubCode) {
+            clubCode.assign(e.ClubCode.view());
+            clubName = clubs.valueOf(clubCode);
+            looked = true;
+        }
         e.AthleteName.padRight();
         e.AthleteBorn.padRight();
         working.Key = listingKey(clubName ? ClubValue::Name.in(*clubName) : std::string_view(clubCode),
@@ -59,6 +69,30 @@ void collectKeys(EntriesFile& entries, const IValueList& clubs, SortRecList& Sor
         SortList.append(std::make_unique<SortRec>(std::move(working)));
     });
 }
+
+// The disciplines the listing met so far, by the code as stored: a race has a few hundred at
+// most, and a listing looks each of them up again and again.
+class DisciplineNames {
+public:
+    explicit DisciplineNames(const IValueList& disciplines) : disciplines_(disciplines) {}
+
+    // The value of the code's discipline, or null when the list has none.
+    const std::string* valueOf(std::string_view code)
+    {
+        // A stored code has three bytes at most: its length and bytes make one number.
+        std::uint32_t packed = std::uint32_t(code.size()) << 24;
+        for (std::size_t i = 0; i < code.size() && i < 3; ++i)
+            packed |= std::uint32_t(static_cast<unsigned char>(code[i])) << (16 - 8 * i);
+        auto it = known_.find(packed);
+        if (it == known_.end() || code.size() > 3)
+            it = known_.insert_or_assign(packed, disciplines_.valueOf(std::string(code))).first;
+        return it->second ? &*it->second : nullptr;
+    }
+
+private:
+    const IValueList& disciplines_;
+    std::unordered_map<std::uint32_t, std::optional<std::string>> known_;
+};
 
 // Two keys whose characters [from, from + count) agree.
 bool samePart(const std::string& a, const std::string& b, std::size_t from, std::size_t count)
@@ -73,6 +107,7 @@ void writeEntries(EntriesFile& entries, const IValueList& disciplines, SortRecLi
     std::string prevKey, prevName, prevBorn;
     std::string club, name; // decoded from the key of the item at hand
     LineBuilder line;
+    DisciplineNames discNames(disciplines);
 
     for (std::size_t i = 0; i < SortList.size(); ++i) {
         // The item leaves the list here and is released at the end of this round.
@@ -88,9 +123,12 @@ void writeEntries(EntriesFile& entries, const IValueList& disciplines, SortRecLi
             newClub = newClub || decodedClub != club;
             club = std::move(decodedClub);
         }
-        if (i == 0 || !samePart(key, prevKey, ClubNameWidth, AthleteNameWidth))
-            name = listingKeyAthleteName(key);
-        const std::string born = listingKeyBorn(key);
+        if (i == 0 || !samePart(key, prevKey, ClubNameWidth, AthleteNameWidth)) {
+            // Decoded in place, in a text that keeps its room from entry to entry.
+            name.assign(part(key, ClubNameWidth, AthleteNameWidth));
+            RSort_aft(name);
+        }
+        const std::string_view born = part(key, ClubNameWidth + AthleteNameWidth, AthleteBornWidth);
 
         if (newClub) {
             out.writeLine("");
@@ -104,9 +142,9 @@ void writeEntries(EntriesFile& entries, const IValueList& disciplines, SortRecLi
         if (name != prevName || born != prevBorn)
             line.put(EntryName, name).put(EntryBorn, born);
         line.skipTo(EntryDiscName);
-        const std::string discCode = entries.EntryBuffer.entry.DiscCode.str();
+        const std::string_view discCode = entries.EntryBuffer.entry.DiscCode.view();
         if (!discCode.empty()) {
-            if (const std::optional<std::string> disc = disciplines.valueOf(discCode)) {
+            if (const std::string* disc = discNames.valueOf(discCode)) {
                 line.put(EntryDiscName, DisciplineValue::Name.in(*disc))
                     .put(EntryCategory, DisciplineValue::ListedCategory.in(*disc));
             }
@@ -115,7 +153,7 @@ void writeEntries(EntriesFile& entries, const IValueList& disciplines, SortRecLi
 
         prevKey = key;
         prevName = name;
-        prevBorn = born;
+        prevBorn.assign(born);
     }
 }
 

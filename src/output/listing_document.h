@@ -55,6 +55,7 @@ public:
 
 private:
     TextFile file_;
+    std::string paragraph_;
 };
 
 } // namespace torvena

@@ -136,5 +136,7 @@ void RSort_bef(char* first, char* last);
 // Replaces every sort code of s by its character; code 0 becomes the space. A byte above 129 is
 // no sort code at all and also becomes the space. The length does not change.
 void RSort_aft(std::string& s);
+// The same for the bytes [first, last).
+void RSort_aft(char* first, char* last);
 
 } // namespace torvena

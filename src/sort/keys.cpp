@@ -1,5 +1,7 @@
 #include "sort/keys.h"
 
+#include <cstring>
+
 #include "data/text_fields.h"
 #include "sort/collation.h"
 
@@ -57,11 +59,18 @@ std::string gridRowKey(std::string_view athleteName, std::string_view athleteBor
 
 std::string listingKey(std::string_view clubName, std::string_view athleteName, std::string_view athleteBorn)
 {
-    std::string key;
-    key.reserve(ListingKeyLength);
-    appendField(key, clubName, ClubNameWidth, true);
-    appendField(key, athleteName, AthleteNameWidth, true);
-    appendField(key, athleteBorn, AthleteBornWidth, false);
+    // Built where it stands: the listing builds one key per entry.
+    std::string key(ListingKeyLength, ' ');
+    const auto put = [&key](std::size_t at, std::string_view text, std::size_t width, bool code) {
+        const std::string_view field = part(text, 0, width);
+        if (!field.empty())
+            std::memcpy(key.data() + at, field.data(), field.size());
+        if (code)
+            RSort_bef(key.data() + at, key.data() + at + width);
+    };
+    put(0, clubName, ClubNameWidth, true);
+    put(ClubNameWidth, athleteName, AthleteNameWidth, true);
+    put(ClubNameWidth + AthleteNameWidth, athleteBorn, AthleteBornWidth, false);
     return key;
 }
 

@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
@@ -56,12 +58,22 @@ struct Ink {
     int bottom = 0; // the lowest
 };
 
-// Draws every character once and finds the rows that took ink.
+// Draws every character once and finds the rows that took ink. A face that has every character
+// itself has them drawn as a run of its glyphs, one cell apart: that takes each glyph from the
+// face once, where drawing the text as text would take it twice (its advance for the layout,
+// then its image), and it shows the same rows, as the rows a glyph takes do not depend on where
+// in the line it stands.
 Ink inkOf(const QFont& font, const QString& text)
 {
     const QFontMetricsF metrics(font);
+    const QRawFont raw = QRawFont::fromFont(font);
+    bool ownGlyphs = raw.isValid() && QFontInfo(font).fixedPitch();
+    for (const QChar c : text)
+        ownGlyphs = ownGlyphs && raw.supportsCharacter(c);
+    const qreal cell = metrics.horizontalAdvance(u'M');
     const int margin = int(std::ceil(metrics.height())) + 4;
-    const int width = int(std::ceil(metrics.horizontalAdvance(text))) + 2 * margin;
+    const qreal advance = ownGlyphs ? cell * qreal(text.size()) : metrics.horizontalAdvance(text);
+    const int width = int(std::ceil(advance)) + 2 * margin;
     const int height = 4 * margin;
     const int baseline = 2 * margin;
     QImage image(width, height, QImage::Format_Grayscale8);
@@ -70,7 +82,19 @@ Ink inkOf(const QFont& font, const QString& text)
         QPainter p(&image);
         p.setFont(font);
         p.setPen(Qt::black);
-        p.drawText(QPointF(margin, baseline), text);
+        if (ownGlyphs) {
+            QGlyphRun run;
+            run.setRawFont(raw);
+            run.setGlyphIndexes(raw.glyphIndexesForString(text));
+            QList<QPointF> positions;
+            positions.reserve(text.size());
+            for (qsizetype i = 0; i < text.size(); ++i)
+                positions.append(QPointF(cell * qreal(i), 0));
+            run.setPositions(positions);
+            p.drawGlyphRun(QPointF(margin, baseline), run);
+        } else {
+            p.drawText(QPointF(margin, baseline), text);
+        }
     }
     Ink ink{height, -height};
     for (int y = 0; y < height; ++y) {
@@ -85,6 +109,8 @@ Ink inkOf(const QFont& font, const QString& text)
     }
     return ink;
 }
+
+int height(const Ink& ink) { return ink.bottom - ink.top + 1; }
 
 // What the widest list line may take: the club list less its frame, a scroll bar and the text's
 // left gap.
@@ -111,14 +137,29 @@ bool coversEveryLetter(const QFont& font)
 LineFont lineFontOf(const QString& family)
 {
     const QString text = cp1250Printable();
+    // The characters whose ink reaches farthest up or down in the usual typewriter faces: accented
+    // capitals, marks and tails below, brackets. Any of them would do for correctness, as each is
+    // drawn again with all the others; these make the first try decide most sizes.
+    const QString reaching = QString::fromUtf8("ÁĹŽŠŤĎĽŇÔÉÝŚŹŞŢ|()[]{}§ąęşţçgjpqy");
     const qreal room = widestLineRoom();
     LineFont chosen;
-    for (int size = ListLineHeight; size >= 6; --size) {
+    constexpr int Smallest = 6;
+    for (int size = ListLineHeight; size >= Smallest; --size) {
         const QFont font = typewriterFont(family, size);
+        // The width comes from the advances alone (every character of a typewriter face has the
+        // same); drawing every character is what costs, so a size too wide for the list is not
+        // drawn at all (unless it is the last one left).
+        const bool fitsList = WidestListLine * QFontMetricsF(font).horizontalAdvance(u'M') <= room;
+        if (!fitsList && size > Smallest)
+            continue;
+        // A size at which a few of the characters already take more rows than a line has is too
+        // large for all of them: the reaching ones are drawn first, and all only at a size they
+        // leave open.
+        if (size > Smallest && height(inkOf(font, reaching)) > ListLineHeight)
+            continue;
         const Ink ink = inkOf(font, text);
-        const int inkHeight = ink.bottom - ink.top + 1;
+        const int inkHeight = height(ink);
         const bool fitsLine = inkHeight <= ListLineHeight;
-        const bool fitsList = QFontMetricsF(font).horizontalAdvance(QString(WidestListLine, u'M')) <= room;
         chosen = {font, -ink.top + (ListLineHeight - inkHeight) / 2, ink.top, ink.bottom};
         if (fitsLine && fitsList)
             break;

@@ -1,28 +1,33 @@
 #pragma once
-#include <QCollatorSortKey>
-#include <QListWidget>
+#include <QListView>
 #include <functional>
+#include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "ui/controls.h"
 #include "ui/fonts.h"
 #include "ui/widget_control.h"
 
-class QStyledItemDelegate;
-
 namespace torvena {
 
-// A list box of Windows-1250 lines. Each item keeps its original bytes, so reading a line back
-// never depends on a round trip through Unicode.
-class TListBox : public QListWidget, public WidgetControl<IListBox> {
+class ListLines;
+class LineDelegate;
+
+// A list box of Windows-1250 lines. The lines are kept as their original bytes, back to back in
+// one buffer behind a list model, so that reading a line back never depends on a round trip
+// through Unicode and a list of a million lines costs little more than its text; the view asks
+// for the few lines it shows.
+class TListBox : public QListView, public WidgetControl<IListBox> {
     Q_OBJECT
 public:
-    // The order of a list that keeps its lines sorted: a line's sort key is made once, when the
-    // line is added, and lines are ordered by their keys.
-    using LineKey = std::function<QCollatorSortKey(const std::string& line)>;
+    // The order of a list that keeps its lines sorted: appends the line's sort key to `key`.
+    // Comparing two keys byte by byte orders their lines; lines with equal keys keep the order
+    // in which they came.
+    using LineKey = std::function<void(std::string_view line, std::string& key)>;
 
     explicit TListBox(QWidget* parent = nullptr);
+    ~TListBox() override;
 
     // The font the lines are drawn in; the program's line font unless set otherwise.
     void setLineFont(const LineFont& font);
@@ -33,10 +38,15 @@ public:
     void addLine(const std::string& line) override;
     void beginUpdate() override { ++batch_; }
     void endUpdate() override;
-    int lineCount() const override { return count(); }
+    int lineCount() const override;
     std::string line(int index) const override;
-    int itemIndex() const override { return currentRow(); }
+    int itemIndex() const override { return currentIndex().row(); }
     void setItemIndex(int index) override;
+
+    // Where line `row` stands, for a pointer and the tests that act like one.
+    int count() const { return lineCount(); }
+    QModelIndex item(int row) const;
+    QRect visualItemRect(const QModelIndex& index) const { return visualRect(index); }
 
 signals:
     // A double click anywhere in the list.
@@ -52,20 +62,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    struct Gathered {
-        QCollatorSortKey key;
-        std::string line;
-    };
-    // Inserts the line after every line whose key is not greater.
-    void insertSorted(QCollatorSortKey key, const std::string& line);
+    // Puts the lines gathered during the update at their sorted places.
+    void placeGathered();
 
-    QStyledItemDelegate* delegate_;
+    ListLines* lines_;
+    LineDelegate* delegate_;
     LineKey key_;
-    // The sort keys of the lines, line for line, while the list keeps its lines sorted.
-    std::vector<QCollatorSortKey> keys_;
-    bool clearing_ = false;          // setItemIndex(-1) is taking the selection away
-    int batch_ = 0;                  // open updates
-    std::vector<Gathered> gathered_; // lines added during the update, in the order they came
+    bool clearing_ = false; // setItemIndex(-1) is taking the selection away
+    int batch_ = 0;         // open updates
 };
 
 } // namespace torvena

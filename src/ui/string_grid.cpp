@@ -1,13 +1,128 @@
 #include "ui/string_grid.h"
 
+#include <QApplication>
+#include <QHash>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStaticText>
+#include <QStyledItemDelegate>
 
 #include "platform/cp1250.h"
 #include "ui/fonts.h"
 
 namespace torvena {
 
+namespace {
+
+// Draws a cell as the style does, but its text from a laid-out copy kept from paint to paint: a
+// change of one row (a row added, a row gone) repaints every row in view, and laying each text
+// out anew at every paint was most of what such a change cost. The style draws the background,
+// the selection and the focus frame; the text stands where the style would put it, at the left
+// and centred in the row.
+class GridCellDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        opt.text.clear();
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        if (text.isEmpty())
+            return;
+
+        QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        const bool selected = opt.state & QStyle::State_Selected;
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QFontMetricsF metrics(opt.font);
+        const int height = qRound(metrics.ascent() + metrics.descent());
+        const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+
+        painter->save();
+        painter->setClipRect(opt.rect);
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawStaticText(QPointF(textRect.left(), textRect.top() + (textRect.height() - height) / 2),
+                                laidOut(text, opt.font));
+        painter->restore();
+    }
+
+private:
+    // The laid-out text; the copies are dropped when the font changes or too many gather.
+    const QStaticText& laidOut(const QString& text, const QFont& font) const
+    {
+        if (font != font_ || texts_.size() >= MostTexts) {
+            texts_.clear();
+            font_ = font;
+        }
+        auto it = texts_.find(text);
+        if (it == texts_.end()) {
+            QStaticText laid(text);
+            laid.setTextFormat(Qt::PlainText);
+            laid.prepare(QTransform(), font);
+            it = texts_.insert(text, laid);
+        }
+        return *it;
+    }
+
+    static constexpr qsizetype MostTexts = 4096; // far more cells than a grid shows at once
+    mutable QHash<QString, QStaticText> texts_;
+    mutable QFont font_;
+};
+
+} // namespace
+
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+const GridModel::CellText* GridModel::textOf(int col, int row) const
+{
+    const Cell* c = cells_.find(col, row);
+    return c && c->slot != 0 ? &texts_[c->slot - 1] : nullptr;
+}
+
+GridModel::CellText* GridModel::placeText(int col, int row)
+{
+    Cell* c = cells_.place(col, row);
+    if (!c)
+        return nullptr;
+    if (c->slot == 0) {
+        if (freeSlots_.empty()) {
+            texts_.emplace_back();
+            c->slot = std::uint32_t(texts_.size());
+        } else {
+            c->slot = freeSlots_.back();
+            freeSlots_.pop_back();
+        }
+    }
+    return &texts_[c->slot - 1];
+}
+
+void GridModel::releaseRow(int row)
+{
+    for (int col = 0; col < Columns; ++col) {
+        if (!cells_.find(col, row))
+            continue;
+        Cell* c = cells_.place(col, row); // kept already: nothing is added
+        if (c->slot == 0)
+            continue;
+        // The text keeps its room for the cell that takes the slot next, which writes its own.
+        texts_[c->slot - 1].typed.reset();
+        freeSlots_.push_back(c->slot);
+        c->slot = 0;
+    }
+}
+
+void GridModel::releaseRowsFrom(int row)
+{
+    for (; cells_.find(0, row); ++row)
+        releaseRow(row);
+}
 
 void GridModel::setGridRowCount(int rows)
 {
@@ -21,6 +136,7 @@ void GridModel::setGridRowCount(int rows)
         endInsertRows();
     } else {
         beginRemoveRows({}, rows - 1, now - 2);
+        releaseRowsFrom(rows); // the rows the cells drop
         cells_.setRowCount(rows);
         endRemoveRows();
     }
@@ -28,28 +144,31 @@ void GridModel::setGridRowCount(int rows)
 
 std::string GridModel::cell(int col, int row) const
 {
-    const Cell* c = cells_.find(col, row);
-    return c ? c->text : std::string();
+    const CellText* t = textOf(col, row);
+    return t ? t->text : std::string();
 }
 
 void GridModel::setCell(int col, int row, const std::string& text)
 {
     if (row == 0) {
-        if (Cell* c = cells_.place(col, 0)) {
-            *c = Cell{text, {}, false};
+        if (CellText* t = placeText(col, 0)) {
+            t->text = text;
+            t->typed.reset();
             emit headerDataChanged(Qt::Horizontal, col, col);
         }
         return;
     }
-    storeCell(col, row, Cell{text, {}, false});
+    storeCell(col, row, text, nullptr);
 }
 
-void GridModel::storeCell(int col, int row, Cell cell)
+void GridModel::storeCell(int col, int row, std::string_view text, std::unique_ptr<QString> typed)
 {
-    Cell* c = cells_.place(col, row);
-    if (!c)
+    CellText* t = placeText(col, row);
+    if (!t)
         return;
-    *c = std::move(cell);
+    // In place: a refill gives a cell a text of the width it had, which then needs no new room.
+    t->text.assign(text);
+    t->typed = std::move(typed);
     if (row >= cells_.rowCount())
         return;
     if (batch_ > 0) {
@@ -79,6 +198,10 @@ void GridModel::deleteGridRow(int row)
     if (row < 1 || row >= cells_.rowCount() || cells_.rowCount() <= 2)
         return;
     beginRemoveRows({}, row - 1, row - 1);
+    // The deleted row's texts, and those of the rows kept beyond the count, which the deletion
+    // drops as well.
+    releaseRow(row);
+    releaseRowsFrom(cells_.rowCount());
     cells_.deleteRow(row);
     endRemoveRows();
 }
@@ -91,18 +214,19 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    const Cell* c = cells_.find(index.column(), index.row() + 1);
-    if (!c)
+    const CellText* t = textOf(index.column(), index.row() + 1);
+    if (!t)
         return QString();
-    return c->hasTyped ? c->typed : fromCp1250(c->text);
+    return t->typed ? *t->typed : fromCp1250(t->text);
 }
 
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (!index.isValid() || role != Qt::EditRole)
         return false;
-    const QString typed = value.toString();
-    storeCell(index.column(), index.row() + 1, Cell{toCp1250(typed), typed, true});
+    auto typed = std::make_unique<QString>(value.toString());
+    const std::string text = toCp1250(*typed);
+    storeCell(index.column(), index.row() + 1, text, std::move(typed));
     return true;
 }
 
@@ -128,6 +252,7 @@ TStringGrid::TStringGrid(QWidget* parent)
     : QTableView(parent), WidgetControl<IStringGrid>(this), model_(new GridModel(this))
 {
     setModel(model_);
+    setItemDelegate(new GridCellDelegate(this));
     setLineFont(listFont());
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

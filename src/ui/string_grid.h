@@ -2,6 +2,9 @@
 #include <QAbstractTableModel>
 #include <QTableView>
 #include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -18,11 +21,17 @@ class GridModel : public QAbstractTableModel {
 public:
     static constexpr int Columns = 4;
     // A cell's Windows-1250 text, and what the user typed into it while the text stays as typed:
-    // typed letters that have no Windows-1250 form are shown as they were typed.
-    struct Cell {
+    // typed letters that have no Windows-1250 form are shown as they were typed. Few cells are
+    // ever typed into, so the typed text lives apart.
+    struct CellText {
         std::string text;
-        QString typed;
-        bool hasTyped = false;
+        std::unique_ptr<QString> typed; // null unless the text stays as typed
+    };
+    // What the grid's rows hold of a cell: where its text is kept, 0 for a cell without one. The
+    // texts stay where they are when rows come and go, and a row deleted near the top of a long
+    // grid moves only these numbers of the rows below it.
+    struct Cell {
+        std::uint32_t slot = 0;
     };
 
     explicit GridModel(QObject* parent = nullptr);
@@ -32,6 +41,8 @@ public:
     std::string cell(int col, int row) const;
     void setCell(int col, int row, const std::string& text);
     void deleteGridRow(int row);
+    // How many cells hold a text: every cell written and still kept, the header's included.
+    std::size_t textsInUse() const { return texts_.size() - freeSlots_.size(); }
     // While a batch is open, changed cells are only noted; closing the outermost batch tells the
     // views once about the rows that changed.
     void beginBatch() { ++batch_; }
@@ -45,10 +56,21 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    // Keeps a data cell (row >= 1) and tells the views, or notes the row while a batch is open.
-    void storeCell(int col, int row, Cell cell);
+    // Keeps a data cell's text (row >= 1) and tells the views, or notes the row while a batch is
+    // open. `typed` is what the user typed, null for text set by the program.
+    void storeCell(int col, int row, std::string_view text, std::unique_ptr<QString> typed);
+    // The text of a cell, null when it has none.
+    const CellText* textOf(int col, int row) const;
+    // The text of a cell to write; its room is taken when the cell has none yet.
+    CellText* placeText(int col, int row);
+    // Gives back the texts of grid row `row` and of every row after it that is kept beyond the
+    // row count, `from` on: the rows the cells are about to drop.
+    void releaseRow(int row);
+    void releaseRowsFrom(int row);
 
     GridCells<Cell> cells_;
+    std::vector<CellText> texts_;        // slot s is texts_[s - 1]
+    std::vector<std::uint32_t> freeSlots_;
     int batch_ = 0;         // open batches
     int changedFirst_ = 0;  // model rows changed during the batch, none when first > last
     int changedLast_ = -1;

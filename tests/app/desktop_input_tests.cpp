@@ -19,8 +19,8 @@ namespace {
 std::vector<int> highlighted(const TListBox* list)
 {
     std::vector<int> rows;
-    for (const QListWidgetItem* item : list->selectedItems())
-        rows.push_back(list->row(item));
+    for (const QModelIndex& index : list->selectionModel()->selectedIndexes())
+        rows.push_back(index.row());
     return rows;
 }
 

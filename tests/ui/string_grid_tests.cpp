@@ -1,0 +1,69 @@
+// The Qt grid's cells against the shared cell rules (ui/grid_cells.h): whatever the program does
+// to the grid, each cell shows the text those rules give it, in the grid and in its model. The
+// grid keeps its texts apart from its rows and hands their room on when rows go, so a row that
+// goes must never leave its text behind for a row that comes later.
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+
+#include "ui/grid_cells.h"
+#include "ui/string_grid.h"
+
+namespace torvena {
+namespace {
+
+TEST(StringGridCells, FollowTheSharedCellRulesThroughRowsComingAndGoing)
+{
+    std::mt19937 random(2027);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        TStringGrid grid;
+        GridCells<std::string> expected;
+        int written = 0;
+        for (int step = 0; step < 300; ++step) {
+            switch (pick(6)) {
+            case 0: { // a new row count: rows written beyond it stay until the count shrinks
+                const int rows = 1 + pick(12);
+                grid.setRowCount(rows);
+                expected.setRowCount(rows);
+                break;
+            }
+            case 1: { // a row deleted: the rows below move up, rows kept beyond the count go
+                const int row = pick(expected.rowCount() + 1);
+                grid.deleteRow(row);
+                expected.deleteRow(row);
+                break;
+            }
+            default: { // a cell written, within the rows shown or beyond them
+                const int col = pick(4), row = pick(expected.rowCount() + 4);
+                const std::string text = "cell " + std::to_string(++written);
+                grid.setCell(col, row, text);
+                if (std::string* cell = expected.place(col, row))
+                    *cell = text;
+                break;
+            }
+            }
+            ASSERT_EQ(grid.rowCount(), expected.rowCount()) << "step " << step;
+            // Only the cells that hold a text keep one: the texts of rows gone are given back.
+            std::size_t withText = 0;
+            for (int row = 0; expected.find(0, row); ++row)
+                for (int col = 0; col < 4; ++col)
+                    withText += !expected.find(col, row)->empty();
+            ASSERT_EQ(grid.gridModel()->textsInUse(), withText) << "step " << step;
+            for (int row = 0; row < expected.rowCount() + 6; ++row)
+                for (int col = 0; col < 4; ++col) {
+                    const std::string* cell = expected.find(col, row);
+                    ASSERT_EQ(grid.cell(col, row), cell ? *cell : std::string())
+                        << "step " << step << ", cell " << col << "/" << row;
+                    if (row >= 1 && row < expected.rowCount()) {
+                        ASSERT_EQ(grid.model()->index(row - 1, col).data().toString().toStdString(),
+                                  cell ? *cell : std::string());
+                    }
+                }
+        }
+    }
+}
+
+} // namespace
+} // namespace torvena
