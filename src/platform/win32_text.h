@@ -19,4 +19,9 @@ inline std::wstring wideFromUtf8(std::string_view utf8) { return wideFromBytes(C
 std::string bytesFromWide(UINT codePage, std::wstring_view text, bool* unheld = nullptr);
 inline std::string utf8FromWide(std::wstring_view text) { return bytesFromWide(CP_UTF8, text); }
 
+// The data files' Windows-1250 bytes to UTF-16 and back ("?" for a character Windows-1250 does not
+// have).
+inline std::wstring wideFromCp1250(std::string_view bytes) { return wideFromBytes(CentralEuropean, bytes); }
+inline std::string cp1250FromWide(std::wstring_view text) { return bytesFromWide(CentralEuropean, text); }
+
 } // namespace torvena::win32

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ui/controls.h"
+
 namespace torvena {
 
 // The upper-case form of a Windows-1250 byte (the byte itself when it is no lower-case letter).
@@ -27,6 +29,19 @@ public:
 private:
     std::vector<std::string> lines_;
     std::unordered_map<std::string, std::size_t> firstByKey_;
+};
+
+// A hidden key/value list of the form: the control face over its lines. The Qt window's TValueList,
+// the Windows window and the tests' controls in memory are this.
+class ValueList : public IValueList {
+public:
+    void appendLine(const std::string& line) override { lines_.append(line); }
+    int lineCount() const override { return lines_.count(); }
+    std::string line(int index) const override { return lines_.line(index); }
+    std::optional<std::string> valueOf(const std::string& key) const override { return lines_.valueOf(key); }
+
+private:
+    ValueLines lines_;
 };
 
 } // namespace torvena

@@ -7,19 +7,12 @@
 
 namespace torvena {
 
-// A hidden key/value list on the form; its lines and their look-up are ValueLines'.
-class TValueList : public QWidget, public IValueList {
+// A hidden key/value list on the form, a widget that is never shown; its lines and their look-up
+// are ValueList's.
+class TValueList : public QWidget, public ValueList {
     Q_OBJECT
 public:
     explicit TValueList(QWidget* parent = nullptr);
-
-    void appendLine(const std::string& line) override { lines_.append(line); }
-    int lineCount() const override { return lines_.count(); }
-    std::string line(int index) const override { return lines_.line(index); }
-    std::optional<std::string> valueOf(const std::string& key) const override { return lines_.valueOf(key); }
-
-private:
-    ValueLines lines_;
 };
 
 } // namespace torvena

@@ -127,10 +127,6 @@ LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 } // namespace
 
-std::wstring wideFromCp1250(const std::string& bytes) { return wideFromBytes(CentralEuropean, bytes); }
-
-std::string cp1250FromWide(const std::wstring& text) { return bytesFromWide(CentralEuropean, text); }
-
 void registerControlClasses(HINSTANCE instance)
 {
     WNDCLASSEXW panel{};

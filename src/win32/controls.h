@@ -8,16 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32_text.h"
 #include "ui/controls.h"
-#include "ui/value_lines.h"
 #include "win32/dpi.h"
 #include "win32/window_control.h"
 
 namespace torvena::win32 {
-
-// UTF-16 for Windows-1250 bytes, and back ("?" for a character Windows-1250 does not have).
-std::wstring wideFromCp1250(const std::string& bytes);
-std::string cp1250FromWide(const std::wstring& text);
 
 // Registers the window classes of this file (the panel); once per process.
 void registerControlClasses(HINSTANCE instance);
@@ -133,17 +129,5 @@ HWND createPanel(HWND parent, int id);
 
 // The bevel: a sunken line.
 HWND createBevel(HWND parent, int id);
-
-// A hidden look-up list of "key=value" lines.
-class ValueList : public IValueList {
-public:
-    void appendLine(const std::string& line) override { lines_.append(line); }
-    int lineCount() const override { return lines_.count(); }
-    std::string line(int index) const override { return lines_.line(index); }
-    std::optional<std::string> valueOf(const std::string& key) const override { return lines_.valueOf(key); }
-
-private:
-    ValueLines lines_;
-};
 
 } // namespace torvena::win32

@@ -2,9 +2,6 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
-#include <cwctype>
-
 #include "platform/win32_code_page.h"
 #include "resource_ids.h"
 
@@ -366,7 +363,7 @@ void MainWindow::draw(const DRAWITEMSTRUCT& item)
     case IdPreteky: lbPreteky_->draw(item); break;
     case IdOddiel: lbOddiel_->draw(item); break;
     case IdBevel: {
-        // A sunken line: the shadow above the light.
+        // The separator: a line in the shadow colour, one pixel high.
         RECT r = item.rcItem;
         ::FillRect(item.hDC, &r, ::GetSysColorBrush(COLOR_BTNSHADOW));
         break;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "form/form_logic.h"
+#include "ui/value_lines.h"
 #include "win32/controls.h"
 #include "win32/dpi.h"
 #include "win32/fonts.h"

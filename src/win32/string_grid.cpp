@@ -23,11 +23,6 @@ constexpr int EditorId = 1;
 HINSTANCE gridInstance = nullptr;
 WNDPROC editDefault = nullptr; // the EDIT class's own procedure, under the editor's
 
-std::wstring wideOf(const std::string& bytes) { return wideFromBytes(CentralEuropean, bytes); }
-
-// No best-fit mapping: a character Windows-1250 does not have becomes "?", never a look-alike.
-std::string bytesOf(const std::wstring& text) { return bytesFromWide(CentralEuropean, text); }
-
 bool keyHeld(int key) { return ::GetKeyState(key) < 0; }
 
 // The key-down message that the dialog manager asks WM_GETDLGCODE about, if any.
@@ -181,7 +176,7 @@ void StringGrid::setCell(int col, int row, const std::string& text)
     c->typed.clear();
     c->hasTyped = false;
     if (editing_ && col == editCol_ && row == editRow_)
-        setEditorText(wideOf(text));
+        setEditorText(wideFromCp1250(text));
     if (row < rowCount())
         invalidateRows(row, row);
 }
@@ -281,7 +276,7 @@ std::wstring StringGrid::shownText(int col, int row) const
     const Cell* c = cells_.find(col, row);
     if (!c)
         return {};
-    return c->hasTyped ? c->typed : wideOf(c->text);
+    return c->hasTyped ? c->typed : wideFromCp1250(c->text);
 }
 
 void StringGrid::paint(HDC dc, const RECT& area) const
@@ -735,7 +730,7 @@ void StringGrid::storeTyped()
     if (typed == shownText(editCol_, editRow_))
         return;
     if (Cell* c = cells_.place(editCol_, editRow_)) {
-        c->text = bytesOf(typed);
+        c->text = cp1250FromWide(typed);
         c->typed = std::move(typed);
         c->hasTyped = true;
         invalidateRows(editRow_, editRow_);

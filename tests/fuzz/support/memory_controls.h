@@ -29,17 +29,8 @@ private:
     int index_ = -1;
 };
 
-// "key=value" lines in the order added, kept and looked up as the form's own list does.
-class MemoryValueList final : public IValueList {
-public:
-    void appendLine(const std::string& line) override { lines_.append(line); }
-    int lineCount() const override { return lines_.count(); }
-    std::string line(int index) const override { return lines_.line(index); }
-    std::optional<std::string> valueOf(const std::string& key) const override { return lines_.valueOf(key); }
-
-private:
-    ValueLines lines_;
-};
+// "key=value" lines in the order added: the form's own list.
+using MemoryValueList = ValueList;
 
 class MemoryStringGrid final : public test::MemoryControl<IStringGrid> {
 public:
