@@ -289,6 +289,19 @@ TEST(Win32Window, EnterPressesTheFocusedButton)
     EXPECT_TRUE(rig.quit);
 }
 
+// Alt+F4 ends the program from any control, as the close box does.
+TEST(Win32Window, AltF4EndsTheProgram)
+{
+    WindowRig rig;
+    rig.key(VK_RETURN);
+    ASSERT_FALSE(rig.quit);
+    HWND focus = ::GetFocus();
+    ::PostMessageW(focus, WM_SYSKEYDOWN, VK_F4, LPARAM(0x203E0001)); // Alt held, the F4 key's scan code
+    ::PostMessageW(focus, WM_SYSKEYUP, VK_F4, LPARAM(0xE03E0001));
+    rig.pump();
+    EXPECT_TRUE(rig.quit);
+}
+
 // On a monitor of 144 dpi every place and the list lines grow by half.
 TEST(Win32Window, PlacesFollowTheMonitorsDpi)
 {
