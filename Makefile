@@ -84,7 +84,9 @@ fuzz-corpus: build
 
 # The Windows build (MinGW-w64, the windows preset) in build-windows/: Torvena.exe with its native
 # window, torvena-data.exe, and the test suites as .exe files that `make test-windows` runs under
-# Wine in a Wine prefix of its own, removed afterwards, on an X display of their own (xvfb-run):
+# Wine in a Wine prefix of its own, made before the first test (tests that start together on a
+# prefix still being made can find its server gone) and removed afterwards, on an X display of
+# their own (xvfb-run):
 # the window's tests create real windows, and the smoke test drives Torvena.exe with real keys and
 # gives the same keys to the Linux program of $(BUILD) to compare the entries files.
 WINDOWS_BUILD ?= build-windows
@@ -94,6 +96,7 @@ windows: setup
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 test-windows: windows build
 	@prefix=$$(mktemp -d /tmp/torvena-wine-XXXXXX); \
+	WINEPREFIX=$$prefix WINEDEBUG=-all wineboot -i >/dev/null 2>&1; WINEPREFIX=$$prefix wineserver -w; \
 	WINEPREFIX=$$prefix WINEDEBUG=-all xvfb-run -a -s "-screen 0 1024x768x24" \
 	  ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS); rc=$$?; \
 	WINEPREFIX=$$prefix wineserver -k 2>/dev/null; rm -rf "$$prefix"; exit $$rc
