@@ -97,7 +97,7 @@ windows: setup
 test-windows: windows build
 	@prefix=$$(mktemp -d /tmp/torvena-wine-XXXXXX); \
 	WINEPREFIX=$$prefix WINEDEBUG=-all wineboot -i >/dev/null 2>&1; WINEPREFIX=$$prefix wineserver -w; \
-	WINEPREFIX=$$prefix WINEDEBUG=-all xvfb-run -a -s "-screen 0 1024x768x24" \
+	WINEPREFIX=$$prefix WINEDEBUG=-all xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
 	  ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS); rc=$$?; \
 	WINEPREFIX=$$prefix wineserver -k 2>/dev/null; rm -rf "$$prefix"; exit $$rc
 

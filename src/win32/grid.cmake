@@ -9,7 +9,7 @@ target_link_libraries(torvena_win32_grid PUBLIC torvena_controls torvena_win32_t
 add_executable(win32_grid_tests ${PROJECT_SOURCE_DIR}/tests/win32/string_grid_test.cpp)
 target_link_libraries(win32_grid_tests PRIVATE torvena_win32_grid GTest::gtest_main torvena_warnings)
 add_test(NAME windows.win32_grid_tests
-  COMMAND sh -c "if [ -n \"$DISPLAY\" ]; then exec wine \"$0\"; else exec xvfb-run -a wine \"$0\"; fi"
+  COMMAND sh -c "if [ -n \"$DISPLAY\" ]; then exec wine \"$0\"; else exec xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' wine \"$0\"; fi"
     $<TARGET_FILE:win32_grid_tests>)
 # The keyboard focus belongs to one window of the display at a time: the tests that need it take
 # turns (tests/win32/windows_tests.cmake).

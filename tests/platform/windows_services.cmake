@@ -54,7 +54,7 @@ add_test(NAME windows.win32_services.without_mapi32 COMMAND wine ${TORVENA_SERVI
 # opened, on its display or on none, and it stays until the prefix's wineserver ends, a few seconds
 # after its last program: so without a shared display this test waits for that end, and runs alone.
 add_test(NAME windows.win32_services.dialogs COMMAND sh -c
-  "if [ -n \"$DISPLAY\" ]; then exec \"$@\"; fi; wineserver -w; exec xvfb-run -a -s '-screen 0 1280x1024x24' \"$@\""
+  "if [ -n \"$DISPLAY\" ]; then exec \"$@\"; fi; wineserver -w; exec xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' \"$@\""
   dialogs wine ${TORVENA_SERVICES_EXE} --gtest_filter=Win32Dialogs.*)
 set_tests_properties(windows.win32_services.dialogs PROPERTIES RUN_SERIAL TRUE)
 set_tests_properties(windows.win32_services windows.win32_services.dialogs PROPERTIES ENVIRONMENT

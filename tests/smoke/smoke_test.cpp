@@ -45,7 +45,9 @@ int runInX(const std::string& folder, const char* scenario, const std::string& f
     x.setProcessChannelMode(QProcess::MergedChannels);
     // Each run looks for a free display from a number of its own: runs that start at the same
     // moment would otherwise take the same one, and one of them would find no X server.
-    x.start("xvfb-run", {"-a", "-n", QString::number(100 + ::getpid() % 800), "-s", "-screen 0 1024x768x24", "bash", TORVENA_SMOKE_SCRIPT, TORVENA_PROGRAM,
+    // -noreset: an X server resets when its last client leaves, and a client connecting just then
+    // (the window manager, right after the script's first look at the display) is turned away.
+    x.start("xvfb-run", {"-a", "-n", QString::number(100 + ::getpid() % 800), "-s", "-screen 0 1024x768x24 -noreset", "bash", TORVENA_SMOKE_SCRIPT, TORVENA_PROGRAM,
                          QString::fromStdString(folder), shots, scenario});
     if (!x.waitForFinished(90000)) {
         x.kill();

@@ -24,7 +24,7 @@ if(NOT TARGET torvena-sample)
 endif()
 # One prefix for every scenario: making a Wine prefix is the slowest step.
 add_test(NAME windows.smoke
-  COMMAND xvfb-run -a -s "-screen 0 1024x768x24" bash ${PROJECT_SOURCE_DIR}/tests/smoke_windows/run_in_wine.sh
+  COMMAND xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash ${PROJECT_SOURCE_DIR}/tests/smoke_windows/run_in_wine.sh
     ${CMAKE_BINARY_DIR}/smoke journey no-header read-only no-mapi)
 set_tests_properties(windows.smoke PROPERTIES TIMEOUT 400 ENVIRONMENT
   "TORVENA_EXE=$<TARGET_FILE:Torvena>;TORVENA_SAMPLE_EXE=$<TARGET_FILE:torvena-sample>;TORVENA_OPEN_RECORDER=$<TARGET_FILE:record_open>;TORVENA_MAPI_DLL=${TORVENA_RECORDING_MAPI_DLL};TORVENA_LINUX_PROGRAM=${TORVENA_LINUX_PROGRAM}")
