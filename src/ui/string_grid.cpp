@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QStaticText>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <utility>
 
 #include "platform/cp1250.h"
 #include "ui/fonts.h"
@@ -276,6 +278,12 @@ TStringGrid::TStringGrid(QWidget* parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setTabKeyNavigation(false); // Tab leaves the grid
+    // While a layout is due the view lets changed cells wait for it: the layout of a row change
+    // repaints them too.
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& topLeft) {
+        if (repaintFrom_ >= 0)
+            repaintFrom_ = std::min(repaintFrom_, topLeft.row());
+    });
     setCurrentCell(0, 1);
 }
 
@@ -285,10 +293,49 @@ void TStringGrid::setLineFont(const QFont& font)
     horizontalHeader()->setFont(font);
 }
 
+void TStringGrid::rowsChangeFrom(int first)
+{
+    // A layout asked for earlier is done now, as asked: the one that follows is this change's.
+    executeDelayedItemsLayout();
+    repaintFrom_ = first;
+    offsetBefore_ = verticalHeader()->offset();
+}
+
+void TStringGrid::doItemsLayout()
+{
+    // QTableView lays the rows out and repaints every cell in view whenever the row count
+    // changes. Rows added or deleted change only the rows from the first of them on: above them
+    // the picture stays, and an added row at the end repaints that row alone.
+    if (repaintFrom_ < 0) {
+        QTableView::doItemsLayout();
+        return;
+    }
+    const int from = std::exchange(repaintFrom_, -1);
+    updateGeometries();
+    if (!verticalHeader()->updatesEnabled())
+        verticalHeader()->setUpdatesEnabled(true); // turned off by the view while rows go
+    if (verticalHeader()->offset() != offsetBefore_) {
+        // The rows in view moved with the change (fewer rows below the last one shown): all of
+        // them are painted anew.
+        viewport()->update();
+        return;
+    }
+    const int rows = model_->rowCount();
+    int top = 0;
+    if (from < rows)
+        top = rowViewportPosition(from);
+    else if (rows > 0)
+        top = rowViewportPosition(rows - 1) + rowHeight(rows - 1);
+    if (top < viewport()->height())
+        viewport()->update(QRect(0, std::max(top, 0), viewport()->width(), viewport()->height()));
+}
+
 void TStringGrid::setRowCount(int rows)
 {
     const int r = row();
     const int c = col();
+    if (std::max(rows, 2) != rowCount())
+        rowsChangeFrom(std::min(std::max(rows, 2), rowCount()) - 1);
     model_->setGridRowCount(rows);
     setCurrentCell(c, std::min(r, rowCount() - 1));
 }
@@ -316,6 +363,8 @@ void TStringGrid::deleteRow(int row)
 {
     const int c = col();
     const int current = this->row();
+    if (row >= 1 && row < rowCount() && rowCount() > 2)
+        rowsChangeFrom(row - 1);
     model_->deleteGridRow(row);
     setCurrentCell(c, std::min(current, rowCount() - 1));
 }

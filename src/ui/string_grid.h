@@ -98,8 +98,17 @@ public:
 
     GridModel* gridModel() const { return model_; }
 
+protected:
+    void doItemsLayout() override;
+
 private:
+    // Rows come and go with a layout of the view; the rows from `first` (a model row) on are what
+    // it has to repaint.
+    void rowsChangeFrom(int first);
+
     GridModel* model_;
+    int repaintFrom_ = -1; // the first model row to repaint at the next layout; -1: the whole view
+    int offsetBefore_ = 0; // where the rows in view stood before the change
 };
 
 } // namespace torvena

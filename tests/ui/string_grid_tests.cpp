@@ -2,6 +2,10 @@
 // to the grid, each cell shows the text those rules give it, in the grid and in its model. The
 // grid keeps its texts apart from its rows and hands their room on when rows go, so a row that
 // goes must never leave its text behind for a row that comes later.
+#include <QApplication>
+#include <QImage>
+#include <QScreen>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -62,6 +66,63 @@ TEST(StringGridCells, FollowTheSharedCellRulesThroughRowsComingAndGoing)
                     }
                 }
         }
+    }
+}
+
+// What the window shows after rows come and go is only what the grid chose to repaint; it must be
+// what the grid paints when it paints itself whole.
+TEST(StringGridPicture, RepaintingWhatChangedShowsWhatAWholePaintShows)
+{
+    TStringGrid grid;
+    grid.setGeometry(0, 0, 444, 372);
+    grid.setCell(0, 0, "Meno");
+    grid.setCell(1, 0, "Nar.");
+    grid.setRowCount(60);
+    for (int row = 1; row < 60; ++row)
+        grid.setCell(0, row, "Row " + std::to_string(row));
+    grid.show();
+    QApplication::processEvents();
+
+    std::mt19937 random(17);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    int written = 0;
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    };
+    for (int step = 0; step < 200; ++step) {
+        switch (pick(6)) {
+        case 0: // an athlete added: a row at the end, filled and made current
+        case 1: {
+            const int row = grid.rowCount();
+            grid.setRowCount(row + 1);
+            grid.setCell(0, row, "Added " + std::to_string(++written));
+            grid.setCell(2, row, "60 m");
+            grid.setCurrentCell(pick(4), row);
+            break;
+        }
+        case 2: // a row deleted, anywhere
+            grid.deleteRow(1 + pick(grid.rowCount() - 1));
+            break;
+        case 5: { // another club's rows: more or fewer rows, every one written anew
+            const int rows = 2 + pick(40);
+            grid.setRowCount(rows);
+            for (int row = 1; row < rows; ++row)
+                grid.setCell(pick(2), row, "Club " + std::to_string(step) + " " + std::to_string(row));
+            break;
+        }
+        case 3: // the rows cut to fewer
+            grid.setRowCount(std::max(2, grid.rowCount() - 1 - pick(3)));
+            break;
+        default: // another cell current: the view scrolls to it
+            grid.setCurrentCell(pick(4), 1 + pick(grid.rowCount() - 1));
+            break;
+        }
+        settle();
+        const QImage shown = grid.screen()->grabWindow(grid.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage whole = grid.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), whole.size());
+        ASSERT_TRUE(shown == whole) << "step " << step << ": the picture shown differs from a whole paint";
     }
 }
 
