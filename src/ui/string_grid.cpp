@@ -17,8 +17,8 @@ namespace torvena {
 namespace {
 
 // Draws a cell as the style does, but its text from a laid-out copy kept from paint to paint: a
-// change of one row (a row added, a row gone) repaints every row in view, and laying each text
-// out anew at every paint was most of what such a change cost. The style draws the background,
+// change that moves rows (a row deleted above the rows in view, a sort) repaints every row in
+// view, and laying each text out anew at every paint was most of what such a change cost. The style draws the background,
 // the selection and the focus frame; the text stands where the style would put it, at the left
 // and centred in the row.
 class GridCellDelegate final : public QStyledItemDelegate {
@@ -314,20 +314,24 @@ void TStringGrid::doItemsLayout()
     updateGeometries();
     if (!verticalHeader()->updatesEnabled())
         verticalHeader()->setUpdatesEnabled(true); // turned off by the view while rows go
-    if (verticalHeader()->offset() != offsetBefore_) {
-        // The rows in view moved with the change (fewer rows below the last one shown): all of
-        // them are painted anew.
-        viewport()->update();
-        return;
+    // The rows in view can move with the change: the last row stands at the bottom of the view
+    // while it is in view, at the top of a row otherwise. Their picture moves with them (the
+    // rect: the editor, a child, already stands where it belongs).
+    if (const int moved = offsetBefore_ - verticalHeader()->offset()) {
+        scrollDirtyRegion(0, moved);
+        viewport()->scroll(0, moved, viewport()->rect());
     }
-    const int rows = model_->rowCount();
-    int top = 0;
-    if (from < rows)
-        top = rowViewportPosition(from);
-    else if (rows > 0)
-        top = rowViewportPosition(rows - 1) + rowHeight(rows - 1);
+    // From the row above the first one changed: the frame of a selected cell reaches into it.
+    const int first = std::min(from, model_->rowCount()) - 1;
+    const int top = first < 0 ? 0 : rowViewportPosition(first);
     if (top < viewport()->height())
-        viewport()->update(QRect(0, std::max(top, 0), viewport()->width(), viewport()->height()));
+        setDirtyRegion(QRect(0, std::max(top, 0), viewport()->width(), viewport()->height()));
+}
+
+void TStringGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    offsetBefore_ = verticalHeader()->offset(); // the picture has moved with the rows
 }
 
 void TStringGrid::setRowCount(int rows)

@@ -100,6 +100,7 @@ public:
 
 protected:
     void doItemsLayout() override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     // Rows come and go with a layout of the view; the rows from `first` (a model row) on are what
@@ -108,7 +109,7 @@ private:
 
     GridModel* model_;
     int repaintFrom_ = -1; // the first model row to repaint at the next layout; -1: the whole view
-    int offsetBefore_ = 0; // where the rows in view stood before the change
+    int offsetBefore_ = 0; // where the rows stood that the picture in view shows
 };
 
 } // namespace torvena

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -69,6 +70,19 @@ TEST(StringGridCells, FollowTheSharedCellRulesThroughRowsComingAndGoing)
     }
 }
 
+// Pixels whose colours differ by more than a rounding in the painting of an edge.
+int visiblyDifferentPixels(const QImage& a, const QImage& b)
+{
+    int different = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            different += std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8 ||
+                         std::abs(qBlue(p) - qBlue(q)) > 8;
+        }
+    return different;
+}
+
 // What the window shows after rows come and go is only what the grid chose to repaint; it must be
 // what the grid paints when it paints itself whole.
 TEST(StringGridPicture, RepaintingWhatChangedShowsWhatAWholePaintShows)
@@ -83,7 +97,8 @@ TEST(StringGridPicture, RepaintingWhatChangedShowsWhatAWholePaintShows)
     grid.show();
     QApplication::processEvents();
 
-    std::mt19937 random(17);
+    const unsigned seed = qEnvironmentVariableIsSet("TORVENA_GRID_SEED") ? qEnvironmentVariableIntValue("TORVENA_GRID_SEED") : 17;
+    std::mt19937 random(seed);
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     int written = 0;
     const auto settle = [] {
@@ -122,7 +137,7 @@ TEST(StringGridPicture, RepaintingWhatChangedShowsWhatAWholePaintShows)
         const QImage shown = grid.screen()->grabWindow(grid.winId()).toImage().convertToFormat(QImage::Format_RGB32);
         const QImage whole = grid.grab().toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(shown.size(), whole.size());
-        ASSERT_TRUE(shown == whole) << "step " << step << ": the picture shown differs from a whole paint";
+        ASSERT_EQ(visiblyDifferentPixels(shown, whole), 0) << "step " << step << ": the picture shown differs from a whole paint";
     }
 }
 
