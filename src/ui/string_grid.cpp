@@ -4,9 +4,12 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStaticText>
+#include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "platform/cp1250.h"
@@ -76,6 +79,48 @@ private:
     static constexpr qsizetype MostTexts = 4096; // far more cells than a grid shows at once
     mutable QHash<QString, QStaticText> texts_;
     mutable QFont font_;
+};
+
+// The grid's vertical scroll bar. A row added to a long grid moves the thumb by less than a pixel:
+// the bar repaints only when what it shows changes, the thumb's place and size and whether an
+// end is reached.
+class RowScrollBar final : public QScrollBar {
+public:
+    explicit RowScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        if ((change == SliderValueChange || change == SliderRangeChange) && painted_ && shown() == *painted_)
+            return;
+        QScrollBar::sliderChange(change);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        painted_ = shown();
+        QScrollBar::paintEvent(event);
+    }
+    void changeEvent(QEvent* event) override
+    {
+        painted_.reset(); // a new style, palette or state: the next change repaints
+        QScrollBar::changeEvent(event);
+    }
+
+private:
+    struct Shown {
+        QRect thumb;
+        bool atMinimum = false;
+        bool atMaximum = false;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown() const
+    {
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this),
+                opt.sliderValue == opt.minimum, opt.sliderValue == opt.maximum};
+    }
+    std::optional<Shown> painted_;
 };
 
 } // namespace
@@ -271,6 +316,7 @@ TStringGrid::TStringGrid(QWidget* parent)
         setColumnWidth(c, widths[c]);
     setShowGrid(true);
     setWordWrap(false);
+    setVerticalScrollBar(new RowScrollBar(this));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
