@@ -21,9 +21,9 @@ namespace {
 
 // Draws a cell as the style does, but its text from a laid-out copy kept from paint to paint: a
 // change that moves rows (a row deleted above the rows in view, a sort) repaints every row in
-// view, and laying each text out anew at every paint was most of what such a change cost. The style draws the background,
-// the selection and the focus frame; the text stands where the style would put it, at the left
-// and centred in the row.
+// view, and laying each text out anew at every paint was most of what such a change cost. The
+// style draws the background, the selection and the focus frame; the text stands where the style
+// would put it, at the left and centred in the row.
 class GridCellDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
