@@ -7,7 +7,8 @@
 #include <QScrollBar>
 #include <QStaticText>
 #include <QStyleOptionSlider>
-#include <QStyledItemDelegate>
+#include <QPaintEvent>
+#include <QStyleOptionViewItem>
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -18,68 +19,6 @@
 namespace torvena {
 
 namespace {
-
-// Draws a cell as the style does, but its text from a laid-out copy kept from paint to paint: a
-// change that moves rows (a row deleted above the rows in view, a sort) repaints every row in
-// view, and laying each text out anew at every paint was most of what such a change cost. The
-// style draws the background, the selection and the focus frame; the text stands where the style
-// would put it, at the left and centred in the row.
-class GridCellDelegate final : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        const QString text = opt.text;
-        opt.text.clear();
-        const QWidget* widget = opt.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-        if (text.isEmpty())
-            return;
-
-        QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
-            group = QPalette::Inactive;
-        const bool selected = opt.state & QStyle::State_Selected;
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const QFontMetricsF metrics(opt.font);
-        const int height = qRound(metrics.ascent() + metrics.descent());
-        const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
-
-        painter->save();
-        painter->setClipRect(opt.rect);
-        painter->setFont(opt.font);
-        painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawStaticText(QPointF(textRect.left(), textRect.top() + (textRect.height() - height) / 2),
-                                laidOut(text, opt.font));
-        painter->restore();
-    }
-
-private:
-    // The laid-out text; the copies are dropped when the font changes or too many gather.
-    const QStaticText& laidOut(const QString& text, const QFont& font) const
-    {
-        if (font != font_ || texts_.size() >= MostTexts) {
-            texts_.clear();
-            font_ = font;
-        }
-        auto it = texts_.find(text);
-        if (it == texts_.end()) {
-            QStaticText laid(text);
-            laid.setTextFormat(Qt::PlainText);
-            laid.prepare(QTransform(), font);
-            it = texts_.insert(text, laid);
-        }
-        return *it;
-    }
-
-    static constexpr qsizetype MostTexts = 4096; // far more cells than a grid shows at once
-    mutable QHash<QString, QStaticText> texts_;
-    mutable QFont font_;
-};
 
 // The grid's vertical scroll bar. A row added to a long grid moves the thumb by less than a pixel:
 // the bar repaints only when what it shows changes, the thumb's place and size and whether an
@@ -299,7 +238,6 @@ TStringGrid::TStringGrid(QWidget* parent)
     : QTableView(parent), WidgetControl<IStringGrid>(this), model_(new GridModel(this))
 {
     setModel(model_);
-    setItemDelegate(new GridCellDelegate(this));
     setLineFont(listFont());
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -372,6 +310,93 @@ void TStringGrid::doItemsLayout()
     const int top = first < 0 ? 0 : rowViewportPosition(first);
     if (top < viewport()->height())
         setDirtyRegion(QRect(0, std::max(top, 0), viewport()->width(), viewport()->height()));
+}
+
+// The cells are painted here, not by a delegate through the style: a change that moves rows (a row
+// deleted near the top, a sort) repaints every cell in view, and the style's item panel and the
+// table view's grid line around each cell were most of what such a change cost. A cell is its
+// background, the selection colour when selected, and its text at the left, centred in the row;
+// the lines run between all cells.
+void TStringGrid::paintEvent(QPaintEvent* event)
+{
+    const int rows = model_->rowCount();
+    const QRect area = event->rect();
+    const int first = rows > 0 ? rowAt(area.top()) : -1;
+    if (first < 0)
+        return; // below the last row: the background only
+    int last = rowAt(area.bottom());
+    if (last < 0)
+        last = rows - 1;
+
+    QPainter painter(viewport());
+    const QPalette::ColorGroup group =
+        !isEnabled() ? QPalette::Disabled : (isActiveWindow() ? QPalette::Active : QPalette::Inactive);
+    const QPalette& colours = palette();
+    const QModelIndex current = currentIndex();
+    const bool focused = hasFocus() || (viewport()->hasFocus());
+    const QItemSelectionModel* selection = selectionModel();
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const QFontMetricsF metrics(font());
+    const int textHeight = qRound(metrics.ascent() + metrics.descent());
+    painter.setFont(font());
+
+    const int right = columnViewportPosition(Columns - 1) + columnWidth(Columns - 1) - 1;
+    const int bottom = rowViewportPosition(last) + rowHeight(last) - 1;
+    for (int r = first; r <= last; ++r) {
+        const int y = rowViewportPosition(r);
+        const int h = rowHeight(r);
+        for (int c = 0; c < Columns; ++c) {
+            const QRect cell(columnViewportPosition(c), y, columnWidth(c) - 1, h - 1);
+            if (!cell.intersects(area))
+                continue;
+            const QModelIndex index = model_->index(r, c);
+            const bool selected = selection && selection->isSelected(index);
+            if (selected)
+                painter.fillRect(cell, colours.brush(group, QPalette::Highlight));
+            const QString text = model_->data(index, Qt::DisplayRole).toString();
+            if (!text.isEmpty()) {
+                painter.setClipRect(cell);
+                painter.setPen(colours.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+                painter.drawStaticText(QPointF(cell.left() + margin, cell.top() + (cell.height() - textHeight) / 2),
+                                       laidOut(text));
+                painter.setClipping(false);
+            }
+            if (focused && index == current) {
+                painter.setPen(colours.color(group, QPalette::Highlight).darker(140));
+                painter.drawRect(cell.adjusted(0, 0, -1, -1));
+            }
+        }
+    }
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    painter.setPen(QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this))));
+    for (int r = first; r <= last; ++r) {
+        const int y = rowViewportPosition(r) + rowHeight(r) - 1;
+        painter.drawLine(area.left(), y, std::min(area.right(), right), y);
+    }
+    for (int c = 0; c < Columns; ++c) {
+        const int x = columnViewportPosition(c) + columnWidth(c) - 1;
+        if (x >= area.left() && x <= area.right())
+            painter.drawLine(x, std::max(area.top(), rowViewportPosition(first)), x, std::min(area.bottom(), bottom));
+    }
+}
+
+const QStaticText& TStringGrid::laidOut(const QString& text) const
+{
+    // Laid out once and kept from paint to paint; dropped when the font changes or too many
+    // gather (far more than a grid shows at once).
+    if (font() != textsFont_ || texts_.size() >= 4096) {
+        texts_.clear();
+        textsFont_ = font();
+    }
+    auto it = texts_.find(text);
+    if (it == texts_.end()) {
+        QStaticText laid(text);
+        laid.setTextFormat(Qt::PlainText);
+        laid.prepare(QTransform(), textsFont_);
+        it = texts_.insert(text, laid);
+    }
+    return *it;
 }
 
 void TStringGrid::scrollContentsBy(int dx, int dy)

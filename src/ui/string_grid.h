@@ -1,5 +1,8 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <QFont>
+#include <QHash>
+#include <QStaticText>
 #include <QTableView>
 #include <array>
 #include <cstdint>
@@ -101,14 +104,19 @@ public:
 protected:
     void doItemsLayout() override;
     void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Rows come and go with a layout of the view; the rows from `first` (a model row) on are what
     // it has to repaint.
     void rowsChangeFrom(int first);
+    const QStaticText& laidOut(const QString& text) const;
+    static constexpr int Columns = GridModel::Columns;
 
     GridModel* model_;
     int repaintFrom_ = -1; // the first model row to repaint at the next layout; -1: the whole view
+    mutable QHash<QString, QStaticText> texts_; // the cells' texts, laid out
+    mutable QFont textsFont_;
     int offsetBefore_ = 0; // where the rows stood that the picture in view shows
 };
 

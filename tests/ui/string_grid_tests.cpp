@@ -96,6 +96,20 @@ TEST(StringGridPicture, RepaintingWhatChangedShowsWhatAWholePaintShows)
         grid.setCell(0, row, "Row " + std::to_string(row));
     grid.show();
     QApplication::processEvents();
+    {
+        // The look itself: lines between the cells, the text on the background, the current cell
+        // in the selection colour.
+        const QImage image = grid.grab().toImage();
+        const QRect cell = grid.visualRect(grid.model()->index(1, 0)).translated(grid.viewport()->pos());
+        const QRgb background = grid.palette().color(QPalette::Base).rgb();
+        EXPECT_EQ(image.pixel(cell.center().x(), cell.bottom() + 1), image.pixel(cell.right() + 1, cell.center().y()));
+        EXPECT_NE(image.pixel(cell.center().x(), cell.bottom() + 1), background) << "no line under the cell";
+        EXPECT_NE(image.pixel(cell.right() + 1, cell.center().y()), background) << "no line right of the cell";
+        EXPECT_EQ(image.pixel(cell.right() - 2, cell.top() + 2), background);
+        const QRect currentCell = grid.visualRect(grid.currentIndex()).translated(grid.viewport()->pos());
+        EXPECT_EQ(image.pixel(currentCell.right() - 3, currentCell.center().y()),
+                  grid.palette().color(grid.isActiveWindow() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight).rgb());
+    }
 
     const unsigned seed = qEnvironmentVariableIsSet("TORVENA_GRID_SEED") ? qEnvironmentVariableIntValue("TORVENA_GRID_SEED") : 17;
     std::mt19937 random(seed);
