@@ -30,9 +30,23 @@ public:
 protected:
     void sliderChange(SliderChange change) override
     {
-        if ((change == SliderValueChange || change == SliderRangeChange) && painted_ && shown() == *painted_)
+        if ((change != SliderValueChange && change != SliderRangeChange) || !painted_) {
+            QScrollBar::sliderChange(change);
             return;
-        QScrollBar::sliderChange(change);
+        }
+        // Looked at once the action is done: an added row takes the thumb off the end and the
+        // move to the new row puts it back.
+        if (!lookPending_) {
+            lookPending_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    lookPending_ = false;
+                    if (!painted_ || shown() != *painted_)
+                        update();
+                },
+                Qt::QueuedConnection);
+        }
     }
     void paintEvent(QPaintEvent* event) override
     {
@@ -60,6 +74,7 @@ private:
                 opt.sliderValue == opt.minimum, opt.sliderValue == opt.maximum};
     }
     std::optional<Shown> painted_;
+    bool lookPending_ = false;
 };
 
 } // namespace
