@@ -292,11 +292,12 @@ void TStringGrid::setLineFont(const QFont& font)
     horizontalHeader()->setFont(font);
 }
 
-void TStringGrid::rowsChangeFrom(int first)
+void TStringGrid::rowsChangeFrom(int first, bool oneRowDeleted)
 {
     // A layout asked for earlier is done now, as asked: the one that follows is this change's.
     executeDelayedItemsLayout();
     repaintFrom_ = first;
+    oneRowDeleted_ = oneRowDeleted;
     offsetBefore_ = verticalHeader()->offset();
 }
 
@@ -316,13 +317,25 @@ void TStringGrid::doItemsLayout()
     // The rows in view can move with the change: the last row stands at the bottom of the view
     // while it is in view, at the top of a row otherwise. Their picture moves with them (the
     // rect: the editor, a child, already stands where it belongs).
-    if (const int moved = offsetBefore_ - verticalHeader()->offset()) {
+    const int moved = offsetBefore_ - verticalHeader()->offset();
+    if (moved != 0) {
         scrollDirtyRegion(0, moved);
         viewport()->scroll(0, moved, viewport()->rect());
+    } else if (oneRowDeleted_ && from < model_->rowCount()) {
+        // The rows below a deleted row move up by one: so does their picture, and only the row
+        // that comes into view at the bottom is painted (the current cell repaints itself).
+        const int top = std::max(rowViewportPosition(from), 0);
+        if (top < viewport()->height()) {
+            const QRect below(0, top, viewport()->width(), viewport()->height() - top);
+            scrollDirtyRegion(0, -rowHeight(from));
+            viewport()->scroll(0, -rowHeight(from), below);
+        }
+        return;
     }
-    // From the row above the first one changed: the frame of a selected cell reaches into it.
-    const int first = std::min(from, model_->rowCount()) - 1;
-    const int top = first < 0 ? 0 : rowViewportPosition(first);
+    const int first = std::min(from, model_->rowCount());
+    const int top = first < model_->rowCount() ? rowViewportPosition(first)
+                    : first > 0              ? rowViewportPosition(first - 1) + rowHeight(first - 1)
+                                             : 0;
     if (top < viewport()->height())
         setDirtyRegion(QRect(0, std::max(top, 0), viewport()->width(), viewport()->height()));
 }
@@ -425,7 +438,7 @@ void TStringGrid::setRowCount(int rows)
     const int r = row();
     const int c = col();
     if (std::max(rows, 2) != rowCount())
-        rowsChangeFrom(std::min(std::max(rows, 2), rowCount()) - 1);
+        rowsChangeFrom(std::min(std::max(rows, 2), rowCount()) - 1, false);
     model_->setGridRowCount(rows);
     setCurrentCell(c, std::min(r, rowCount() - 1));
 }
@@ -454,8 +467,11 @@ void TStringGrid::deleteRow(int row)
     const int c = col();
     const int current = this->row();
     if (row >= 1 && row < rowCount() && rowCount() > 2)
-        rowsChangeFrom(row - 1);
+        rowsChangeFrom(row - 1, true);
     model_->deleteGridRow(row);
+    // Laid out now, so that the picture of the rows below has moved up before anything marks a
+    // cell to repaint where the rows stand now.
+    executeDelayedItemsLayout();
     setCurrentCell(c, std::min(current, rowCount() - 1));
 }
 

@@ -109,7 +109,7 @@ protected:
 private:
     // Rows come and go with a layout of the view; the rows from `first` (a model row) on are what
     // it has to repaint.
-    void rowsChangeFrom(int first);
+    void rowsChangeFrom(int first, bool oneRowDeleted);
     const QStaticText& laidOut(const QString& text) const;
     static constexpr int Columns = GridModel::Columns;
 
@@ -117,6 +117,7 @@ private:
     int repaintFrom_ = -1; // the first model row to repaint at the next layout; -1: the whole view
     mutable QHash<QString, QStaticText> texts_; // the cells' texts, laid out
     mutable QFont textsFont_;
+    bool oneRowDeleted_ = false; // the change is one row deleted, the rows below it move up
     int offsetBefore_ = 0; // where the rows stood that the picture in view shows
 };
 
