@@ -124,9 +124,9 @@ if [[ $scenario == edit || $scenario == mail ]]; then
   xdotool key Return                     # the focus is on Návrat after the hand-off: Enter ends
 else
   xdotool key --clearmodifiers alt+F4
-  # On a machine busy with other tests the window manager now and then misses the key (the
-  # program before this change did the same, one run in about 30 with every core busy): the
-  # program idles with its window focused. One more Alt+F4 then, said in the test's output.
+  # On a machine busy with other tests the window manager now and then misses the key (about one
+  # run in 30 with every core busy): the program idles with its window focused. One more Alt+F4
+  # then, said in the test's output.
   if ! wait_for program_ended; then
     echo "Alt+F4 was not taken within ten seconds; pressing it once more" >&2
     xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
