@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QStyleOptionViewItem>
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -79,6 +80,20 @@ private:
 
 } // namespace
 
+void GridModel::CellBytes::assign(std::string_view text)
+{
+    if (text.size() <= InPlace) {
+        long_.reset();
+        size_ = std::uint8_t(text.size());
+        std::memcpy(short_, text.data(), text.size());
+        return;
+    }
+    if (!long_)
+        long_ = std::make_unique<std::string>();
+    long_->assign(text);
+    size_ = Long;
+}
+
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 const GridModel::CellText* GridModel::textOf(int col, int row) const
@@ -146,14 +161,14 @@ void GridModel::setGridRowCount(int rows)
 std::string GridModel::cell(int col, int row) const
 {
     const CellText* t = textOf(col, row);
-    return t ? t->text : std::string();
+    return t ? std::string(t->text.view()) : std::string();
 }
 
 void GridModel::setCell(int col, int row, const std::string& text)
 {
     if (row == 0) {
         if (CellText* t = placeText(col, 0)) {
-            t->text = text;
+            t->text.assign(text);
             t->typed.reset();
             emit headerDataChanged(Qt::Horizontal, col, col);
         }
@@ -218,7 +233,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     const CellText* t = textOf(index.column(), index.row() + 1);
     if (!t)
         return QString();
-    return t->typed ? *t->typed : fromCp1250(t->text);
+    return t->typed ? *t->typed : fromCp1250(t->text.view());
 }
 
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)

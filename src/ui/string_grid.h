@@ -26,8 +26,23 @@ public:
     // A cell's Windows-1250 text, and what the user typed into it while the text stays as typed:
     // typed letters that have no Windows-1250 form are shown as they were typed. Few cells are
     // ever typed into, so the typed text lives apart.
+    // The bytes of a cell's text: in place up to 30 bytes, which every text the program shows
+    // fits (a discipline's category is the longest), so that filling a grid makes no allocation
+    // per cell; on the heap beyond.
+    class CellBytes {
+    public:
+        void assign(std::string_view text);
+        std::string_view view() const { return size_ == Long ? std::string_view(*long_) : std::string_view(short_, size_); }
+
+    private:
+        static constexpr std::size_t InPlace = 30;
+        static constexpr std::uint8_t Long = 0xFF;
+        std::uint8_t size_ = 0; // Long: the text is in long_
+        char short_[InPlace];
+        std::unique_ptr<std::string> long_;
+    };
     struct CellText {
-        std::string text;
+        CellBytes text;
         std::unique_ptr<QString> typed; // null unless the text stays as typed
     };
     // What the grid's rows hold of a cell: where its text is kept, 0 for a cell without one. The

@@ -42,7 +42,8 @@ TEST(StringGridCells, FollowTheSharedCellRulesThroughRowsComingAndGoing)
             }
             default: { // a cell written, within the rows shown or beyond them
                 const int col = pick(4), row = pick(expected.rowCount() + 4);
-                const std::string text = "cell " + std::to_string(++written);
+                // Now and then longer than any text the program shows: kept apart from the cell.
+                const std::string text = "cell " + std::to_string(++written) + (pick(4) == 0 ? std::string(30, '+') : "");
                 grid.setCell(col, row, text);
                 if (std::string* cell = expected.place(col, row))
                     *cell = text;
