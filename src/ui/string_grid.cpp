@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QHash>
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStaticText>
 #include <QStyleOptionSlider>
-#include <QPaintEvent>
 #include <QStyleOptionViewItem>
 #include <algorithm>
 #include <cstring>
@@ -349,8 +349,8 @@ void TStringGrid::doItemsLayout()
     }
     const int first = std::min(from, model_->rowCount());
     const int top = first < model_->rowCount() ? rowViewportPosition(first)
-                    : first > 0              ? rowViewportPosition(first - 1) + rowHeight(first - 1)
-                                             : 0;
+                    : first > 0                ? rowViewportPosition(first - 1) + rowHeight(first - 1)
+                                               : 0;
     if (top < viewport()->height())
         setDirtyRegion(QRect(0, std::max(top, 0), viewport()->width(), viewport()->height()));
 }
@@ -362,8 +362,17 @@ void TStringGrid::doItemsLayout()
 // the lines run between all cells.
 void TStringGrid::paintEvent(QPaintEvent* event)
 {
+    QPainter painter(viewport());
+    painter.setFont(font());
+    // Rect by rect: a deleted row repaints the row at the bottom and the current cell's, far
+    // apart, and what lies between them stays.
+    for (const QRect& area : event->region())
+        paintCells(painter, area);
+}
+
+void TStringGrid::paintCells(QPainter& painter, const QRect& area)
+{
     const int rows = model_->rowCount();
-    const QRect area = event->rect();
     const int first = rows > 0 ? rowAt(area.top()) : -1;
     if (first < 0)
         return; // below the last row: the background only
@@ -371,18 +380,17 @@ void TStringGrid::paintEvent(QPaintEvent* event)
     if (last < 0)
         last = rows - 1;
 
-    QPainter painter(viewport());
     const QPalette::ColorGroup group =
         !isEnabled() ? QPalette::Disabled : (isActiveWindow() ? QPalette::Active : QPalette::Inactive);
     const QPalette& colours = palette();
     const QModelIndex current = currentIndex();
-    const bool focused = hasFocus() || (viewport()->hasFocus());
+    const bool focused = hasFocus() || viewport()->hasFocus();
     const QItemSelectionModel* selection = selectionModel();
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     const QFontMetricsF metrics(font());
     const int textHeight = qRound(metrics.ascent() + metrics.descent());
-    painter.setFont(font());
 
+    painter.setClipRect(area);
     const int right = columnViewportPosition(Columns - 1) + columnWidth(Columns - 1) - 1;
     const int bottom = rowViewportPosition(last) + rowHeight(last) - 1;
     for (int r = first; r <= last; ++r) {
@@ -398,11 +406,11 @@ void TStringGrid::paintEvent(QPaintEvent* event)
                 painter.fillRect(cell, colours.brush(group, QPalette::Highlight));
             const QString text = model_->data(index, Qt::DisplayRole).toString();
             if (!text.isEmpty()) {
-                painter.setClipRect(cell);
+                painter.setClipRect(cell & area);
                 painter.setPen(colours.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
                 painter.drawStaticText(QPointF(cell.left() + margin, cell.top() + (cell.height() - textHeight) / 2),
                                        laidOut(text));
-                painter.setClipping(false);
+                painter.setClipRect(area);
             }
             if (focused && index == current) {
                 painter.setPen(colours.color(group, QPalette::Highlight).darker(140));
@@ -412,16 +420,22 @@ void TStringGrid::paintEvent(QPaintEvent* event)
     }
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    painter.setPen(QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this))));
+    // The lines as one-pixel rectangles: filled, they cost a fraction of drawn lines.
+    const QColor lines = QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const int lineRight = std::min(area.right(), right);
     for (int r = first; r <= last; ++r) {
         const int y = rowViewportPosition(r) + rowHeight(r) - 1;
-        painter.drawLine(area.left(), y, std::min(area.right(), right), y);
+        if (area.left() <= lineRight)
+            painter.fillRect(QRect(QPoint(area.left(), y), QPoint(lineRight, y)), lines);
     }
+    const int lineTop = std::max(area.top(), rowViewportPosition(first));
+    const int lineBottom = std::min(area.bottom(), bottom);
     for (int c = 0; c < Columns; ++c) {
         const int x = columnViewportPosition(c) + columnWidth(c) - 1;
-        if (x >= area.left() && x <= area.right())
-            painter.drawLine(x, std::max(area.top(), rowViewportPosition(first)), x, std::min(area.bottom(), bottom));
+        if (x >= area.left() && x <= area.right() && lineTop <= lineBottom)
+            painter.fillRect(QRect(QPoint(x, lineTop), QPoint(x, lineBottom)), lines);
     }
+    painter.setClipping(false);
 }
 
 const QStaticText& TStringGrid::laidOut(const QString& text) const

@@ -2,13 +2,14 @@
 #include <QAbstractTableModel>
 #include <QFont>
 #include <QHash>
+#include <QPainter>
 #include <QStaticText>
 #include <QTableView>
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/controls.h"
@@ -23,16 +24,16 @@ class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     static constexpr int Columns = 4;
-    // A cell's Windows-1250 text, and what the user typed into it while the text stays as typed:
-    // typed letters that have no Windows-1250 form are shown as they were typed. Few cells are
-    // ever typed into, so the typed text lives apart.
     // The bytes of a cell's text: in place up to 30 bytes, which every text the program shows
     // fits (a discipline's category is the longest), so that filling a grid makes no allocation
     // per cell; on the heap beyond.
     class CellBytes {
     public:
         void assign(std::string_view text);
-        std::string_view view() const { return size_ == Long ? std::string_view(*long_) : std::string_view(short_, size_); }
+        std::string_view view() const
+        {
+            return size_ == Long ? std::string_view(*long_) : std::string_view(short_, size_);
+        }
 
     private:
         static constexpr std::size_t InPlace = 30;
@@ -41,6 +42,9 @@ public:
         char short_[InPlace];
         std::unique_ptr<std::string> long_;
     };
+    // A cell's Windows-1250 text, and what the user typed into it while the text stays as typed:
+    // typed letters that have no Windows-1250 form are shown as they were typed. Few cells are
+    // ever typed into, so the typed text lives apart.
     struct CellText {
         CellBytes text;
         std::unique_ptr<QString> typed; // null unless the text stays as typed
@@ -125,15 +129,17 @@ private:
     // Rows come and go with a layout of the view; the rows from `first` (a model row) on are what
     // it has to repaint.
     void rowsChangeFrom(int first, bool oneRowDeleted);
+    void paintCells(QPainter& painter, const QRect& area);
     const QStaticText& laidOut(const QString& text) const;
     static constexpr int Columns = GridModel::Columns;
 
     GridModel* model_;
-    int repaintFrom_ = -1; // the first model row to repaint at the next layout; -1: the whole view
+    // The first model row to repaint at the next layout; -1: the whole view.
+    int repaintFrom_ = -1;
     mutable QHash<QString, QStaticText> texts_; // the cells' texts, laid out
     mutable QFont textsFont_;
     bool oneRowDeleted_ = false; // the change is one row deleted, the rows below it move up
-    int offsetBefore_ = 0; // where the rows stood that the picture in view shows
+    int offsetBefore_ = 0;       // where the rows stood that the picture in view shows
 };
 
 } // namespace torvena

@@ -47,8 +47,9 @@ int runInX(const std::string& folder, const char* scenario, const std::string& f
     // moment would otherwise take the same one, and one of them would find no X server.
     // -noreset: an X server resets when its last client leaves, and a client connecting just then
     // (the window manager, right after the script's first look at the display) is turned away.
-    x.start("xvfb-run", {"-a", "-n", QString::number(100 + ::getpid() % 800), "-s", "-screen 0 1024x768x24 -noreset", "bash", TORVENA_SMOKE_SCRIPT, TORVENA_PROGRAM,
-                         QString::fromStdString(folder), shots, scenario});
+    x.start("xvfb-run",
+            {"-a", "-n", QString::number(100 + ::getpid() % 800), "-s", "-screen 0 1024x768x24 -noreset", "bash",
+             TORVENA_SMOKE_SCRIPT, TORVENA_PROGRAM, QString::fromStdString(folder), shots, scenario});
     if (!x.waitForFinished(90000)) {
         x.kill();
         ADD_FAILURE() << "the X run did not finish";

@@ -6,8 +6,8 @@
 #include <QImage>
 #include <QScreen>
 #include <QWindow>
-#include <gtest/gtest.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 
@@ -43,7 +43,8 @@ TEST(StringGridCells, FollowTheSharedCellRulesThroughRowsComingAndGoing)
             default: { // a cell written, within the rows shown or beyond them
                 const int col = pick(4), row = pick(expected.rowCount() + 4);
                 // Now and then longer than any text the program shows: kept apart from the cell.
-                const std::string text = "cell " + std::to_string(++written) + (pick(4) == 0 ? std::string(30, '+') : "");
+                const std::string text =
+                    "cell " + std::to_string(++written) + (pick(4) == 0 ? std::string(30, '+') : "");
                 grid.setCell(col, row, text);
                 if (std::string* cell = expected.place(col, row))
                     *cell = text;
@@ -109,10 +110,13 @@ TEST(StringGridPicture, RepaintingWhatChangedShowsWhatAWholePaintShows)
         EXPECT_EQ(image.pixel(cell.right() - 2, cell.top() + 2), background);
         const QRect currentCell = grid.visualRect(grid.currentIndex()).translated(grid.viewport()->pos());
         EXPECT_EQ(image.pixel(currentCell.right() - 3, currentCell.center().y()),
-                  grid.palette().color(grid.isActiveWindow() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight).rgb());
+                  grid.palette()
+                      .color(grid.isActiveWindow() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight)
+                      .rgb());
     }
 
-    const unsigned seed = qEnvironmentVariableIsSet("TORVENA_GRID_SEED") ? qEnvironmentVariableIntValue("TORVENA_GRID_SEED") : 17;
+    const unsigned seed =
+        qEnvironmentVariableIsSet("TORVENA_GRID_SEED") ? qEnvironmentVariableIntValue("TORVENA_GRID_SEED") : 17;
     std::mt19937 random(seed);
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     int written = 0;
@@ -152,7 +156,8 @@ TEST(StringGridPicture, RepaintingWhatChangedShowsWhatAWholePaintShows)
         const QImage shown = grid.screen()->grabWindow(grid.winId()).toImage().convertToFormat(QImage::Format_RGB32);
         const QImage whole = grid.grab().toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(shown.size(), whole.size());
-        ASSERT_EQ(visiblyDifferentPixels(shown, whole), 0) << "step " << step << ": the picture shown differs from a whole paint";
+        ASSERT_EQ(visiblyDifferentPixels(shown, whole), 0)
+            << "step " << step << ": the picture shown differs from a whole paint";
     }
 }
 
