@@ -138,6 +138,9 @@ TEST(StringGridPicture, RepaintingWhatChangedShowsWhatAWholePaintShows)
         case 2: // a row deleted, anywhere
             grid.deleteRow(1 + pick(grid.rowCount() - 1));
             break;
+        case 3: // the rows cut to fewer
+            grid.setRowCount(std::max(2, grid.rowCount() - 1 - pick(3)));
+            break;
         case 5: { // another club's rows: more or fewer rows, every one written anew
             const int rows = 2 + pick(40);
             grid.setRowCount(rows);
@@ -145,9 +148,6 @@ TEST(StringGridPicture, RepaintingWhatChangedShowsWhatAWholePaintShows)
                 grid.setCell(pick(2), row, "Club " + std::to_string(step) + " " + std::to_string(row));
             break;
         }
-        case 3: // the rows cut to fewer
-            grid.setRowCount(std::max(2, grid.rowCount() - 1 - pick(3)));
-            break;
         default: // another cell current: the view scrolls to it
             grid.setCurrentCell(pick(4), 1 + pick(grid.rowCount() - 1));
             break;
