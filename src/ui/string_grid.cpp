@@ -11,6 +11,7 @@
 #include <QStyleOptionViewItem>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -292,12 +293,6 @@ TStringGrid::TStringGrid(QWidget* parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setTabKeyNavigation(false); // Tab leaves the grid
-    // While a layout is due the view lets changed cells wait for it: the layout of a row change
-    // repaints them too.
-    connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& topLeft) {
-        if (repaintFrom_ >= 0)
-            repaintFrom_ = std::min(repaintFrom_, topLeft.row());
-    });
     setCurrentCell(0, 1);
 }
 
@@ -307,13 +302,18 @@ void TStringGrid::setLineFont(const QFont& font)
     horizontalHeader()->setFont(font);
 }
 
-void TStringGrid::rowsChangeFrom(int first, bool oneRowDeleted)
+void TStringGrid::changeRows(int first, bool oneRowDeleted, const std::function<void()>& change)
 {
     // A layout asked for earlier is done now, as asked: the one that follows is this change's.
     executeDelayedItemsLayout();
     repaintFrom_ = first;
     oneRowDeleted_ = oneRowDeleted;
     offsetBefore_ = verticalHeader()->offset();
+    change();
+    // Laid out at once: the picture has moved with the rows before anything marks a cell to
+    // repaint where the rows stand now.
+    executeDelayedItemsLayout();
+    repaintFrom_ = -1;
 }
 
 void TStringGrid::doItemsLayout()
@@ -467,8 +467,7 @@ void TStringGrid::setRowCount(int rows)
     const int r = row();
     const int c = col();
     if (std::max(rows, 2) != rowCount())
-        rowsChangeFrom(std::min(std::max(rows, 2), rowCount()) - 1, false);
-    model_->setGridRowCount(rows);
+        changeRows(std::min(std::max(rows, 2), rowCount()) - 1, false, [&] { model_->setGridRowCount(rows); });
     setCurrentCell(c, std::min(r, rowCount() - 1));
 }
 
@@ -496,11 +495,7 @@ void TStringGrid::deleteRow(int row)
     const int c = col();
     const int current = this->row();
     if (row >= 1 && row < rowCount() && rowCount() > 2)
-        rowsChangeFrom(row - 1, true);
-    model_->deleteGridRow(row);
-    // Laid out now, so that the picture of the rows below has moved up before anything marks a
-    // cell to repaint where the rows stand now.
-    executeDelayedItemsLayout();
+        changeRows(row - 1, true, [&] { model_->deleteGridRow(row); });
     setCurrentCell(c, std::min(current, rowCount() - 1));
 }
 

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -126,15 +127,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Rows come and go with a layout of the view; the rows from `first` (a model row) on are what
-    // it has to repaint.
-    void rowsChangeFrom(int first, bool oneRowDeleted);
+    // Makes `change`, which adds or removes rows, and lays the view out for it: the rows from
+    // `first` (a model row) on are what it repaints.
+    void changeRows(int first, bool oneRowDeleted, const std::function<void()>& change);
     void paintCells(QPainter& painter, const QRect& area);
     const QStaticText& laidOut(const QString& text) const;
     static constexpr int Columns = GridModel::Columns;
 
     GridModel* model_;
-    // The first model row to repaint at the next layout; -1: the whole view.
+    // While rows change: the first model row to repaint; -1 otherwise (the whole view).
     int repaintFrom_ = -1;
     mutable QHash<QString, QStaticText> texts_; // the cells' texts, laid out
     mutable QFont textsFont_;
