@@ -89,6 +89,17 @@ std::vector<std::string> linesOf(const TListBox& list)
     return lines;
 }
 
+// Adds the lines one by one, or in one update.
+void addLines(TListBox& list, const std::vector<std::string>& lines, bool inUpdate)
+{
+    if (inUpdate)
+        list.beginUpdate();
+    for (const std::string& line : lines)
+        list.addLine(line);
+    if (inUpdate)
+        list.endUpdate();
+}
+
 TEST(SortedList, EveryWayOfAddingGivesTheCollatorsOrder)
 {
     // Equal to the collator in case only, so their order is the order they came in; and bytes
@@ -115,14 +126,8 @@ TEST(SortedList, EveryWayOfAddingGivesTheCollatorsOrder)
         SCOPED_TRACE(way.name);
         TListBox list;
         list.setSorted(slovakLineOrder());
-        for (const auto& [inUpdate, lines] : way.steps) {
-            if (inUpdate)
-                list.beginUpdate();
-            for (const std::string& line : lines)
-                list.addLine(line);
-            if (inUpdate)
-                list.endUpdate();
-        }
+        for (const auto& [inUpdate, lines] : way.steps)
+            addLines(list, lines, inUpdate);
         EXPECT_EQ(linesOf(list), expected);
     }
 }
@@ -140,12 +145,7 @@ TEST(SortedList, KeysCompareByteForByteWhateverTheirBytesAndLength)
     for (const bool inUpdate : {false, true}) {
         TListBox list;
         list.setSorted([](std::string_view line, std::string& key) { key.append(line); });
-        if (inUpdate)
-            list.beginUpdate();
-        for (const std::string& line : lines)
-            list.addLine(line);
-        if (inUpdate)
-            list.endUpdate();
+        addLines(list, lines, inUpdate);
         EXPECT_EQ(linesOf(list), expected) << (inUpdate ? "in one update" : "one by one");
     }
 }
