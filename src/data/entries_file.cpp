@@ -83,6 +83,13 @@ void EntriesFile::readRecord(std::int32_t recNo)
     file_.read(&EntryBuffer);
 }
 
+GatheredRecords EntriesFile::gatherRecords(const std::vector<std::int32_t>& recNos)
+{
+    return file_.gather(std::vector<std::int64_t>(recNos.begin(), recNos.end()));
+}
+
+void EntriesFile::readGathered(const GatheredRecords& g, std::size_t i) { file_.take(g, i, &EntryBuffer); }
+
 std::int32_t EntriesFile::appendEntry(std::int32_t athleteNo, std::string_view name, std::string_view born,
                                       std::string_view clubCode)
 {

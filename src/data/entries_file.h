@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/file_api.h"
 #include "data/record_file.h"
@@ -43,6 +44,11 @@ public:
     void enumerateEntries(const std::function<void(std::int32_t recNo)>& each);
     void readHeader();
     void readRecord(std::int32_t recNo);
+    // Many records by number: gatherRecords() reads them together, in few large reads, and
+    // readGathered() puts record i of them into EntryBuffer as readRecord() would have read it,
+    // failure included.
+    GatheredRecords gatherRecords(const std::vector<std::int32_t>& recNos);
+    void readGathered(const GatheredRecords& g, std::size_t i);
 
     // Appends a new active entry without a discipline and returns its record number. A file
     // without a header record gets the header first, so the entry never lands in record 0. A file

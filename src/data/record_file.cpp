@@ -10,7 +10,35 @@ namespace torvena {
 namespace {
 constexpr std::size_t ReadAheadBytes = 64 * 1024;
 constexpr std::size_t FirstReadAhead = 8; // records
+
+// A gathering read takes in records that lie at most this far from the previous one it covers
+// (reading past them costs less than another call), and reads at most GatherBytes at once.
+constexpr std::size_t GatherGapBytes = 8 * 1024;
+constexpr std::size_t GatherBytes = 256 * 1024;
+
+// The indexes of `numbers` (none negative) in ascending order of their numbers: a radix sort by
+// 11 bits at a time, as many rounds as the largest number needs.
+std::vector<std::uint32_t> fileOrder(const std::vector<std::int64_t>& numbers)
+{
+    std::vector<std::uint32_t> order(numbers.size()), other(numbers.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = std::uint32_t(i);
+    const std::int64_t largest = numbers.empty() ? 0 : *std::max_element(numbers.begin(), numbers.end());
+    constexpr unsigned Bits = 11;
+    for (unsigned shift = 0; shift < 64 && (std::uint64_t(largest) >> shift) != 0; shift += Bits) {
+        std::vector<std::size_t> starts((1u << Bits) + 1, 0);
+        const auto digit = [&](std::uint32_t i) { return (std::uint64_t(numbers[i]) >> shift) & ((1u << Bits) - 1); };
+        for (const std::uint32_t i : order)
+            ++starts[digit(i) + 1];
+        for (std::size_t d = 1; d < starts.size(); ++d)
+            starts[d] += starts[d - 1];
+        for (const std::uint32_t i : order)
+            other[starts[digit(i)]++] = i;
+        order.swap(other);
+    }
+    return order;
 }
+} // namespace
 
 RecordFile::~RecordFile()
 {
@@ -196,6 +224,69 @@ void RecordFile::read(void* buf)
     }
     ++position_;
     sequential_ = true;
+}
+
+GatheredRecords RecordFile::gather(const std::vector<std::int64_t>& numbers)
+{
+    requireOpen();
+    if (std::any_of(numbers.begin(), numbers.end(), [](std::int64_t n) { return n < 0; }))
+        throw IoError(io::ReadBeyondEnd);
+    forgetReadAhead();
+    GatheredRecords g;
+    g.recordSize_ = recordSize_;
+    g.numbers_ = numbers;
+    g.bytes_.assign(numbers.size() * recordSize_, '\0');
+    const std::vector<std::uint32_t> order = fileOrder(numbers);
+    const std::size_t gap = std::max<std::size_t>(1, GatherGapBytes / recordSize_);
+    const std::size_t most = std::max<std::size_t>(1, GatherBytes / recordSize_);
+    std::vector<char> block;
+    for (std::size_t k = 0; k < order.size();) {
+        // One read from the first record still missing to the last one near enough after it.
+        const std::int64_t first = numbers[order[k]];
+        std::size_t end = k + 1;
+        while (end < order.size() && numbers[order[end]] - numbers[order[end - 1]] <= std::int64_t(gap) &&
+               numbers[order[end]] - first < std::int64_t(most))
+            ++end;
+        const std::size_t want = std::size_t(numbers[order[end - 1]] - first + 1) * recordSize_;
+        block.resize(want);
+        const std::uint64_t offset = std::uint64_t(first) * recordSize_;
+        std::size_t done = 0;
+        const int rc = api_->readAt(handle_, offset, block.data(), want, done);
+        done = std::min(done, want);
+        for (std::size_t j = k; j < end; ++j) {
+            const std::size_t at = std::size_t(numbers[order[j]] - first) * recordSize_;
+            std::memcpy(g.bytes_.data() + std::size_t(order[j]) * recordSize_, block.data() + at,
+                        at < done ? std::min(recordSize_, done - at) : 0);
+        }
+        if (rc != 0 || done < want) {
+            // Records that came whole in a read that ended short were read; with an error
+            // reported, none of this read's records were.
+            g.failedFrom_ = rc != 0 ? first : first + std::int64_t(done / recordSize_);
+            g.failCode_ = rc != 0 ? rc : io::ReadBeyondEnd;
+            g.arrivedUpTo_ = offset + done;
+            break;
+        }
+        k = end;
+    }
+    return g;
+}
+
+void RecordFile::take(const GatheredRecords& g, std::size_t i, void* buf)
+{
+    requireOpen();
+    const std::int64_t number = g.numbers_.at(i);
+    forgetReadAhead();
+    seenSize_ = -1;
+    position_ = number;
+    if (number >= g.failedFrom_) {
+        const std::uint64_t offset = std::uint64_t(number) * recordSize_;
+        if (g.arrivedUpTo_ > offset)
+            std::memcpy(buf, g.bytes_.data() + i * recordSize_,
+                        std::size_t(std::min<std::uint64_t>(recordSize_, g.arrivedUpTo_ - offset)));
+        throw IoError(g.failCode_);
+    }
+    std::memcpy(buf, g.bytes_.data() + i * recordSize_, recordSize_);
+    ++position_;
 }
 
 void RecordFile::write(const void* buf)

@@ -11,6 +11,26 @@
 
 namespace torvena {
 
+// Records asked for by number and read together by RecordFile::gather(); RecordFile::take() hands
+// them out one by one.
+class GatheredRecords {
+public:
+    std::size_t size() const { return numbers_.size(); }
+    std::int64_t number(std::size_t i) const { return numbers_[i]; }
+
+private:
+    friend class RecordFile;
+    std::size_t recordSize_ = 0;
+    std::vector<std::int64_t> numbers_; // as asked
+    std::vector<char> bytes_;           // record i at i * recordSize_
+    // The reads go in file order and stop at the first one that fails or ends short: every record
+    // from `failedFrom_` on was not read whole. `arrivedUpTo_` is the file offset up to which that
+    // read brought bytes.
+    std::int64_t failedFrom_ = INT64_MAX;
+    int failCode_ = 0;
+    std::uint64_t arrivedUpTo_ = 0;
+};
+
 class RecordFile {
 public:
     RecordFile(FileApi& api, std::size_t recordSize, FileApi::Links links = FileApi::Links::Follow)
@@ -55,6 +75,15 @@ public:
     void read(void* buf);
     // Writes one whole record from `buf` at the position and moves on by one.
     void write(const void* buf);
+
+    // Reads the records `numbers` (any order; a number may come twice) in few large reads in file
+    // order, each covering records near each other, instead of one read each. Nothing fails here
+    // but a negative number: a read that fails or ends short is kept for take() to report.
+    GatheredRecords gather(const std::vector<std::int64_t>& numbers);
+    // Record `i` of `g` into `buf`, as seek(g.number(i)) and read() would have left things then:
+    // the position after the record, or on a record that was not read whole, the bytes that
+    // arrived of it in `buf` and the failure of its read thrown.
+    void take(const GatheredRecords& g, std::size_t i, void* buf);
 
 private:
     void requireOpen() const;

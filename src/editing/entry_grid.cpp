@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <memory>
+#include <vector>
 
 #include "data/errors.h"
 #include "editing/line_layouts.h"
@@ -201,8 +202,14 @@ void EntryGrid::sortRows()
     // The refill is one change of the grid, however it ends.
     const UpdateScope<IStringGrid> update(grid_);
     disciplineCells_.clear();
+    // Every row from its own record, read anew; the records are read together, in file order.
+    std::vector<std::int32_t> recNos;
+    recNos.reserve(list.size() - 1);
+    for (std::size_t i = 1; i < list.size(); ++i)
+        recNos.push_back(list[i]->RecNo);
+    const GatheredRecords records = entries_.gatherRecords(recNos);
     for (std::size_t i = 1; i < list.size(); ++i) {
-        entries_.readRecord(list[i]->RecNo);
+        entries_.readGathered(records, i - 1);
         showEntry(int(i));
     }
 }

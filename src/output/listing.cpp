@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "data/organiser_files.h"
 #include "data/text_fields.h"
@@ -109,10 +110,17 @@ void writeEntries(EntriesFile& entries, const IValueList& disciplines, SortRecLi
     LineBuilder line;
     DisciplineNames discNames(disciplines);
 
+    // Each entry's record is read anew; the records are read together, in file order.
+    std::vector<std::int32_t> recNos;
+    recNos.reserve(SortList.size());
+    for (std::size_t i = 0; i < SortList.size(); ++i)
+        recNos.push_back(SortList[i]->RecNo);
+    const GatheredRecords records = entries.gatherRecords(recNos);
+
     for (std::size_t i = 0; i < SortList.size(); ++i) {
         // The item leaves the list here and is released at the end of this round.
         const std::unique_ptr<SortRec> item = SortList.replace(i, nullptr);
-        entries.readRecord(item->RecNo);
+        entries.readGathered(records, i);
         const std::string& key = item->Key;
 
         // A part coded as in the previous key decodes as it did; only a part that changed is

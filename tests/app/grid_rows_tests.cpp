@@ -343,15 +343,30 @@ TEST_F(FaultyEditing, AFailedReadWhileSortingLeavesTheRowsRefilledSoFar)
 {
     TfrmTorvena& f = start();
     f.lbxSupiska->setItemIndex(1);
-    press(f.lbxSupiska, Qt::Key_Return); // Novák
+    press(f.lbxSupiska, Qt::Key_Return); // Novák, record 1
     f.lbxSupiska->setItemIndex(0);
-    press(f.lbxSupiska, Qt::Key_Return); // Ďurica
-    api.failCall(Op::Read, 2, 100);
+    press(f.lbxSupiska, Qt::Key_Return); // Ďurica, record 2
+    f.lbxSupiska->setItemIndex(1);
+    press(f.lbxSupiska, Qt::Key_Return); // Novák again, record 3
+    // Typed text shows which rows the sort refilled from their records.
+    for (int r = 1; r <= 3; ++r)
+        f.strGrTorvena->setCell(3, r, "typed");
+    // The rows' records are read together, in file order: the read brings records 1 and 2 whole
+    // and ends inside record 3.
+    api.shortCall(Op::Read, 1, 2 * 76 + 30);
     pressAccessKey(f.btnTried, Qt::Key_U);
     EXPECT_EQ(fx.dialogs.texts(), QStringList{"Read beyond end of file."});
-    EXPECT_EQ(rowRecNos(f), (std::vector<int>{-1, 2, 1}));
+    const std::vector<int> rows = rowRecNos(f);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1], 2);
+    EXPECT_EQ(std::minmax(rows[2], rows[3]), std::minmax(1, 3)); // Novák's two entries, in either order
+    // Ďurica's row is refilled, and so is Novák's row of record 1 when it comes first; the row of
+    // record 3 and those after it still show what they showed.
     EXPECT_EQ(gridRow(f, 1), shown("Ďurica Ján", "2011"));
-    EXPECT_EQ(gridRow(f, 2), shown("Ďurica Ján", "2011"));
+    const std::vector<std::string> before2 = {cp("Ďurica Ján          "), "2011    ", "", "typed"};
+    const std::vector<std::string> before3 = {cp("Novák Peter         "), "2010    ", "", "typed"};
+    EXPECT_EQ(gridRow(f, 2), rows[2] == 1 ? shown("Novák Peter", "2010") : before2);
+    EXPECT_EQ(gridRow(f, 3), before3);
 }
 
 TEST_F(FaultyEditing, AFailedLoadKeepsTheRowsFilledSoFar)

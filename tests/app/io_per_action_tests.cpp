@@ -136,7 +136,7 @@ TEST_F(IoPerAction, DeletingARowReadsAndWritesOnlyItsRecordUnderTheLock)
     EXPECT_TRUE(fx.dialogs.shown.empty());
 }
 
-TEST_F(IoPerAction, SortingReadsEachRowsRecordOnceAndWritesNothing)
+TEST_F(IoPerAction, SortingReadsTheRowsRecordsAgainTogetherAndWritesNothing)
 {
     TfrmTorvena& f = start();
     f.lbxSupiska->setItemIndex(0); // Ďurica Ján again: a second entry of his, now the last row
@@ -151,11 +151,12 @@ TEST_F(IoPerAction, SortingReadsEachRowsRecordOnceAndWritesNothing)
     EXPECT_EQ(std::minmax(rows[2], rows[3]), std::minmax(4, RecordsInFile));
     EXPECT_EQ(rows[4], 2);
     EXPECT_EQ(rows[5], 9);
-    // Each row refilled from its own record, in row order, one read each.
-    std::vector<std::string> expected;
-    for (std::size_t i = 1; i < rows.size(); ++i)
-        expected.push_back(readAt(rows[i]));
-    EXPECT_EQ(calls(api), expected);
+    // Each row refilled from its own record, read anew; the records lie close together, so one
+    // read from the lowest to the highest brings them all.
+    const int lowest = *std::min_element(rows.begin() + 1, rows.end());
+    const int highest = *std::max_element(rows.begin() + 1, rows.end());
+    EXPECT_EQ(calls(api), std::vector<std::string>{"read " + std::to_string((highest - lowest + 1) * 76) + " at " +
+                                                   std::to_string(lowest * 76)});
     EXPECT_TRUE(fx.dialogs.shown.empty());
 }
 

@@ -1,8 +1,11 @@
 // The record-file layer: whole records, positions in records, and the codes of its failures.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/errors.h"
 #include "data/record_file.h"
@@ -216,6 +219,114 @@ TEST_F(RecordFileTest, ReadAndWriteTransferExactlyOneRecord)
     EXPECT_EQ(reads[0].size, RecSize);
     EXPECT_EQ(writes[0].offset, RecSize);
     EXPECT_EQ(writes[0].size, RecSize);
+}
+
+// Records that say their own number: "r0000042" is record 42.
+std::string numberedRecord(std::int64_t k)
+{
+    const std::string digits = std::to_string(k);
+    return "r" + std::string(RecSize - 1 - digits.size(), '0') + digits;
+}
+std::string numberedRecords(int count)
+{
+    std::string bytes;
+    for (int k = 0; k < count; ++k)
+        bytes += numberedRecord(k);
+    return bytes;
+}
+
+std::string taken(RecordFile& file, const GatheredRecords& g, std::size_t i)
+{
+    char buf[RecSize];
+    file.take(g, i, buf);
+    return std::string(buf, RecSize);
+}
+
+TEST_F(RecordFileTest, GatheredRecordsComeInFewReadsInFileOrderAndAreTakenInAnyOrder)
+{
+    // 8-byte records: a read takes in records up to 1,024 after the previous one, and reads at
+    // most 256 KiB.
+    writeFile(path(), numberedRecords(40001));
+    file.open(path());
+    struct Case {
+        const char* what;
+        std::vector<std::int64_t> numbers;
+        std::vector<std::pair<std::uint64_t, std::size_t>> reads; // offset, size
+    };
+    std::vector<std::int64_t> everyThousandth;
+    for (std::int64_t n = 40000; n >= 0; n -= 1000)
+        everyThousandth.push_back(n);
+    const Case cases[] = {
+        {"near ones in one read, far ones alone, a number twice",
+         {4000, 3, 5, 3, 2500},
+         {{3 * RecSize, 3 * RecSize}, {2500 * RecSize, RecSize}, {4000 * RecSize, RecSize}}},
+        {"near ones until a read would pass 256 KiB",
+         everyThousandth,
+         {{0, 32001 * RecSize}, {33000 * RecSize, 7001 * RecSize}}},
+        {"nothing asked", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        api.resetLog();
+        const GatheredRecords g = file.gather(c.numbers);
+        std::vector<std::pair<std::uint64_t, std::size_t>> reads;
+        for (const FaultyFileApi::Call& call : api.of(Op::Read))
+            reads.emplace_back(call.offset, call.size);
+        EXPECT_EQ(reads, c.reads);
+        ASSERT_EQ(g.size(), c.numbers.size());
+        // Taken backwards: each is the record asked for, and the position is after it, as after
+        // reading it by number; taking reads nothing more.
+        for (std::size_t i = g.size(); i-- > 0;) {
+            EXPECT_EQ(g.number(i), c.numbers[i]);
+            EXPECT_EQ(taken(file, g, i), numberedRecord(c.numbers[i]));
+            EXPECT_EQ(file.position(), c.numbers[i] + 1);
+        }
+        EXPECT_EQ(api.calls(Op::Read), int(c.reads.size()));
+    }
+    EXPECT_EQ(codeOf([&] { file.gather({2, -1}); }), io::ReadBeyondEnd);
+}
+
+TEST_F(RecordFileTest, AGatheredRecordThatWasNotReadWholeFailsWhenTaken)
+{
+    writeFile(path(), numberedRecords(4000));
+    file.open(path());
+    char buf[RecSize];
+    const auto takeInto = [&](const GatheredRecords& g, std::size_t i) {
+        std::memset(buf, '.', sizeof buf);
+        return codeOf([&] { file.take(g, i, buf); });
+    };
+
+    // A read that ends inside record 2: record 1 is whole, of record 2 the three bytes that came
+    // are in the buffer, record 3 brought nothing. The reads stop there: 3000 is not read.
+    api.shortCall(Op::Read, 1, RecSize + 3);
+    GatheredRecords g = file.gather({3, 3000, 2, 1});
+    EXPECT_EQ(api.calls(Op::Read), 1);
+    EXPECT_EQ(takeInto(g, 3), 0);
+    EXPECT_EQ(std::string(buf, RecSize), "r0000001");
+    EXPECT_EQ(takeInto(g, 2), io::ReadBeyondEnd);
+    EXPECT_EQ(std::string(buf, RecSize), "r00.....");
+    EXPECT_EQ(file.position(), 2); // a failed read does not move on
+    EXPECT_EQ(takeInto(g, 0), io::ReadBeyondEnd);
+    EXPECT_EQ(std::string(buf, RecSize), "........");
+    EXPECT_EQ(takeInto(g, 1), io::ReadBeyondEnd);
+
+    // A read that fails with an error in the second of three reads: the first one's records are
+    // there, the others fail with its code, and the third read is never made.
+    api.resetLog();
+    api.failCall(Op::Read, 2, 1117);
+    g = file.gather({3500, 10, 2000});
+    EXPECT_EQ(api.calls(Op::Read), 2);
+    EXPECT_EQ(takeInto(g, 1), 0);
+    EXPECT_EQ(takeInto(g, 2), 1117);
+    EXPECT_EQ(takeInto(g, 0), 1117);
+
+    // Records past the end of the file.
+    api.resetLog();
+    g = file.gather({3999, 4000, 4001});
+    EXPECT_EQ(takeInto(g, 0), 0);
+    EXPECT_EQ(std::string(buf, RecSize), "r0003999");
+    EXPECT_EQ(takeInto(g, 1), io::ReadBeyondEnd);
+    EXPECT_EQ(takeInto(g, 2), io::ReadBeyondEnd);
 }
 
 } // namespace

@@ -334,9 +334,8 @@ TEST_F(FailingListingTest, AFailureStopsTheListingWithTheFileHoldingWhatWasWritt
         {"reading the header record", Fault::Read, 1, 0},
         // In file order the first entry is read on its own and the ones after it in one block.
         {"reading the entries in file order", Fault::Read, 3, 3},
-        {"reading the first listed entry by number", Fault::Read, 4, 3},
-        {"reading the second listed entry by number", Fault::Read, 5, 7},
-        {"reading the last listed entry by number", Fault::Read, 6, 8},
+        // The listed entries' records are read again in one read: none of them arrives.
+        {"reading the listed entries again", Fault::Read, 4, 3},
         {"looking up the first club", Fault::ClubLookup, 1, 3},
         {"looking up the second listed entry's discipline", Fault::DisciplineLookup, 2, 7},
     };
@@ -389,7 +388,7 @@ TEST_F(FailingListingTest, AnEntriesFileThatIsNotOpenLeavesTheDocumentsOpeningOn
     EXPECT_EQ(document(), std::string(ListingDocumentOpening) + "\r\n");
 }
 
-TEST_F(ListingTest, ListsAHundredThousandEntriesWithOneReadPerListedEntry)
+TEST_F(ListingTest, ListsAHundredThousandEntriesReadingEachRecordTwiceInLargeReads)
 {
     constexpr int clubCount = 1000;
     constexpr int entryCount = 100000;
@@ -408,11 +407,15 @@ TEST_F(ListingTest, ListsAHundredThousandEntriesWithOneReadPerListedEntry)
     FaultyFileApi api;
     const std::unique_ptr<EntriesFile> file = openEntries(api);
     ASSERT_TRUE(writeEntriesListing(api, folder.path(), *file, clubs, Disciplines));
-    // The header, the scan in a few large reads, then one read by number per listed entry: more
-    // than 65,536 entries, and no pass that grows worse than linearly. (Its time is measured by
-    // the benchmark, not here.)
-    EXPECT_GE(api.calls(FaultyFileApi::Op::Read), entryCount);
-    EXPECT_LE(api.calls(FaultyFileApi::Op::Read), entryCount + entryCount / 100);
+    // More than 65,536 entries, and no pass that grows worse than linearly (its time is measured
+    // by the benchmark, not here): the header, the scan, then every listed entry's record again,
+    // all in large reads.
+    std::size_t bytesRead = 0;
+    for (const FaultyFileApi::Call& c : api.of(FaultyFileApi::Op::Read))
+        bytesRead += c.done;
+    const std::size_t fileBytes = std::size_t(entryCount + 1) * 76;
+    EXPECT_GE(bytesRead, 2 * fileBytes - 76);
+    EXPECT_LE(api.calls(FaultyFileApi::Op::Read), int(2 * fileBytes / 32768) + 2);
     const std::string text = listing();
     const std::vector<std::string> lines = splitLines(text);
     ASSERT_EQ(lines.size(), std::size_t(3 + 3 * clubCount + entryCount + 1));

@@ -115,6 +115,16 @@ Site siteOf(const std::vector<TracedFiles::Call>& trace, Op op, int nth)
     throw std::logic_error("no such call in the trace");
 }
 
+// The rows' records (or the listed entries') are read again together, in file order, when a sort
+// refills the rows (or the listing writes its lines). When that read fails at `site`, the records
+// from site.record on did not arrive: the rows in `order` before the first that needs one of them
+// were refilled (written).
+std::size_t takenBefore(const std::vector<int>& order, const Site& site)
+{
+    const auto missing = std::find_if(order.begin(), order.end(), [&](int recNo) { return recNo >= site.record; });
+    return std::size_t(missing - order.begin());
+}
+
 // What the program showed and held right before the action.
 struct Before {
     std::string entries;
@@ -467,9 +477,7 @@ void chooseCheck(ProgramRun& run, const ProgramRun&, const Before& before, const
             // Sorting: the row list is in name order, the rows refilled before the failing read show
             // that order, the rest still show the file order.
             EXPECT_EQ(rowRecNos(f), (std::vector<int>{-1, 9, 7, 3, 10, 1, 5}));
-            const auto at = std::find(ZilInNameOrder.begin(), ZilInNameOrder.end(), int(site.record));
-            ASSERT_NE(at, ZilInNameOrder.end());
-            const std::size_t refilled = std::size_t(at - ZilInNameOrder.begin());
+            const std::size_t refilled = takenBefore(ZilInNameOrder, site);
             for (std::size_t r = 0; r < 6; ++r) {
                 const int shows = r < refilled ? ZilInNameOrder[r] : ZilInFileOrder[r];
                 EXPECT_EQ(gridRow(f, int(r + 1)), shownRow(storedEntry(shows))) << "row " << r + 1;
@@ -675,9 +683,7 @@ void sortCheck(ProgramRun& run, const ProgramRun&, const Before& before, const S
     expectErrorBox(run, before, fault.text);
     const std::vector<int> sorted{9, 7, 3, 10, 1, 11, 5};
     EXPECT_EQ(rowRecNos(f), withHeaderRow(sorted));
-    const auto at = std::find(sorted.begin(), sorted.end(), int(site.record));
-    ASSERT_NE(at, sorted.end());
-    const std::size_t refilled = std::size_t(at - sorted.begin());
+    const std::size_t refilled = takenBefore(sorted, site);
     const auto shown = [](int recNo) { return recNo == 11 ? shownRow(Simko) : shownRow(storedEntry(recNo)); };
     for (std::size_t r = 0; r < sorted.size(); ++r)
         EXPECT_EQ(gridRow(f, int(r + 1)), r < refilled ? shown(sorted[r]) : before.rows[r + 1]) << "row " << r + 1;
@@ -746,9 +752,7 @@ void listingCheck(ProgramRun& run, const ProgramRun& clean, const Before& before
     } else if (site.op == Op::Size || (site.op == Op::Read && site.reached < 11)) {
         expected = listingUpTo(full, 0); // collecting the entries
     } else if (site.op == Op::Read) {
-        const auto at = std::find(ListingOrder.begin(), ListingOrder.end(), int(site.record));
-        ASSERT_NE(at, ListingOrder.end());
-        expected = listingUpTo(full, std::size_t(at - ListingOrder.begin()));
+        expected = listingUpTo(full, takenBefore(ListingOrder, site));
     } else if (site.op == Op::Write) {
         expected = fault.partial ? full.substr(0, 40) : std::string();
     } else {
