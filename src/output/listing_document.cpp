@@ -35,30 +35,30 @@ constexpr std::array<ByteForm, 256> byteForms()
 }
 constexpr std::array<ByteForm, 256> ByteForms = byteForms();
 
-// Appends the paragraph of `line` to `out`. Each byte's form is written whole into room made for
-// the longest paragraph the line can give, and the end moves on by its size: a listing writes a
-// hundred thousand lines.
-void appendParagraph(std::string& out, std::string_view line)
+// The paragraph of `line` written into `out`, which has room for the longest paragraph the line
+// can give; returns its size. Each byte's form is written whole and the end moves on by its size: a
+// listing writes a hundred thousand lines.
+constexpr std::string_view Par = "\\par";
+std::size_t paragraphLength(std::size_t lineSize) { return 4 * lineSize + Par.size(); }
+
+std::size_t writeParagraph(char* out, std::string_view line)
 {
-    static constexpr std::string_view Par = "\\par";
-    const std::size_t at = out.size();
-    out.resize(at + 4 * line.size() + Par.size());
-    char* p = out.data() + at;
+    char* p = out;
     for (const char c : line) {
         const ByteForm& f = ByteForms[static_cast<unsigned char>(c)];
         std::memcpy(p, f.bytes, 4);
         p += f.size;
     }
     p = std::copy(Par.begin(), Par.end(), p);
-    out.resize(std::size_t(p - out.data()));
+    return std::size_t(p - out);
 }
 
 } // namespace
 
 std::string listingParagraph(std::string_view line)
 {
-    std::string out;
-    appendParagraph(out, line);
+    std::string out(paragraphLength(line.size()), '\0');
+    out.resize(writeParagraph(out.data(), line));
     return out;
 }
 
@@ -71,9 +71,9 @@ void ListingDocument::create(const std::string& path)
 void ListingDocument::writeLine(std::string_view line)
 {
     // One buffer for every paragraph: it keeps its room from line to line.
-    paragraph_.clear();
-    appendParagraph(paragraph_, line);
-    file_.writeLine(paragraph_);
+    if (paragraph_.size() < paragraphLength(line.size()))
+        paragraph_.resize(paragraphLength(line.size()));
+    file_.writeLine(std::string_view(paragraph_.data(), writeParagraph(paragraph_.data(), line)));
 }
 
 void ListingDocument::finish()

@@ -3,10 +3,11 @@
 // items; an item taken out of the list is handed to the caller. Items may be null (the entry grid
 // keeps null placeholders for its header row and its empty row).
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
-#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -58,33 +59,89 @@ public:
     // keys end up in no particular order.
     void sort()
     {
-        // The items are sorted through entries that hold each key's first eight bytes and where
-        // the key's bytes are: most comparisons end in those eight bytes, and the others read the
-        // two keys without going through the records first. With the records spread over memory,
-        // that is what a sort of many items spends its time on.
-        struct Entry {
-            std::uint64_t head; // the first eight bytes, the first one highest; zeros after the end
-            std::string_view key;
-            std::unique_ptr<Rec> item;
-        };
-        std::vector<Entry> entries;
-        entries.reserve(items_.size());
-        for (std::unique_ptr<Rec>& item : items_) {
-            const std::string_view key = item ? std::string_view(item->Key) : std::string_view();
-            std::uint64_t head = 0;
-            for (std::size_t i = 0; i < 8; ++i)
-                head = head << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
-            entries.push_back({head, key, std::move(item)});
+        // The keys are copied side by side, each padded with zeros to the longest, and sorted by
+        // eight bytes at a time: first all of them by their first eight bytes, then each run that
+        // agrees in those by the next eight, and so on. Each round compares numbers in one small
+        // array, and no comparison goes back to the records, spread over memory as they are, nor
+        // to bytes that an earlier round found equal.
+        const std::size_t n = items_.size();
+        std::size_t longest = 0;
+        for (const std::unique_ptr<Rec>& item : items_)
+            longest = std::max(longest, item ? item->Key.size() : std::size_t(0));
+        Keys keys;
+        keys.stride = (longest + 7) / 8 * 8;
+        keys.bytes.assign(n * keys.stride, 0);
+        keys.sizes.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (const Rec* item = items_[i].get()) {
+                std::copy(item->Key.begin(), item->Key.end(), keys.bytes.begin() + std::ptrdiff_t(i * keys.stride));
+                keys.sizes[i] = item->Key.size();
+            }
         }
-        // Byte by byte as unsigned bytes, a key that begins another first: as RSort_cmp compares.
-        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-            return a.head != b.head ? a.head < b.head : a.key < b.key;
-        });
-        for (std::size_t i = 0; i < items_.size(); ++i)
-            items_[i] = std::move(entries[i].item);
+        std::vector<Slot> order(n);
+        for (std::size_t i = 0; i < n; ++i)
+            order[i] = {keys.word(i, 0), std::uint32_t(i)};
+        sortRun(keys, order.data(), order.data() + n, 0);
+
+        std::vector<std::unique_ptr<Rec>> sorted;
+        sorted.reserve(n);
+        for (const Slot& s : order)
+            sorted.push_back(std::move(items_[s.index]));
+        items_ = std::move(sorted);
     }
 
 private:
+    // The keys in sort(): key i at bytes[i * stride], zeros after its end.
+    struct Keys {
+        std::size_t stride = 0;
+        std::vector<unsigned char> bytes;
+        std::vector<std::size_t> sizes;
+
+        // Bytes [at, at + 8) of key i as a number, the first byte highest.
+        std::uint64_t word(std::size_t i, std::size_t at) const
+        {
+            if (at >= stride)
+                return 0;
+            std::uint64_t w = 0;
+            std::memcpy(&w, bytes.data() + i * stride + at, sizeof w);
+            if constexpr (std::endian::native == std::endian::little)
+                w = __builtin_bswap64(w);
+            return w;
+        }
+    };
+    // A key in sort(): the eight bytes of the round at hand, and which key it is.
+    struct Slot {
+        std::uint64_t word;
+        std::uint32_t index;
+    };
+
+    // Orders slots [first, last), whose keys agree in their first `at` bytes, by the bytes from
+    // `at` on; each slot's word holds its key's bytes [at, at + 8).
+    static void sortRun(const Keys& keys, Slot* first, Slot* last, std::size_t at)
+    {
+        const auto byWord = [](const Slot& a, const Slot& b) { return a.word < b.word; };
+        if (!std::is_sorted(first, last, byWord))
+            std::sort(first, last, byWord);
+        for (Slot* run = first; run != last;) {
+            Slot* end = run + 1;
+            while (end != last && end->word == run->word)
+                ++end;
+            if (end - run > 1) {
+                if (at + 8 >= keys.stride) {
+                    // Every byte agrees, the zeros after the ends too: a key that ends first,
+                    // which begins the other, comes first.
+                    std::sort(run, end,
+                              [&keys](const Slot& a, const Slot& b) { return keys.sizes[a.index] < keys.sizes[b.index]; });
+                } else {
+                    for (Slot* s = run; s != end; ++s)
+                        s->word = keys.word(s->index, at + 8);
+                    sortRun(keys, run, end, at + 8);
+                }
+            }
+            run = end;
+        }
+    }
+
     std::size_t checked(std::size_t index) const
     {
         if (index >= items_.size())
