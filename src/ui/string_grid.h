@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -92,7 +93,9 @@ private:
     void releaseRowsFrom(int row);
 
     GridCells<Cell> cells_;
-    std::vector<CellText> texts_;        // slot s is texts_[s - 1]
+    // Slot s is texts_[s - 1]. A deque grows by blocks: no text moves, and a grid of many rows
+    // never holds its texts twice, as a growing vector would while it moves them.
+    std::deque<CellText> texts_;
     std::vector<std::uint32_t> freeSlots_;
     int batch_ = 0;         // open batches
     int changedFirst_ = 0;  // model rows changed during the batch, none when first > last
