@@ -1,5 +1,9 @@
 #include "ui/value_lines.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+
 #include "data/errors.h"
 
 namespace torvena {
@@ -35,30 +39,88 @@ std::string upperCp1250(std::string text)
 }
 
 namespace {
-std::string keyOf(const std::string& line) { return line.substr(0, line.find('=')); }
-} // namespace
 
-void ValueLines::append(const std::string& line)
+// The key of a line: the text before its first "=", the whole line when it has none.
+std::string_view keyOf(std::string_view line) { return line.substr(0, line.find('=')); }
+
+// FNV-1a over the upper-case form of the key's bytes.
+std::size_t hashOf(std::string_view key)
 {
-    firstByKey_.emplace(upperCp1250(keyOf(line)), lines_.size());
-    lines_.push_back(line);
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : key)
+        h = (h ^ upperCp1250(static_cast<std::uint8_t>(c))) * 1099511628211ull;
+    return std::size_t(h ^ (h >> 29));
 }
 
-const std::string& ValueLines::line(int index) const
+bool sameKey(std::string_view key, std::string_view upperKey)
+{
+    if (key.size() != upperKey.size())
+        return false;
+    for (std::size_t i = 0; i < key.size(); ++i)
+        if (upperCp1250(static_cast<std::uint8_t>(key[i])) != static_cast<std::uint8_t>(upperKey[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::string_view ValueLines::at(std::size_t index) const
+{
+    const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+    return std::string_view(bytes_).substr(begin, ends_[index] - begin);
+}
+
+std::size_t ValueLines::slotOf(std::string_view upperKey) const
+{
+    const std::size_t mask = firstByKey_.size() - 1;
+    for (std::size_t slot = hashOf(upperKey) & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t held = firstByKey_[slot];
+        if (held == 0 || sameKey(keyOf(at(held - 1)), upperKey))
+            return slot;
+    }
+}
+
+void ValueLines::growIndex()
+{
+    std::vector<std::uint32_t> old(std::max<std::size_t>(16, 2 * firstByKey_.size()), 0);
+    old.swap(firstByKey_);
+    for (const std::uint32_t held : old)
+        if (held != 0)
+            firstByKey_[slotOf(upperCp1250(std::string(keyOf(at(held - 1)))))] = held;
+}
+
+void ValueLines::append(std::string_view line)
+{
+    if (bytes_.size() + line.size() > UINT32_MAX || ends_.size() + 1 >= UINT32_MAX)
+        throw std::length_error("value list too long");
+    bytes_.append(line);
+    ends_.push_back(std::uint32_t(bytes_.size()));
+    if (2 * (keys_ + 1) > firstByKey_.size())
+        growIndex();
+    std::uint32_t& slot = firstByKey_[slotOf(upperCp1250(std::string(keyOf(line))))];
+    if (slot == 0) {
+        slot = std::uint32_t(ends_.size());
+        ++keys_;
+    }
+}
+
+std::string_view ValueLines::line(int index) const
 {
     if (index < 0 || index >= count())
         throw ListIndexError(index);
-    return lines_[std::size_t(index)];
+    return at(std::size_t(index));
 }
 
 std::optional<std::string> ValueLines::valueOf(const std::string& key) const
 {
-    const auto it = firstByKey_.find(upperCp1250(key));
-    if (it == firstByKey_.end())
+    if (firstByKey_.empty())
         return std::nullopt;
-    const std::string& line = lines_[it->second];
+    const std::uint32_t held = firstByKey_[slotOf(upperCp1250(key))];
+    if (held == 0)
+        return std::nullopt;
+    const std::string_view line = at(held - 1);
     const auto eq = line.find('=');
-    return eq == std::string::npos ? std::string() : line.substr(eq + 1);
+    return eq == std::string_view::npos ? std::string() : std::string(line.substr(eq + 1));
 }
 
 } // namespace torvena

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "ui/controls.h"
@@ -20,15 +20,26 @@ std::string upperCp1250(std::string text);
 
 class ValueLines {
 public:
-    void append(const std::string& line);
-    int count() const { return int(lines_.size()); }
+    void append(std::string_view line);
+    int count() const { return int(ends_.size()); }
     // Throws ListIndexError when there is no line `index`.
-    const std::string& line(int index) const;
+    std::string_view line(int index) const;
     std::optional<std::string> valueOf(const std::string& key) const;
 
 private:
-    std::vector<std::string> lines_;
-    std::unordered_map<std::string, std::size_t> firstByKey_;
+    std::string_view at(std::size_t index) const;
+    // Where the index holds, or would hold, the first line whose key is `upperKey` (upper case).
+    std::size_t slotOf(std::string_view upperKey) const;
+    void growIndex();
+
+    // The lines one after another: line i ends at ends_[i] and begins where line i - 1 ends.
+    // A club list of tens of thousands of lines lives in a few large blocks.
+    std::string bytes_;
+    std::vector<std::uint32_t> ends_;
+    // Open addressing by the hash of the upper-case key: 0 for a free slot, else 1 + the number of
+    // the first line with that key. At most half of the slots are taken.
+    std::vector<std::uint32_t> firstByKey_;
+    std::size_t keys_ = 0;
 };
 
 // A hidden key/value list of the form: the control face over its lines. The Qt window's TValueList,
@@ -37,7 +48,7 @@ class ValueList : public IValueList {
 public:
     void appendLine(const std::string& line) override { lines_.append(line); }
     int lineCount() const override { return lines_.count(); }
-    std::string line(int index) const override { return lines_.line(index); }
+    std::string line(int index) const override { return std::string(lines_.line(index)); }
     std::optional<std::string> valueOf(const std::string& key) const override { return lines_.valueOf(key); }
 
 private:

@@ -50,7 +50,7 @@ public:
 
     void appendLine(const std::string& line) override { lines_.append(line); }
     int lineCount() const override { return lines_.count(); }
-    std::string line(int index) const override { return lines_.line(index); }
+    std::string line(int index) const override { return std::string(lines_.line(index)); }
     std::optional<std::string> valueOf(const std::string& key) const override;
 
     // The look-up numbered `nth` from now on (1 = the next one) throws instead of answering.

@@ -3,6 +3,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include "data/errors.h"
+
 #include "fuzz/support/memory_controls.h"
 #include "platform/cp1250.h"
 #include "ui/value_list.h"
@@ -43,6 +45,28 @@ TEST(ValueLines, TheFormsListAndTheDoubleFindTheSameLines)
         EXPECT_EQ(form.valueOf(key), value) << key;
         EXPECT_EQ(memory.valueOf(key), value) << key;
     }
+}
+
+TEST(ValueLines, ManyLinesKeepTheirOrderAndTheFirstLineOfEachKey)
+{
+    // Enough lines for the index to grow several times; every key comes twice, in other letter
+    // case the second time, and the first line keeps answering.
+    ValueLines lines;
+    constexpr int Keys = 3000;
+    const auto key = [](int k) { return "k\xE1" + std::to_string(k); }; // ká<k>
+    for (int k = 0; k < Keys; ++k)
+        lines.append(key(k) + "=first " + std::to_string(k));
+    for (int k = 0; k < Keys; ++k)
+        lines.append(upperCp1250(key(k)) + "=second");
+    ASSERT_EQ(lines.count(), 2 * Keys);
+    for (int k = 0; k < Keys; ++k) {
+        EXPECT_EQ(lines.valueOf(upperCp1250(key(k))), "first " + std::to_string(k)) << k;
+        EXPECT_EQ(lines.line(k), key(k) + "=first " + std::to_string(k));
+        EXPECT_EQ(lines.line(Keys + k), upperCp1250(key(k)) + "=second");
+    }
+    EXPECT_EQ(lines.valueOf(key(Keys)), std::nullopt);
+    EXPECT_EQ(lines.valueOf("k\xE1"), std::nullopt);
+    EXPECT_THROW(lines.line(2 * Keys), ListIndexError);
 }
 
 } // namespace
