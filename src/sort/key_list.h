@@ -73,6 +73,12 @@ public:
         keys.bytes.assign(n * keys.stride, 0);
         keys.sizes.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
+            // The records lie spread over memory: each is asked for a few items ahead, and its
+            // key's bytes once the record is there, so that the waits overlap.
+            if (i + 16 < n)
+                __builtin_prefetch(items_[i + 16].get());
+            if (i + 8 < n && items_[i + 8])
+                __builtin_prefetch(items_[i + 8]->Key.data());
             if (const Rec* item = items_[i].get()) {
                 std::copy(item->Key.begin(), item->Key.end(), keys.bytes.begin() + std::ptrdiff_t(i * keys.stride));
                 keys.sizes[i] = item->Key.size();
