@@ -41,11 +41,41 @@ constexpr std::array<ByteForm, 256> ByteForms = byteForms();
 constexpr std::string_view Par = "\\par";
 std::size_t paragraphLength(std::size_t lineSize) { return 4 * lineSize + Par.size(); }
 
+// Whether any of the eight bytes of `w` stands for something other than itself: a control
+// character, a byte from 0x80 on, "\\", "{" or "}". (Per byte: below 0x20 when subtracting 0x20
+// borrows into the high bit of a byte that had it clear; a byte equal to c when it is zero after
+// an exclusive or with c.)
+bool anyByteToWrite(std::uint64_t w)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
+    const auto zeroByte = [](std::uint64_t v) { return (v - Ones) & ~v & Highs; };
+    const std::uint64_t below20 = (w - 0x20 * Ones) & ~w & Highs;
+    return ((w & Highs) | below20 | zeroByte(w ^ ('\\' * Ones)) | zeroByte(w ^ ('{' * Ones)) |
+            zeroByte(w ^ ('}' * Ones))) != 0;
+}
+
 std::size_t writeParagraph(char* out, std::string_view line)
 {
     char* p = out;
-    for (const char c : line) {
-        const ByteForm& f = ByteForms[static_cast<unsigned char>(c)];
+    std::size_t i = 0;
+    // Most of a line is letters, digits and spaces, which stand for themselves: eight of them
+    // are copied at once.
+    for (; i + 8 <= line.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, line.data() + i, 8);
+        if (!anyByteToWrite(w)) {
+            std::memcpy(p, &w, 8);
+            p += 8;
+            continue;
+        }
+        for (std::size_t j = i; j < i + 8; ++j) {
+            const ByteForm& f = ByteForms[static_cast<unsigned char>(line[j])];
+            std::memcpy(p, f.bytes, 4);
+            p += f.size;
+        }
+    }
+    for (; i < line.size(); ++i) {
+        const ByteForm& f = ByteForms[static_cast<unsigned char>(line[i])];
         std::memcpy(p, f.bytes, 4);
         p += f.size;
     }

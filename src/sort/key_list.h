@@ -80,7 +80,7 @@ public:
             if (i + 8 < n && items_[i + 8])
                 __builtin_prefetch(items_[i + 8]->Key.data());
             if (const Rec* item = items_[i].get()) {
-                std::copy(item->Key.begin(), item->Key.end(), keys.bytes.begin() + std::ptrdiff_t(i * keys.stride));
+                std::memcpy(keys.bytes.data() + i * keys.stride, item->Key.data(), item->Key.size());
                 keys.sizes[i] = item->Key.size();
             }
         }

@@ -106,6 +106,15 @@ TEST(ListingDocumentText, EveryLineReadsBackAsItWasWithControlCharactersAsSpaces
     lines.push_back(all);
     for (int b = 0; b < 256; ++b)
         lines.push_back(std::string(1, char(b)) + "9x");
+    // Each byte at each place of a longer line, among letters, which eight at a time stand for
+    // themselves.
+    for (int b = 0; b < 256; ++b) {
+        for (std::size_t at = 0; at < 17; ++at) {
+            std::string line = "abcdefghijklmnopq";
+            line[at] = char(b);
+            lines.push_back(line);
+        }
+    }
 
     std::string document = std::string(ListingDocumentOpening) + "\r\n";
     for (const std::string& line : lines)
