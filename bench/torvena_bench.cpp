@@ -276,8 +276,8 @@ void sortRowsCase(benchmark::State& state, const RaceSize* size)
 }
 
 // The listing button: every active entry of every club sorted and written to torvena.rtf, which
-// the (recording) shell is asked to open. The listing reads each entry's record again in name
-// order, so the order of the entries in the file matters; the scrambled file shows the worst case.
+// the (recording) shell is asked to open. In the scrambled file no club's entries follow each
+// other: the worst case for the listing's club look-ups and its sort.
 void listingOf(benchmark::State& state, const RaceSize* size, EntryOrder order)
 {
     BenchForm& f = sessions.clubChosen(order == EntryOrder::Sittings ? "listing" : "listing-scrambled",
