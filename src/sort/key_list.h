@@ -22,6 +22,11 @@ class KeyList {
     static_assert(std::is_base_of_v<KeyRec, Rec>, "a key list holds key records");
 
 public:
+    KeyList() = default;
+    KeyList(const KeyList&) = delete;
+    KeyList& operator=(const KeyList&) = delete;
+    ~KeyList() { clear(); }
+
     std::size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
 
@@ -31,18 +36,19 @@ public:
     // Appends the item as it is, null included; returns its index.
     std::size_t append(std::unique_ptr<Rec> item)
     {
-        items_.push_back(std::move(item));
+        items_.push_back(item.get());
+        item.release();
         return items_.size() - 1;
     }
 
     // The item at `index`, null for a null item. An index past the end raises ListIndexError.
-    Rec* operator[](std::size_t index) const { return items_[checked(index)].get(); }
+    Rec* operator[](std::size_t index) const { return items_[checked(index)]; }
 
     // Removes the item at `index` and hands it over; the items after it move down by one.
     std::unique_ptr<Rec> take(std::size_t index)
     {
         const auto at = items_.begin() + static_cast<std::ptrdiff_t>(checked(index));
-        std::unique_ptr<Rec> item = std::move(*at);
+        std::unique_ptr<Rec> item(*at);
         items_.erase(at);
         return item;
     }
@@ -50,10 +56,18 @@ public:
     // Puts `item` at `index` and hands over the item that was there.
     std::unique_ptr<Rec> replace(std::size_t index, std::unique_ptr<Rec> item)
     {
-        return std::exchange(items_[checked(index)], std::move(item));
+        Rec*& at = items_[checked(index)];
+        std::unique_ptr<Rec> previous(at);
+        at = item.release();
+        return previous;
     }
 
-    void clear() { items_.clear(); }
+    void clear()
+    {
+        for (Rec* item : items_)
+            delete item;
+        items_.clear();
+    }
 
     // Puts all items in ascending order of their keys, the order of RSort_cmp. Items with equal
     // keys end up in no particular order.
@@ -66,7 +80,7 @@ public:
         // to bytes that an earlier round found equal.
         const std::size_t n = items_.size();
         std::size_t longest = 0;
-        for (const std::unique_ptr<Rec>& item : items_)
+        for (const Rec* item : items_)
             longest = std::max(longest, item ? item->Key.size() : std::size_t(0));
         Keys keys;
         keys.stride = (longest + 7) / 8 * 8;
@@ -76,10 +90,10 @@ public:
             // The records lie spread over memory: each is asked for a few items ahead, and its
             // key's bytes once the record is there, so that the waits overlap.
             if (i + 16 < n)
-                __builtin_prefetch(items_[i + 16].get());
+                __builtin_prefetch(items_[i + 16]);
             if (i + 8 < n && items_[i + 8])
                 __builtin_prefetch(items_[i + 8]->Key.data());
-            if (const Rec* item = items_[i].get()) {
+            if (const Rec* item = items_[i]) {
                 std::memcpy(keys.bytes.data() + i * keys.stride, item->Key.data(), item->Key.size());
                 keys.sizes[i] = item->Key.size();
             }
@@ -89,11 +103,11 @@ public:
             order[i] = {keys.word(i, 0), std::uint32_t(i)};
         sortRun(keys, order.data(), order.data() + n, 0);
 
-        std::vector<std::unique_ptr<Rec>> sorted;
+        std::vector<Rec*> sorted;
         sorted.reserve(n);
         for (const Slot& s : order)
-            sorted.push_back(std::move(items_[s.index]));
-        items_ = std::move(sorted);
+            sorted.push_back(items_[s.index]);
+        items_.swap(sorted);
     }
 
 private:
@@ -155,7 +169,9 @@ private:
         return index;
     }
 
-    std::vector<std::unique_ptr<Rec>> items_;
+    // The items the list owns, null ones included. Plain pointers, so that taking an item out of
+    // a long list moves the ones after it as one block of memory.
+    std::vector<Rec*> items_;
 };
 
 // The club list's and the entries listing's temporary list.

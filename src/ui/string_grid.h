@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "ui/controls.h"
@@ -53,10 +54,12 @@ public:
     };
     // What the grid's rows hold of a cell: where its text is kept, 0 for a cell without one. The
     // texts stay where they are when rows come and go, and a row deleted near the top of a long
-    // grid moves only these numbers of the rows below it.
+    // grid moves only these numbers of the rows below it, as one block of memory: the type is
+    // trivial (the grid's cells are value-initialized, so 0 until written).
     struct Cell {
-        std::uint32_t slot = 0;
+        std::uint32_t slot;
     };
+    static_assert(std::is_trivial_v<Cell>, "rows of cells move as memory");
 
     explicit GridModel(QObject* parent = nullptr);
 
