@@ -83,15 +83,19 @@ private:
 
 void GridModel::CellBytes::assign(std::string_view text)
 {
+    std::string* heap = heapText();
     if (text.size() <= InPlace) {
-        long_.reset();
+        delete heap;
         size_ = std::uint8_t(text.size());
-        std::memcpy(short_, text.data(), text.size());
+        std::memcpy(place_, text.data(), text.size());
         return;
     }
-    if (!long_)
-        long_ = std::make_unique<std::string>();
-    long_->assign(text);
+    if (heap) {
+        heap->assign(text);
+        return;
+    }
+    heap = new std::string(text);
+    std::memcpy(place_, &heap, sizeof heap);
     size_ = Long;
 }
 
@@ -129,9 +133,20 @@ void GridModel::releaseRow(int row)
         if (c->slot == 0)
             continue;
         // The text keeps its room for the cell that takes the slot next, which writes its own.
-        texts_[c->slot - 1].typed.reset();
+        keepTyped(c->slot, texts_[c->slot - 1], nullptr);
         freeSlots_.push_back(c->slot);
         c->slot = 0;
+    }
+}
+
+void GridModel::keepTyped(std::uint32_t slot, CellText& t, std::unique_ptr<QString> typed)
+{
+    if (typed) {
+        typed_.insert_or_assign(slot, std::move(*typed));
+        t.typed = true;
+    } else if (t.typed) {
+        typed_.erase(slot);
+        t.typed = false;
     }
 }
 
@@ -170,7 +185,7 @@ void GridModel::setCell(int col, int row, const std::string& text)
     if (row == 0) {
         if (CellText* t = placeText(col, 0)) {
             t->text.assign(text);
-            t->typed.reset();
+            keepTyped(cells_.find(col, 0)->slot, *t, nullptr);
             emit headerDataChanged(Qt::Horizontal, col, col);
         }
         return;
@@ -185,7 +200,7 @@ void GridModel::storeCell(int col, int row, std::string_view text, std::unique_p
         return;
     // In place: a refill gives a cell a text of the width it had, which then needs no new room.
     t->text.assign(text);
-    t->typed = std::move(typed);
+    keepTyped(cells_.find(col, row)->slot, *t, std::move(typed));
     if (row >= cells_.rowCount())
         return;
     if (batch_ > 0) {
@@ -234,7 +249,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     const CellText* t = textOf(index.column(), index.row() + 1);
     if (!t)
         return QString();
-    return t->typed ? *t->typed : fromCp1250(t->text.view());
+    return t->typed ? typed_.at(cells_.find(index.column(), index.row() + 1)->slot) : fromCp1250(t->text.view());
 }
 
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)

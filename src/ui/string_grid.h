@@ -7,12 +7,14 @@
 #include <QTableView>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "ui/controls.h"
@@ -29,29 +31,43 @@ public:
     static constexpr int Columns = 4;
     // The bytes of a cell's text: in place up to 30 bytes, which every text the program shows
     // fits (a discipline's category is the longest), so that filling a grid makes no allocation
-    // per cell; on the heap beyond.
+    // per cell; on the heap beyond, the place then holding where.
     class CellBytes {
     public:
+        CellBytes() = default;
+        CellBytes(const CellBytes&) = delete;
+        CellBytes& operator=(const CellBytes&) = delete;
+        ~CellBytes() { delete heapText(); }
+
         void assign(std::string_view text);
         std::string_view view() const
         {
-            return size_ == Long ? std::string_view(*long_) : std::string_view(short_, size_);
+            return size_ == Long ? std::string_view(*heapText()) : std::string_view(place_, size_);
         }
 
     private:
         static constexpr std::size_t InPlace = 30;
         static constexpr std::uint8_t Long = 0xFF;
-        std::uint8_t size_ = 0; // Long: the text is in long_
-        char short_[InPlace];
-        std::unique_ptr<std::string> long_;
+        // The text on the heap, null while it is in place.
+        std::string* heapText() const
+        {
+            std::string* text = nullptr;
+            if (size_ == Long)
+                std::memcpy(&text, place_, sizeof text);
+            return text;
+        }
+
+        std::uint8_t size_ = 0; // Long: the text is on the heap
+        char place_[InPlace];
     };
-    // A cell's Windows-1250 text, and what the user typed into it while the text stays as typed:
+    // A cell's Windows-1250 text, and whether the user's typed text replaces what it shows:
     // typed letters that have no Windows-1250 form are shown as they were typed. Few cells are
-    // ever typed into, so the typed text lives apart.
+    // ever typed into, so the typed texts live apart, by slot (typed_).
     struct CellText {
         CellBytes text;
-        std::unique_ptr<QString> typed; // null unless the text stays as typed
+        bool typed = false;
     };
+    static_assert(sizeof(CellText) <= 32, "a grid of many rows keeps its cell texts small");
     // What the grid's rows hold of a cell: where its text is kept, 0 for a cell without one. The
     // texts stay where they are when rows come and go, and a row deleted near the top of a long
     // grid moves only these numbers of the rows below it, as one block of memory: the type is
@@ -93,12 +109,15 @@ private:
     // Gives back the texts of grid row `row` and of every row after it that is kept beyond the
     // row count, `from` on: the rows the cells are about to drop.
     void releaseRow(int row);
+    // What `slot`'s cell shows from now on: `typed`, or its bytes when null.
+    void keepTyped(std::uint32_t slot, CellText& t, std::unique_ptr<QString> typed);
     void releaseRowsFrom(int row);
 
     GridCells<Cell> cells_;
     // Slot s is texts_[s - 1]. A deque grows by blocks: no text moves, and a grid of many rows
     // never holds its texts twice, as a growing vector would while it moves them.
     std::deque<CellText> texts_;
+    std::unordered_map<std::uint32_t, QString> typed_; // by slot, for the cells whose typed flag is set
     std::vector<std::uint32_t> freeSlots_;
     int batch_ = 0;         // open batches
     int changedFirst_ = 0;  // model rows changed during the batch, none when first > last
