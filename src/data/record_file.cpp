@@ -233,7 +233,6 @@ GatheredRecords RecordFile::gather(const std::vector<std::int64_t>& numbers)
         throw IoError(io::ReadBeyondEnd);
     forgetReadAhead();
     GatheredRecords g;
-    g.recordSize_ = recordSize_;
     g.numbers_ = numbers;
     g.bytes_.assign(numbers.size() * recordSize_, '\0');
     const std::vector<std::uint32_t> order = fileOrder(numbers);

@@ -20,7 +20,6 @@ public:
 
 private:
     friend class RecordFile;
-    std::size_t recordSize_ = 0;
     std::vector<std::int64_t> numbers_; // as asked
     std::vector<char> bytes_;           // record i at i * recordSize_
     // The reads go in file order and stop at the first one that fails or ends short: every record

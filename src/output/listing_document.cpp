@@ -35,11 +35,21 @@ constexpr std::array<ByteForm, 256> byteForms()
 }
 constexpr std::array<ByteForm, 256> ByteForms = byteForms();
 
-// The paragraph of `line` written into `out`, which has room for the longest paragraph the line
-// can give; returns its size. Each byte's form is written whole and the end moves on by its size: a
-// listing writes a hundred thousand lines.
 constexpr std::string_view Par = "\\par";
+// The room the longest paragraph of a line of `lineSize` bytes takes.
 std::size_t paragraphLength(std::size_t lineSize) { return 4 * lineSize + Par.size(); }
+
+// Writes the forms of the bytes [first, last) at `p` and returns the end. Each form is written
+// whole and the end moves on by its size: a listing writes a hundred thousand lines.
+char* writeForms(char* p, const char* first, const char* last)
+{
+    for (; first != last; ++first) {
+        const ByteForm& f = ByteForms[static_cast<unsigned char>(*first)];
+        std::memcpy(p, f.bytes, 4);
+        p += f.size;
+    }
+    return p;
+}
 
 // Whether any of the eight bytes of `w` stands for something other than itself: a control
 // character, a byte from 0x80 on, "\\", "{" or "}". (Per byte: below 0x20 when subtracting 0x20
@@ -54,6 +64,8 @@ bool anyByteToWrite(std::uint64_t w)
             zeroByte(w ^ ('}' * Ones))) != 0;
 }
 
+// The paragraph of `line` written into `out`, which has room for it (paragraphLength); returns
+// its size.
 std::size_t writeParagraph(char* out, std::string_view line)
 {
     char* p = out;
@@ -63,22 +75,14 @@ std::size_t writeParagraph(char* out, std::string_view line)
     for (; i + 8 <= line.size(); i += 8) {
         std::uint64_t w;
         std::memcpy(&w, line.data() + i, 8);
-        if (!anyByteToWrite(w)) {
+        if (anyByteToWrite(w)) {
+            p = writeForms(p, line.data() + i, line.data() + i + 8);
+        } else {
             std::memcpy(p, &w, 8);
             p += 8;
-            continue;
-        }
-        for (std::size_t j = i; j < i + 8; ++j) {
-            const ByteForm& f = ByteForms[static_cast<unsigned char>(line[j])];
-            std::memcpy(p, f.bytes, 4);
-            p += f.size;
         }
     }
-    for (; i < line.size(); ++i) {
-        const ByteForm& f = ByteForms[static_cast<unsigned char>(line[i])];
-        std::memcpy(p, f.bytes, 4);
-        p += f.size;
-    }
+    p = writeForms(p, line.data() + i, line.data() + line.size());
     p = std::copy(Par.begin(), Par.end(), p);
     return std::size_t(p - out);
 }

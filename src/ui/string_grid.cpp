@@ -101,17 +101,17 @@ void GridModel::CellBytes::assign(std::string_view text)
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-const GridModel::CellText* GridModel::textOf(int col, int row) const
+std::uint32_t GridModel::slotOf(int col, int row) const
 {
     const Cell* c = cells_.find(col, row);
-    return c && c->slot != 0 ? &texts_[c->slot - 1] : nullptr;
+    return c ? c->slot : 0;
 }
 
-GridModel::CellText* GridModel::placeText(int col, int row)
+std::uint32_t GridModel::placeSlot(int col, int row)
 {
     Cell* c = cells_.place(col, row);
     if (!c)
-        return nullptr;
+        return 0;
     if (c->slot == 0) {
         if (freeSlots_.empty()) {
             texts_.emplace_back();
@@ -121,7 +121,7 @@ GridModel::CellText* GridModel::placeText(int col, int row)
             freeSlots_.pop_back();
         }
     }
-    return &texts_[c->slot - 1];
+    return c->slot;
 }
 
 void GridModel::releaseRow(int row)
@@ -133,14 +133,15 @@ void GridModel::releaseRow(int row)
         if (c->slot == 0)
             continue;
         // The text keeps its room for the cell that takes the slot next, which writes its own.
-        keepTyped(c->slot, texts_[c->slot - 1], nullptr);
+        keepTyped(c->slot, nullptr);
         freeSlots_.push_back(c->slot);
         c->slot = 0;
     }
 }
 
-void GridModel::keepTyped(std::uint32_t slot, CellText& t, std::unique_ptr<QString> typed)
+void GridModel::keepTyped(std::uint32_t slot, std::unique_ptr<QString> typed)
 {
+    CellText& t = texts_[slot - 1];
     if (typed) {
         typed_.insert_or_assign(slot, std::move(*typed));
         t.typed = true;
@@ -176,16 +177,16 @@ void GridModel::setGridRowCount(int rows)
 
 std::string GridModel::cell(int col, int row) const
 {
-    const CellText* t = textOf(col, row);
-    return t ? std::string(t->text.view()) : std::string();
+    const std::uint32_t slot = slotOf(col, row);
+    return slot ? std::string(texts_[slot - 1].text.view()) : std::string();
 }
 
 void GridModel::setCell(int col, int row, const std::string& text)
 {
     if (row == 0) {
-        if (CellText* t = placeText(col, 0)) {
-            t->text.assign(text);
-            keepTyped(cells_.find(col, 0)->slot, *t, nullptr);
+        if (const std::uint32_t slot = placeSlot(col, 0)) {
+            texts_[slot - 1].text.assign(text);
+            keepTyped(slot, nullptr);
             emit headerDataChanged(Qt::Horizontal, col, col);
         }
         return;
@@ -195,12 +196,12 @@ void GridModel::setCell(int col, int row, const std::string& text)
 
 void GridModel::storeCell(int col, int row, std::string_view text, std::unique_ptr<QString> typed)
 {
-    CellText* t = placeText(col, row);
-    if (!t)
+    const std::uint32_t slot = placeSlot(col, row);
+    if (!slot)
         return;
     // In place: a refill gives a cell a text of the width it had, which then needs no new room.
-    t->text.assign(text);
-    keepTyped(cells_.find(col, row)->slot, *t, std::move(typed));
+    texts_[slot - 1].text.assign(text);
+    keepTyped(slot, std::move(typed));
     if (row >= cells_.rowCount())
         return;
     if (batch_ > 0) {
@@ -246,10 +247,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    const CellText* t = textOf(index.column(), index.row() + 1);
-    if (!t)
+    const std::uint32_t slot = slotOf(index.column(), index.row() + 1);
+    if (!slot)
         return QString();
-    return t->typed ? typed_.at(cells_.find(index.column(), index.row() + 1)->slot) : fromCp1250(t->text.view());
+    const CellText& t = texts_[slot - 1];
+    return t.typed ? typed_.at(slot) : fromCp1250(t.text.view());
 }
 
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)

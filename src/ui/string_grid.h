@@ -102,15 +102,16 @@ private:
     // Keeps a data cell's text (row >= 1) and tells the views, or notes the row while a batch is
     // open. `typed` is what the user typed, null for text set by the program.
     void storeCell(int col, int row, std::string_view text, std::unique_ptr<QString> typed);
-    // The text of a cell, null when it has none.
-    const CellText* textOf(int col, int row) const;
-    // The text of a cell to write; its room is taken when the cell has none yet.
-    CellText* placeText(int col, int row);
+    // Where a cell's text is kept (texts_[slot - 1]): 0 when it has none.
+    std::uint32_t slotOf(int col, int row) const;
+    // The same for a cell to write, its room taken when it has none yet: 0 only for a cell
+    // outside the grid.
+    std::uint32_t placeSlot(int col, int row);
     // Gives back the texts of grid row `row` and of every row after it that is kept beyond the
     // row count, `from` on: the rows the cells are about to drop.
     void releaseRow(int row);
     // What `slot`'s cell shows from now on: `typed`, or its bytes when null.
-    void keepTyped(std::uint32_t slot, CellText& t, std::unique_ptr<QString> typed);
+    void keepTyped(std::uint32_t slot, std::unique_ptr<QString> typed);
     void releaseRowsFrom(int row);
 
     GridCells<Cell> cells_;

@@ -52,12 +52,13 @@ std::size_t hashOf(std::string_view key)
     return std::size_t(h ^ (h >> 29));
 }
 
-bool sameKey(std::string_view key, std::string_view upperKey)
+// Two keys alike but for letter case.
+bool sameKey(std::string_view a, std::string_view b)
 {
-    if (key.size() != upperKey.size())
+    if (a.size() != b.size())
         return false;
-    for (std::size_t i = 0; i < key.size(); ++i)
-        if (upperCp1250(static_cast<std::uint8_t>(key[i])) != static_cast<std::uint8_t>(upperKey[i]))
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upperCp1250(static_cast<std::uint8_t>(a[i])) != upperCp1250(static_cast<std::uint8_t>(b[i])))
             return false;
     return true;
 }
@@ -70,12 +71,12 @@ std::string_view ValueLines::at(std::size_t index) const
     return std::string_view(bytes_).substr(begin, ends_[index] - begin);
 }
 
-std::size_t ValueLines::slotOf(std::string_view upperKey) const
+std::size_t ValueLines::slotOf(std::string_view key) const
 {
     const std::size_t mask = firstByKey_.size() - 1;
-    for (std::size_t slot = hashOf(upperKey) & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = hashOf(key) & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t held = firstByKey_[slot];
-        if (held == 0 || sameKey(keyOf(at(held - 1)), upperKey))
+        if (held == 0 || sameKey(keyOf(at(held - 1)), key))
             return slot;
     }
 }
@@ -86,7 +87,7 @@ void ValueLines::growIndex()
     old.swap(firstByKey_);
     for (const std::uint32_t held : old)
         if (held != 0)
-            firstByKey_[slotOf(upperCp1250(std::string(keyOf(at(held - 1)))))] = held;
+            firstByKey_[slotOf(keyOf(at(held - 1)))] = held;
 }
 
 void ValueLines::append(std::string_view line)
@@ -97,7 +98,7 @@ void ValueLines::append(std::string_view line)
     ends_.push_back(std::uint32_t(bytes_.size()));
     if (2 * (keys_ + 1) > firstByKey_.size())
         growIndex();
-    std::uint32_t& slot = firstByKey_[slotOf(upperCp1250(std::string(keyOf(line))))];
+    std::uint32_t& slot = firstByKey_[slotOf(keyOf(line))];
     if (slot == 0) {
         slot = std::uint32_t(ends_.size());
         ++keys_;
@@ -115,7 +116,7 @@ std::optional<std::string> ValueLines::valueOf(const std::string& key) const
 {
     if (firstByKey_.empty())
         return std::nullopt;
-    const std::uint32_t held = firstByKey_[slotOf(upperCp1250(key))];
+    const std::uint32_t held = firstByKey_[slotOf(key)];
     if (held == 0)
         return std::nullopt;
     const std::string_view line = at(held - 1);

@@ -28,8 +28,9 @@ public:
 
 private:
     std::string_view at(std::size_t index) const;
-    // Where the index holds, or would hold, the first line whose key is `upperKey` (upper case).
-    std::size_t slotOf(std::string_view upperKey) const;
+    // Where the index holds, or would hold, the first line whose key is `key`, letter case
+    // ignored.
+    std::size_t slotOf(std::string_view key) const;
     void growIndex();
 
     // The lines one after another: line i ends at ends_[i] and begins where line i - 1 ends.
