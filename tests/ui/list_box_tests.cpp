@@ -46,8 +46,13 @@ std::vector<std::string> trickyTexts()
                              "Ľubomír", "lubo", "ôsmy", "osmy", "ä", "a", "á", "b", "Žilina", "zima", "žaba",
                              "Kováč Ján", "Kovac Jan", "Kováčová", "Kováč  Ján", "Novák Peter          2009",
                              "Novák Peter          2009         7", "Novák Peter          2009         10",
-                             "Novák Peter          2009         -7", "a-b", "a b", "ab", "a.b", "", " "})
+                             "Novák Peter          2009         -7", "a-b", "a b", "ab", "a.b", "", " ", "aá", "áa", "Novák Maria",
+                             "Novak Mária", "Nováková Mária", "lúká", "l·a", "L·A", "la"})
         texts.push_back(toCp1250(QString::fromUtf8(utf8)));
+    // Long runs of letters without accents, ended by one with an accent or by nothing.
+    for (const std::size_t run : {125, 126, 127, 252, 253})
+        for (const char* end : {"", "a", "\xE1", "b"})
+            texts.push_back(std::string(run, 'a') + end);
     return texts;
 }
 
