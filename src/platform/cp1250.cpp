@@ -1,50 +1,22 @@
 #include "platform/cp1250.h"
 
-#include <QStringDecoder>
-#include <array>
 #include <unordered_map>
+
+#include "platform/cp1250_table.h"
 
 namespace torvena {
 
 namespace {
 
-// Windows-1250 gives every byte one character of its own, so a text decodes byte by byte. The
-// table of the 256 characters is taken once from the converter: opening the converter costs far
-// more than decoding a line, and lines are decoded for every list item and every grid cell shown.
-struct DecodeTable {
-    std::array<char16_t, 256> chars{};
-    bool byteForByte = true; // false if some byte did not decode to exactly one character
-
-    DecodeTable()
-    {
-        QStringDecoder decoder("windows-1250", QStringDecoder::Flag::Stateless);
-        for (int b = 0; b < 256; ++b) {
-            const char byte = char(b);
-            const QString one = decoder.decode(QByteArrayView(&byte, 1));
-            if (one.size() != 1)
-                byteForByte = false;
-            else
-                chars[std::size_t(b)] = one.front().unicode();
-        }
-    }
-};
-
-const DecodeTable& decodeTable()
-{
-    static const DecodeTable table;
-    return table;
-}
-
+// Windows-1250 gives every byte one character of its own (cp1250_table.h, written from the
+// converter that QStringDecoder uses), so a text decodes byte by byte without opening a converter.
 // The way back: each of the 256 characters to its byte.
 const std::unordered_map<char16_t, char>& encodeTable()
 {
     static const std::unordered_map<char16_t, char> table = [] {
         std::unordered_map<char16_t, char> t;
-        for (int b = 0; b < 256; ++b) {
-            const QString one = fromCp1250(std::string(1, char(b)));
-            if (one.size() == 1)
-                t.emplace(one.front().unicode(), char(b));
-        }
+        for (int b = 0; b < 256; ++b)
+            t.emplace(Cp1250Chars[std::size_t(b)], char(b));
         return t;
     }();
     return table;
@@ -54,15 +26,10 @@ const std::unordered_map<char16_t, char>& encodeTable()
 
 QString fromCp1250(std::string_view bytes)
 {
-    const DecodeTable& table = decodeTable();
-    if (!table.byteForByte) {
-        QStringDecoder decoder("windows-1250", QStringDecoder::Flag::Stateless);
-        return decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    }
     QString text(qsizetype(bytes.size()), Qt::Uninitialized);
     QChar* out = text.data();
     for (const char c : bytes)
-        *out++ = QChar(table.chars[static_cast<unsigned char>(c)]);
+        *out++ = QChar(Cp1250Chars[static_cast<unsigned char>(c)]);
     return text;
 }
 

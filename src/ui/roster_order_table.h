@@ -1,4 +1,4 @@
-// Written by tools/roster_order_table.cpp from ICU 72.1's Slovak collator; do not edit.
+// Written by tools/code_tables.cpp from ICU 72.1's Slovak collator; do not edit.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -1,11 +1,15 @@
-// Writes src/ui/roster_order_table.h: the roster list's Slovak order of Windows-1250 text as
-// weights per byte, taken from ICU's Slovak collator (the one behind QCollator) as the list
-// compares lines: letter case ignored, accents counting, spaces and punctuation counting.
+// Writes the two tables the program takes from ICU, the library behind Qt's converters and
+// collators, so that it needs neither at run time:
 //
-//   cmake --build build --target torvena-roster-order-table
-//   build/torvena-roster-order-table > src/ui/roster_order_table.h
+//   cmake --build build --target torvena-code-tables
+//   build/torvena-code-tables cp1250 > src/platform/cp1250_table.h
+//   build/torvena-code-tables roster-order > src/ui/roster_order_table.h
 //
-// Each byte's collation elements are read with ICU's element iterator; the primary and the
+// cp1250: the character of each Windows-1250 byte, from ICU's converter (as QStringDecoder has it).
+//
+// roster-order: the roster list's Slovak order of Windows-1250 text as weights per byte, taken
+// from ICU's Slovak collator (the one behind QCollator) as the list compares lines: letter case
+// ignored, accents counting, spaces and punctuation counting. Each byte's collation elements are read with ICU's element iterator; the primary and the
 // secondary weights are replaced by their ranks among all the weights the code page's characters
 // have, which keeps their order and fits them in a byte each. Pairs of bytes that ICU reads as one
 // element (Slovak "ch") are found by trying every pair. Before writing anything the program checks
@@ -120,8 +124,13 @@ int sign(int v) { return (v > 0) - (v < 0); }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const std::string which = argc == 2 ? argv[1] : "";
+    if (which != "cp1250" && which != "roster-order") {
+        std::fprintf(stderr, "usage: torvena-code-tables cp1250 | roster-order\n");
+        return 2;
+    }
     UErrorCode status = U_ZERO_ERROR;
     UCollator* collator = ucol_open("sk_SK", &status);
     check(status, "ucol_open");
@@ -143,6 +152,16 @@ int main()
         }
         check(status, "ucnv_toUChars");
         chars[std::size_t(b)] = out[0];
+    }
+    if (which == "cp1250") {
+        std::printf("// Written by tools/code_tables.cpp from ICU %s's windows-1250 converter; do not edit.\n", U_ICU_VERSION);
+        std::printf("#pragma once\n#include <array>\n\nnamespace torvena {\n\n");
+        std::printf("// The character of each Windows-1250 byte.\n");
+        std::printf("inline constexpr std::array<char16_t, 256> Cp1250Chars{{");
+        for (int b = 0; b < 256; ++b)
+            std::printf("%s0x%04X,", b % 8 ? " " : "\n    ", unsigned(chars[std::size_t(b)]));
+        std::printf("\n}};\n\n} // namespace torvena\n");
+        return 0;
     }
     auto utf16 = [&](const std::string& bytes) {
         std::u16string text;
@@ -232,7 +251,7 @@ int main()
         return 1;
     }
 
-    std::printf("// Written by tools/roster_order_table.cpp from ICU %s's Slovak collator; do not edit.\n", U_ICU_VERSION);
+    std::printf("// Written by tools/code_tables.cpp from ICU %s's Slovak collator; do not edit.\n", U_ICU_VERSION);
     std::printf("#pragma once\n#include <array>\n#include <cstdint>\n\nnamespace torvena::roster_order {\n\n");
     std::printf("// Per Windows-1250 byte, then per pair of bytes read as one: the ranks of its primary weights\n"
                 "// (from 2; 0 past the last) and of its secondary weights (1 the common one; 0 past the last).\n");
