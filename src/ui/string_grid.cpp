@@ -107,21 +107,116 @@ std::uint32_t GridModel::slotOf(int col, int row) const
     return c ? c->slot : 0;
 }
 
-std::uint32_t GridModel::placeSlot(int col, int row)
+std::size_t GridModel::homeOf(std::string_view text) const
 {
-    Cell* c = cells_.place(col, row);
-    if (!c)
-        return 0;
-    if (c->slot == 0) {
-        if (freeSlots_.empty()) {
-            texts_.emplace_back();
-            c->slot = std::uint32_t(texts_.size());
-        } else {
-            c->slot = freeSlots_.back();
-            freeSlots_.pop_back();
+    std::uint64_t h = 14695981039346656037ull; // FNV-1a
+    for (const char c : text)
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return std::size_t(h ^ (h >> 29)) & (shared_.size() - 1);
+}
+
+void GridModel::indexShared(std::uint32_t slot)
+{
+    if (2 * (sharedCount_ + 1) > shared_.size()) {
+        std::vector<std::uint32_t> old(std::max<std::size_t>(64, 2 * shared_.size()), 0);
+        old.swap(shared_);
+        for (const std::uint32_t s : old)
+            if (s) {
+                std::size_t i = homeOf(texts_[s - 1].text.view());
+                while (shared_[i])
+                    i = (i + 1) & (shared_.size() - 1);
+                shared_[i] = s;
+            }
+    }
+    std::size_t i = homeOf(texts_[slot - 1].text.view());
+    while (shared_[i])
+        i = (i + 1) & (shared_.size() - 1);
+    shared_[i] = slot;
+    ++sharedCount_;
+}
+
+void GridModel::unindexShared(std::uint32_t slot)
+{
+    const std::size_t mask = shared_.size() - 1;
+    std::size_t hole = homeOf(texts_[slot - 1].text.view());
+    while (shared_[hole] != slot)
+        hole = (hole + 1) & mask;
+    // Each slot after the hole in its run moves into it unless that would put it before its home.
+    for (std::size_t next = (hole + 1) & mask; shared_[next]; next = (next + 1) & mask) {
+        const std::size_t home = homeOf(texts_[shared_[next] - 1].text.view());
+        const bool homeAfterHole = next > hole ? (home > hole && home <= next) : (home > hole || home <= next);
+        if (!homeAfterHole) {
+            shared_[hole] = shared_[next];
+            hole = next;
         }
     }
-    return c->slot;
+    shared_[hole] = 0;
+    --sharedCount_;
+}
+
+std::uint32_t GridModel::takeSlot()
+{
+    std::uint32_t slot;
+    if (freeSlots_.empty()) {
+        texts_.emplace_back();
+        slot = std::uint32_t(texts_.size());
+    } else {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    }
+    texts_[slot - 1].cells = 1;
+    return slot;
+}
+
+std::uint32_t GridModel::shareText(std::string_view text)
+{
+    if (!shared_.empty())
+        for (std::size_t i = homeOf(text); shared_[i]; i = (i + 1) & (shared_.size() - 1)) {
+            CellText& t = texts_[shared_[i] - 1];
+            if (t.text.view() == text) {
+                ++t.cells;
+                return shared_[i];
+            }
+        }
+    const std::uint32_t slot = takeSlot();
+    // A slot given back keeps its room for the text that takes it next.
+    texts_[slot - 1].text.assign(text);
+    indexShared(slot);
+    return slot;
+}
+
+void GridModel::releaseSlot(std::uint32_t slot)
+{
+    CellText& t = texts_[slot - 1];
+    if (--t.cells > 0)
+        return;
+    if (t.typed) {
+        typed_.erase(slot);
+        t.typed = false;
+    } else {
+        unindexShared(slot);
+    }
+    freeSlots_.push_back(slot);
+}
+
+void GridModel::writeCell(Cell& cell, std::string_view text, std::unique_ptr<QString> typed)
+{
+    const std::uint32_t old = cell.slot;
+    if (typed) {
+        const std::uint32_t slot = takeSlot();
+        CellText& t = texts_[slot - 1];
+        t.text.assign(text);
+        t.typed = true;
+        typed_.insert_or_assign(slot, std::move(*typed));
+        cell.slot = slot;
+    } else {
+        // A refill often gives a cell the text it has.
+        if (old && !texts_[old - 1].typed && texts_[old - 1].text.view() == text)
+            return;
+        cell.slot = shareText(text);
+    }
+    if (old)
+        releaseSlot(old);
 }
 
 void GridModel::releaseRow(int row)
@@ -132,22 +227,8 @@ void GridModel::releaseRow(int row)
         Cell* c = cells_.place(col, row); // kept already: nothing is added
         if (c->slot == 0)
             continue;
-        // The text keeps its room for the cell that takes the slot next, which writes its own.
-        keepTyped(c->slot, nullptr);
-        freeSlots_.push_back(c->slot);
+        releaseSlot(c->slot);
         c->slot = 0;
-    }
-}
-
-void GridModel::keepTyped(std::uint32_t slot, std::unique_ptr<QString> typed)
-{
-    CellText& t = texts_[slot - 1];
-    if (typed) {
-        typed_.insert_or_assign(slot, std::move(*typed));
-        t.typed = true;
-    } else if (t.typed) {
-        typed_.erase(slot);
-        t.typed = false;
     }
 }
 
@@ -184,9 +265,8 @@ std::string GridModel::cell(int col, int row) const
 void GridModel::setCell(int col, int row, const std::string& text)
 {
     if (row == 0) {
-        if (const std::uint32_t slot = placeSlot(col, 0)) {
-            texts_[slot - 1].text.assign(text);
-            keepTyped(slot, nullptr);
+        if (Cell* c = cells_.place(col, 0)) {
+            writeCell(*c, text, nullptr);
             emit headerDataChanged(Qt::Horizontal, col, col);
         }
         return;
@@ -196,12 +276,10 @@ void GridModel::setCell(int col, int row, const std::string& text)
 
 void GridModel::storeCell(int col, int row, std::string_view text, std::unique_ptr<QString> typed)
 {
-    const std::uint32_t slot = placeSlot(col, row);
-    if (!slot)
+    Cell* c = cells_.place(col, row);
+    if (!c)
         return;
-    // In place: a refill gives a cell a text of the width it had, which then needs no new room.
-    texts_[slot - 1].text.assign(text);
-    keepTyped(slot, std::move(typed));
+    writeCell(*c, text, std::move(typed));
     if (row >= cells_.rowCount())
         return;
     if (batch_ > 0) {

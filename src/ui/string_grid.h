@@ -60,14 +60,17 @@ public:
         std::uint8_t size_ = 0; // Long: the text is on the heap
         char place_[InPlace];
     };
-    // A cell's Windows-1250 text, and whether the user's typed text replaces what it shows:
-    // typed letters that have no Windows-1250 form are shown as they were typed. Few cells are
-    // ever typed into, so the typed texts live apart, by slot (typed_).
+    // A Windows-1250 text that cells show, and how many show it. The program's texts are shared:
+    // every cell that shows the same bytes shows one kept text (a long grid repeats its born
+    // years, disciplines and categories on row after row, and an athlete's name on each of the
+    // athlete's rows). A text the user typed is the cell's own, and the typed text replaces what
+    // it shows: typed letters that have no Windows-1250 form are shown as they were typed. Few
+    // cells are ever typed into, so the typed texts live apart, by slot (typed_).
     struct CellText {
+        std::uint32_t cells = 0; // the cells that show it; 0 while its slot is free
         CellBytes text;
         bool typed = false;
     };
-    static_assert(sizeof(CellText) <= 32, "a grid of many rows keeps its cell texts small");
     // What the grid's rows hold of a cell: where its text is kept, 0 for a cell without one. The
     // texts stay where they are when rows come and go, and a row deleted near the top of a long
     // grid moves only these numbers of the rows below it, as one block of memory: the type is
@@ -84,7 +87,8 @@ public:
     std::string cell(int col, int row) const;
     void setCell(int col, int row, const std::string& text);
     void deleteGridRow(int row);
-    // How many cells hold a text: every cell written and still kept, the header's included.
+    // How many texts are kept: one for each distinct text of the program's that some cell shows
+    // (the header's included) and one for each cell that shows typed text.
     std::size_t textsInUse() const { return texts_.size() - freeSlots_.size(); }
     // While a batch is open, changed cells are only noted; closing the outermost batch tells the
     // views once about the rows that changed.
@@ -104,22 +108,32 @@ private:
     void storeCell(int col, int row, std::string_view text, std::unique_ptr<QString> typed);
     // Where a cell's text is kept (texts_[slot - 1]): 0 when it has none.
     std::uint32_t slotOf(int col, int row) const;
-    // The same for a cell to write, its room taken when it has none yet: 0 only for a cell
-    // outside the grid.
-    std::uint32_t placeSlot(int col, int row);
-    // Gives back the texts of grid row `row` and of every row after it that is kept beyond the
-    // row count, `from` on: the rows the cells are about to drop.
+    // Makes the cell show `text`: the program's text shared with the cells that show the same,
+    // or with `typed` its own.
+    void writeCell(Cell& cell, std::string_view text, std::unique_ptr<QString> typed);
+    // The slot of the shared text with these bytes, taken by one more cell; kept anew if none.
+    std::uint32_t shareText(std::string_view text);
+    // A free slot, taken by one cell.
+    std::uint32_t takeSlot();
+    // One cell less shows the slot's text; the last one gives the slot back.
+    void releaseSlot(std::uint32_t slot);
+    // Gives back the texts of grid row `row`'s cells, a row that the cells are about to drop.
     void releaseRow(int row);
-    // What `slot`'s cell shows from now on: `typed`, or its bytes when null.
-    void keepTyped(std::uint32_t slot, std::unique_ptr<QString> typed);
     void releaseRowsFrom(int row);
+    // The index of the shared texts: open addressing by the hash of the bytes, linear probing,
+    // at most half full.
+    std::size_t homeOf(std::string_view text) const;
+    void indexShared(std::uint32_t slot);
+    void unindexShared(std::uint32_t slot);
 
     GridCells<Cell> cells_;
     // Slot s is texts_[s - 1]. A deque grows by blocks: no text moves, and a grid of many rows
     // never holds its texts twice, as a growing vector would while it moves them.
     std::deque<CellText> texts_;
-    std::unordered_map<std::uint32_t, QString> typed_; // by slot, for the cells whose typed flag is set
+    std::unordered_map<std::uint32_t, QString> typed_; // by slot, for the texts whose typed flag is set
     std::vector<std::uint32_t> freeSlots_;
+    std::vector<std::uint32_t> shared_; // the slots of the shared texts; 0 for an empty place
+    std::size_t sharedCount_ = 0;
     int batch_ = 0;         // open batches
     int changedFirst_ = 0;  // model rows changed during the batch, none when first > last
     int changedLast_ = -1;

@@ -1,15 +1,21 @@
 // The Qt grid's cells against the shared cell rules (ui/grid_cells.h): whatever the program does
 // to the grid, each cell shows the text those rules give it, in the grid and in its model. The
-// grid keeps its texts apart from its rows and hands their room on when rows go, so a row that
-// goes must never leave its text behind for a row that comes later.
+// grid keeps its texts apart from its rows, shares each text among the cells that show it and
+// hands their room on when rows go, so a row that goes must never leave its text behind for a row
+// that comes later, and a cell typed into must never change what another cell shows.
 #include <QApplication>
 #include <QImage>
 #include <QScreen>
 #include <QWindow>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
+#include <set>
 #include <string>
+#include <vector>
+
+#include "platform/cp1250.h"
 
 #include "ui/grid_cells.h"
 #include "ui/string_grid.h"
@@ -17,17 +23,26 @@
 namespace torvena {
 namespace {
 
+// What a cell holds: its Windows-1250 bytes and, when the user typed it, what was typed.
+struct ExpectedCell {
+    std::string bytes;
+    std::optional<QString> typed;
+};
+
 TEST(StringGridCells, FollowTheSharedCellRulesThroughRowsComingAndGoing)
 {
+    // Texts that many cells show at once, one of them the bytes that a typed text without a
+    // Windows-1250 form also has, and one longer than any text the program shows.
+    const std::vector<std::string> common = {"1990", "Novák Ján", "x?", "60 m", std::string(40, '+')};
     std::mt19937 random(2027);
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         TStringGrid grid;
-        GridCells<std::string> expected;
+        GridCells<ExpectedCell> expected;
         int written = 0;
         for (int step = 0; step < 300; ++step) {
-            switch (pick(6)) {
+            switch (pick(7)) {
             case 0: { // a new row count: rows written beyond it stay until the count shrinks
                 const int rows = 1 + pick(12);
                 grid.setRowCount(rows);
@@ -40,32 +55,46 @@ TEST(StringGridCells, FollowTheSharedCellRulesThroughRowsComingAndGoing)
                 expected.deleteRow(row);
                 break;
             }
+            case 2: { // typed into a cell shown, now and then with a letter outside Windows-1250
+                const int col = pick(4), row = 1 + pick(expected.rowCount() - 1);
+                const QString typed = pick(2) ? QString::fromUtf8("x\u0100") : QString::fromStdString(common[0]);
+                grid.model()->setData(grid.model()->index(row - 1, col), typed, Qt::EditRole);
+                *expected.place(col, row) = {toCp1250(typed), typed};
+                break;
+            }
             default: { // a cell written, within the rows shown or beyond them
                 const int col = pick(4), row = pick(expected.rowCount() + 4);
-                // Now and then longer than any text the program shows: kept apart from the cell.
                 const std::string text =
-                    "cell " + std::to_string(++written) + (pick(4) == 0 ? std::string(30, '+') : "");
+                    pick(2) ? common[std::size_t(pick(int(common.size())))] : "cell " + std::to_string(++written);
                 grid.setCell(col, row, text);
-                if (std::string* cell = expected.place(col, row))
-                    *cell = text;
+                if (ExpectedCell* cell = expected.place(col, row))
+                    *cell = {text, std::nullopt};
                 break;
             }
             }
             ASSERT_EQ(grid.rowCount(), expected.rowCount()) << "step " << step;
-            // Only the cells that hold a text keep one: the texts of rows gone are given back.
-            std::size_t withText = 0;
+            // One text kept for each distinct text of the program's that a cell shows, and one for
+            // each typed cell: the texts of rows gone are given back.
+            std::set<std::string> shared;
+            std::size_t typedCells = 0;
             for (int row = 0; expected.find(0, row); ++row)
-                for (int col = 0; col < 4; ++col)
-                    withText += !expected.find(col, row)->empty();
-            ASSERT_EQ(grid.gridModel()->textsInUse(), withText) << "step " << step;
+                for (int col = 0; col < 4; ++col) {
+                    const ExpectedCell& cell = *expected.find(col, row);
+                    if (cell.typed)
+                        ++typedCells;
+                    else if (!cell.bytes.empty())
+                        shared.insert(cell.bytes);
+                }
+            ASSERT_EQ(grid.gridModel()->textsInUse(), shared.size() + typedCells) << "step " << step;
             for (int row = 0; row < expected.rowCount() + 6; ++row)
                 for (int col = 0; col < 4; ++col) {
-                    const std::string* cell = expected.find(col, row);
-                    ASSERT_EQ(grid.cell(col, row), cell ? *cell : std::string())
+                    const ExpectedCell* cell = expected.find(col, row);
+                    ASSERT_EQ(grid.cell(col, row), cell ? cell->bytes : std::string())
                         << "step " << step << ", cell " << col << "/" << row;
                     if (row >= 1 && row < expected.rowCount()) {
-                        ASSERT_EQ(grid.model()->index(row - 1, col).data().toString().toStdString(),
-                                  cell ? *cell : std::string());
+                        const QString shown = !cell ? QString() : cell->typed ? *cell->typed : fromCp1250(cell->bytes);
+                        ASSERT_EQ(grid.model()->index(row - 1, col).data().toString(), shown)
+                            << "step " << step << ", cell " << col << "/" << row;
                     }
                 }
         }
