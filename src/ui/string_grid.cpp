@@ -109,10 +109,23 @@ std::uint32_t GridModel::slotOf(int col, int row) const
 
 std::size_t GridModel::homeOf(std::string_view text) const
 {
-    std::uint64_t h = 14695981039346656037ull; // FNV-1a
-    for (const char c : text)
-        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return std::size_t(h ^ (h >> 29)) & (shared_.size() - 1);
+    // Eight bytes at a time, each word multiplied in and folded (the texts are short).
+    constexpr std::uint64_t K = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = text.size() * K;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        h = (h ^ w) * K;
+        h ^= h >> 32;
+    }
+    if (i < text.size()) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, text.data() + i, text.size() - i);
+        h = (h ^ w) * K;
+    }
+    h ^= h >> 29;
+    return std::size_t(h * K >> 32) & (shared_.size() - 1);
 }
 
 void GridModel::indexShared(std::uint32_t slot)

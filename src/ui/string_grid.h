@@ -29,9 +29,9 @@ class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     static constexpr int Columns = 4;
-    // The bytes of a cell's text: in place up to 30 bytes, which every text the program shows
-    // fits (a discipline's category is the longest), so that filling a grid makes no allocation
-    // per cell; on the heap beyond, the place then holding where.
+    // The bytes of a cell's text: in place up to 26 bytes, which nearly every text the program
+    // shows fits (a discipline's category may be longer), so that a kept text makes no allocation
+    // of its own; on the heap beyond, the place then holding where.
     class CellBytes {
     public:
         CellBytes() = default;
@@ -46,7 +46,7 @@ public:
         }
 
     private:
-        static constexpr std::size_t InPlace = 30;
+        static constexpr std::size_t InPlace = 26;
         static constexpr std::uint8_t Long = 0xFF;
         // The text on the heap, null while it is in place.
         std::string* heapText() const
@@ -71,6 +71,8 @@ public:
         CellBytes text;
         bool typed = false;
     };
+    // 32 bytes: the deque of texts finds a slot's block by a shift.
+    static_assert(sizeof(CellText) == 32);
     // What the grid's rows hold of a cell: where its text is kept, 0 for a cell without one. The
     // texts stay where they are when rows come and go, and a row deleted near the top of a long
     // grid moves only these numbers of the rows below it, as one block of memory: the type is
