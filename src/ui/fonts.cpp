@@ -18,9 +18,21 @@ namespace torvena {
 
 QFont formFont(bool bold)
 {
-    QFont f(QStringLiteral("MS Sans Serif"));
+    // The form's faces that are installed, in the order of preference: a face that is not there
+    // would send the font matching on a search for a substitute, the costliest part of a start.
+    static const QStringList families = [] {
+        const QStringList wanted = {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                                    QStringLiteral("DejaVu Sans")};
+        const QStringList installed = QFontDatabase::families();
+        QStringList present;
+        for (const QString& family : wanted)
+            if (installed.contains(family))
+                present << family;
+        return present.isEmpty() ? wanted : present;
+    }();
+    QFont f(families.front());
     f.setStyleHint(QFont::SansSerif);
-    f.setFamilies(QStringList() << QStringLiteral("MS Sans Serif") << QStringLiteral("Liberation Sans") << QStringLiteral("DejaVu Sans"));
+    f.setFamilies(families);
     f.setPixelSize(11);
     f.setBold(bold);
     return f;
