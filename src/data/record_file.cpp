@@ -234,7 +234,8 @@ GatheredRecords RecordFile::gather(const std::vector<std::int64_t>& numbers)
     forgetReadAhead();
     GatheredRecords g;
     g.numbers_ = numbers;
-    g.bytes_.assign(numbers.size() * recordSize_, '\0');
+    // Not cleared: a record is taken only as far as its bytes arrived.
+    g.bytes_.reset(new char[numbers.size() * recordSize_]);
     const std::vector<std::uint32_t> order = fileOrder(numbers);
     const std::size_t gap = std::max<std::size_t>(1, GatherGapBytes / recordSize_);
     const std::size_t most = std::max<std::size_t>(1, GatherBytes / recordSize_);
@@ -254,7 +255,7 @@ GatheredRecords RecordFile::gather(const std::vector<std::int64_t>& numbers)
         done = std::min(done, want);
         for (std::size_t j = k; j < end; ++j) {
             const std::size_t at = std::size_t(numbers[order[j]] - first) * recordSize_;
-            std::memcpy(g.bytes_.data() + std::size_t(order[j]) * recordSize_, block.data() + at,
+            std::memcpy(g.bytes_.get() + std::size_t(order[j]) * recordSize_, block.data() + at,
                         at < done ? std::min(recordSize_, done - at) : 0);
         }
         if (rc != 0 || done < want) {
@@ -280,11 +281,11 @@ void RecordFile::take(const GatheredRecords& g, std::size_t i, void* buf)
     if (number >= g.failedFrom_) {
         const std::uint64_t offset = std::uint64_t(number) * recordSize_;
         if (g.arrivedUpTo_ > offset)
-            std::memcpy(buf, g.bytes_.data() + i * recordSize_,
+            std::memcpy(buf, g.bytes_.get() + i * recordSize_,
                         std::size_t(std::min<std::uint64_t>(recordSize_, g.arrivedUpTo_ - offset)));
         throw IoError(g.failCode_);
     }
-    std::memcpy(buf, g.bytes_.data() + i * recordSize_, recordSize_);
+    std::memcpy(buf, g.bytes_.get() + i * recordSize_, recordSize_);
     ++position_;
 }
 

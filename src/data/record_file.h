@@ -4,6 +4,7 @@
 // failure throws IoError with the file layer's code and ends the running handler there.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ public:
 private:
     friend class RecordFile;
     std::vector<std::int64_t> numbers_; // as asked
-    std::vector<char> bytes_;           // record i at i * recordSize_
+    std::unique_ptr<char[]> bytes_;     // record i at i * recordSize_
     // The reads go in file order and stop at the first one that fails or ends short: every record
     // from `failedFrom_` on was not read whole. `arrivedUpTo_` is the file offset up to which that
     // read brought bytes.

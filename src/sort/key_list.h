@@ -84,7 +84,8 @@ public:
             longest = std::max(longest, item ? item->Key.size() : std::size_t(0));
         Keys keys;
         keys.stride = (longest + 7) / 8 * 8;
-        keys.bytes.assign(n * keys.stride, 0);
+        // Not cleared first: each key's own bytes are written and only the zeros after them.
+        keys.bytes.reset(new unsigned char[n * keys.stride]);
         keys.sizes.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
             // The records lie spread over memory: each is asked for a few items ahead, and its
@@ -93,10 +94,12 @@ public:
                 __builtin_prefetch(items_[i + 16]);
             if (i + 8 < n && items_[i + 8])
                 __builtin_prefetch(items_[i + 8]->Key.data());
-            if (const Rec* item = items_[i]) {
-                std::memcpy(keys.bytes.data() + i * keys.stride, item->Key.data(), item->Key.size());
-                keys.sizes[i] = item->Key.size();
-            }
+            unsigned char* at = keys.bytes.get() + i * keys.stride;
+            const std::size_t size = items_[i] ? items_[i]->Key.size() : 0;
+            if (size)
+                std::memcpy(at, items_[i]->Key.data(), size);
+            std::memset(at + size, 0, keys.stride - size);
+            keys.sizes[i] = size;
         }
         std::vector<Slot> order(n);
         for (std::size_t i = 0; i < n; ++i)
@@ -114,7 +117,7 @@ private:
     // The keys in sort(): key i at bytes[i * stride], zeros after its end.
     struct Keys {
         std::size_t stride = 0;
-        std::vector<unsigned char> bytes;
+        std::unique_ptr<unsigned char[]> bytes;
         std::vector<std::size_t> sizes;
 
         // Bytes [at, at + 8) of key i as a number, the first byte highest.
@@ -123,7 +126,7 @@ private:
             if (at >= stride)
                 return 0;
             std::uint64_t w = 0;
-            std::memcpy(&w, bytes.data() + i * stride + at, sizeof w);
+            std::memcpy(&w, bytes.get() + i * stride + at, sizeof w);
             if constexpr (std::endian::native == std::endian::little)
                 w = __builtin_bswap64(w);
             return w;
