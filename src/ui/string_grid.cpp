@@ -128,23 +128,24 @@ std::size_t GridModel::homeOf(std::string_view text) const
     return std::size_t(h * K >> 32) & (shared_.size() - 1);
 }
 
+void GridModel::placeInIndex(std::uint32_t slot)
+{
+    std::size_t i = homeOf(texts_[slot - 1].text.view());
+    while (shared_[i])
+        i = (i + 1) & (shared_.size() - 1);
+    shared_[i] = slot;
+}
+
 void GridModel::indexShared(std::uint32_t slot)
 {
     if (2 * (sharedCount_ + 1) > shared_.size()) {
         std::vector<std::uint32_t> old(std::max<std::size_t>(64, 2 * shared_.size()), 0);
         old.swap(shared_);
         for (const std::uint32_t s : old)
-            if (s) {
-                std::size_t i = homeOf(texts_[s - 1].text.view());
-                while (shared_[i])
-                    i = (i + 1) & (shared_.size() - 1);
-                shared_[i] = s;
-            }
+            if (s)
+                placeInIndex(s);
     }
-    std::size_t i = homeOf(texts_[slot - 1].text.view());
-    while (shared_[i])
-        i = (i + 1) & (shared_.size() - 1);
-    shared_[i] = slot;
+    placeInIndex(slot);
     ++sharedCount_;
 }
 

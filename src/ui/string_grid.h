@@ -119,12 +119,14 @@ private:
     std::uint32_t takeSlot();
     // One cell less shows the slot's text; the last one gives the slot back.
     void releaseSlot(std::uint32_t slot);
-    // Gives back the texts of grid row `row`'s cells, a row that the cells are about to drop.
+    // Gives back the texts of grid row `row`'s cells, a row that the cells are about to drop;
+    // releaseRowsFrom the same for every row kept from `row` on, beyond the row count.
     void releaseRow(int row);
     void releaseRowsFrom(int row);
     // The index of the shared texts: open addressing by the hash of the bytes, linear probing,
     // at most half full.
     std::size_t homeOf(std::string_view text) const;
+    void placeInIndex(std::uint32_t slot);
     void indexShared(std::uint32_t slot);
     void unindexShared(std::uint32_t slot);
 
