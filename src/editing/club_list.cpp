@@ -10,7 +10,7 @@
 
 namespace torvena {
 
-std::string clubListLine(const std::string& key)
+std::string clubListLine(std::string_view key)
 {
     // The name decoded where it stands in the line, then the code after the space: one string per
     // line, as a club list of tens of thousands of clubs is built line by line.

@@ -11,6 +11,6 @@ namespace torvena {
 void fillClubList(OrganiserFiles& files, const std::string& folder, IListBox& clubList, IValueList& clubNames);
 
 // The club list line for a sort key: the decoded name (40), a space, the code (10).
-std::string clubListLine(const std::string& key);
+std::string clubListLine(std::string_view key);
 
 } // namespace torvena

@@ -49,6 +49,7 @@ std::string raceLine(const TEntryHeaderForm& header)
 void collectKeys(EntriesFile& entries, const IValueList& clubs, SortRecList& SortList)
 {
     SortRec working;
+    std::string key; // the entry's key, built in the same room each time
     std::string clubCode;
     std::optional<std::string> clubName;
     bool looked = false;
@@ -64,8 +65,9 @@ void collectKeys(EntriesFile& entries, const IValueList& clubs, SortRecList& Sor
         }
         e.AthleteName.padRight();
         e.AthleteBorn.padRight();
-        working.Key = listingKey(clubName ? ClubValue::Name.in(*clubName) : std::string_view(clubCode),
-                                 e.AthleteName.view(), e.AthleteBorn.view());
+        listingKey(key, clubName ? ClubValue::Name.in(*clubName) : std::string_view(clubCode), e.AthleteName.view(),
+                   e.AthleteBorn.view());
+        working.Key = key;
         working.RecNo = recNo;
         SortList.append(std::make_unique<SortRec>(std::move(working)));
     });
@@ -96,7 +98,7 @@ private:
 };
 
 // Two keys whose characters [from, from + count) agree.
-bool samePart(const std::string& a, const std::string& b, std::size_t from, std::size_t count)
+bool samePart(std::string_view a, std::string_view b, std::size_t from, std::size_t count)
 {
     return part(a, from, count) == part(b, from, count);
 }
@@ -121,7 +123,7 @@ void writeEntries(EntriesFile& entries, const IValueList& disciplines, SortRecLi
         // The item leaves the list here and is released at the end of this round.
         const std::unique_ptr<SortRec> item = SortList.replace(i, nullptr);
         entries.readGathered(records, i);
-        const std::string& key = item->Key;
+        const std::string_view key = item->Key;
 
         // A part coded as in the previous key decodes as it did; only a part that changed is
         // decoded again. Parts coded differently may still decode alike, so the texts decide.

@@ -2,15 +2,38 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <string_view>
 
 namespace torvena {
+
+void KeyText::assign(std::string_view text)
+{
+    std::string* heap = heapText();
+    if (text.size() <= InPlace) {
+        // The text may lie in this key's own bytes (a key given a part of itself): copied before
+        // they go.
+        std::memmove(place_, text.data(), text.size());
+        size_ = std::uint8_t(text.size());
+        delete heap;
+        return;
+    }
+    if (heap) {
+        heap->assign(text);
+        return;
+    }
+    heap = new std::string(text);
+    std::memcpy(place_, &heap, sizeof heap);
+    size_ = Long;
+}
+
+std::ostream& operator<<(std::ostream& out, const KeyText& key) { return out << key.view(); }
 
 namespace {
 
 std::string_view keyOf(const void* item)
 {
-    return item ? std::string_view(static_cast<const KeyRec*>(item)->Key) : std::string_view();
+    return item ? static_cast<const KeyRec*>(item)->Key.view() : std::string_view();
 }
 
 } // namespace

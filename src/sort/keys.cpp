@@ -59,8 +59,15 @@ std::string gridRowKey(std::string_view athleteName, std::string_view athleteBor
 
 std::string listingKey(std::string_view clubName, std::string_view athleteName, std::string_view athleteBorn)
 {
-    // Built where it stands: the listing builds one key per entry.
-    std::string key(ListingKeyLength, ' ');
+    std::string key;
+    listingKey(key, clubName, athleteName, athleteBorn);
+    return key;
+}
+
+void listingKey(std::string& key, std::string_view clubName, std::string_view athleteName, std::string_view athleteBorn)
+{
+    // Built where it stands, in a text the listing keeps from entry to entry.
+    key.assign(ListingKeyLength, ' ');
     const auto put = [&key](std::size_t at, std::string_view text, std::size_t width, bool code) {
         const std::string_view field = part(text, 0, width);
         if (!field.empty())
@@ -71,7 +78,6 @@ std::string listingKey(std::string_view clubName, std::string_view athleteName, 
     put(0, clubName, ClubNameWidth, true);
     put(ClubNameWidth, athleteName, AthleteNameWidth, true);
     put(ClubNameWidth + AthleteNameWidth, athleteBorn, AthleteBornWidth, false);
-    return key;
 }
 
 std::string listingKeyClubName(std::string_view key)

@@ -30,6 +30,9 @@ std::string gridRowKey(std::string_view athleteName, std::string_view athleteBor
 
 // Entries listing: the club name (coded), the athlete's name (coded), then the born text (uncoded).
 std::string listingKey(std::string_view clubName, std::string_view athleteName, std::string_view athleteBorn);
+// The same key written over `key`, which keeps its room.
+void listingKey(std::string& key, std::string_view clubName, std::string_view athleteName,
+                std::string_view athleteBorn);
 // The parts of a listing key as text; the names show a space for a character without a sort code.
 std::string listingKeyClubName(std::string_view key);
 std::string listingKeyAthleteName(std::string_view key);

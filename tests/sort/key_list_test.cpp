@@ -25,7 +25,7 @@ std::unique_ptr<Rec> rec(std::string key, std::int32_t recNo)
 }
 
 // Independent of RSort_cmp: unsigned byte order, a key before every longer key it begins.
-bool keyLess(const std::string& a, const std::string& b)
+bool keyLess(std::string_view a, std::string_view b)
 {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
@@ -216,7 +216,7 @@ TEST(KeyList, SortsALargeListOfNameKeys)
             name += alphabet[pick(alphabet.size())];
         working.Key = listingKey(pick(2) ? "Klub" : "klub", name, std::to_string(1990 + pick(3)));
         working.RecNo = static_cast<std::int32_t>(i);
-        keys.push_back(working.Key);
+        keys.push_back(std::string(working.Key));
         list.append(working);
     }
 
@@ -268,7 +268,7 @@ TEST(KeyList, SortsKeysThatAgreeInTheirFirstBytesOrDifferInLength)
             if (i > 1) {
                 EXPECT_LE(RSort_cmp(list[i - 1], list[i]), 0) << "out of order at " << i;
             }
-            sorted.push_back(list[i]->Key);
+            sorted.push_back(std::string(list[i]->Key));
         }
         std::vector<std::string> expected = shuffled;
         std::sort(expected.begin(), expected.end(), keyLess);
@@ -317,7 +317,7 @@ TEST(KeyList, SortsRandomKeysInTheOrderOfRSortCmp)
         std::vector<std::string> sorted;
         for (std::size_t i = 0; i < list.size(); ++i) {
             ASSERT_EQ(list[i]->Key, keys[std::size_t(list[i]->RecNo)]) << "item " << i << " lost its key";
-            sorted.push_back(list[i]->Key);
+            sorted.push_back(std::string(list[i]->Key));
         }
         ASSERT_EQ(sorted, expected) << "round " << round;
     }
