@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -51,36 +52,42 @@ char* writeForms(char* p, const char* first, const char* last)
     return p;
 }
 
-// Whether any of the eight bytes of `w` stands for something other than itself: a control
-// character, a byte from 0x80 on, "\\", "{" or "}". (Per byte: below 0x20 when subtracting 0x20
-// borrows into the high bit of a byte that had it clear; a byte equal to c when it is zero after
-// an exclusive or with c.)
-bool anyByteToWrite(std::uint64_t w)
+// The bytes of `w` (eight bytes of a line, the first in the lowest) that stand for something
+// other than themselves, as the high bit of each: a control character, a byte from 0x80 on, "\\",
+// "{" or "}". (Per byte: below 0x20 when subtracting 0x20 borrows into the high bit of a byte that
+// had it clear; a byte equal to c when it is zero after an exclusive or with c.) A borrow may also
+// mark a byte after a marked one, never the first marked byte itself: only that one is used.
+std::uint64_t bytesToWrite(std::uint64_t w)
 {
     constexpr std::uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
     const auto zeroByte = [](std::uint64_t v) { return (v - Ones) & ~v & Highs; };
     const std::uint64_t below20 = (w - 0x20 * Ones) & ~w & Highs;
-    return ((w & Highs) | below20 | zeroByte(w ^ ('\\' * Ones)) | zeroByte(w ^ ('{' * Ones)) |
-            zeroByte(w ^ ('}' * Ones))) != 0;
+    return (w & Highs) | below20 | zeroByte(w ^ ('\\' * Ones)) | zeroByte(w ^ ('{' * Ones)) |
+           zeroByte(w ^ ('}' * Ones));
 }
 
 // The paragraph of `line` written into `out`, which has room for it (paragraphLength); returns
 // its size.
 std::size_t writeParagraph(char* out, std::string_view line)
 {
+    static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
     char* p = out;
     std::size_t i = 0;
-    // Most of a line is letters, digits and spaces, which stand for themselves: eight of them
-    // are copied at once.
-    for (; i + 8 <= line.size(); i += 8) {
+    // Most of a line is letters, digits and spaces, which stand for themselves: eight bytes are
+    // copied at once, and the copy counts up to the first of them that needs its form.
+    while (i + 8 <= line.size()) {
         std::uint64_t w;
         std::memcpy(&w, line.data() + i, 8);
-        if (anyByteToWrite(w)) {
-            p = writeForms(p, line.data() + i, line.data() + i + 8);
-        } else {
-            std::memcpy(p, &w, 8);
+        std::memcpy(p, &w, 8);
+        const std::uint64_t marked = bytesToWrite(w);
+        if (marked == 0) {
             p += 8;
+            i += 8;
+            continue;
         }
+        const std::size_t plain = std::size_t(__builtin_ctzll(marked)) / 8;
+        p = writeForms(p + plain, line.data() + i + plain, line.data() + i + plain + 1);
+        i += plain + 1;
     }
     p = writeForms(p, line.data() + i, line.data() + line.size());
     p = std::copy(Par.begin(), Par.end(), p);
