@@ -1,6 +1,7 @@
 #include "ui/value_lines.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 
@@ -8,7 +9,9 @@
 
 namespace torvena {
 
-std::uint8_t upperCp1250(std::uint8_t b)
+namespace {
+
+constexpr std::uint8_t upperOf(std::uint8_t b)
 {
     if (b >= 'a' && b <= 'z')
         return std::uint8_t(b - 0x20);
@@ -30,6 +33,18 @@ std::uint8_t upperCp1250(std::uint8_t b)
     default: return b;
     }
 }
+
+// Every key of a value list is hashed and compared in upper case: one look-up a byte.
+constexpr std::array<std::uint8_t, 256> Upper = [] {
+    std::array<std::uint8_t, 256> upper{};
+    for (unsigned b = 0; b < 256; ++b)
+        upper[b] = upperOf(std::uint8_t(b));
+    return upper;
+}();
+
+} // namespace
+
+std::uint8_t upperCp1250(std::uint8_t b) { return Upper[b]; }
 
 std::string upperCp1250(std::string text)
 {
