@@ -70,10 +70,14 @@ void listingKey(std::string& key, std::string_view clubName, std::string_view at
     key.assign(ListingKeyLength, ' ');
     const auto put = [&key](std::size_t at, std::string_view text, std::size_t width, bool code) {
         const std::string_view field = part(text, 0, width);
+        char* const begin = key.data() + at;
         if (!field.empty())
-            std::memcpy(key.data() + at, field.data(), field.size());
-        if (code)
-            RSort_bef(key.data() + at, key.data() + at + width);
+            std::memcpy(begin, field.data(), field.size());
+        if (code) {
+            // The padding is spaces: their code is written at once.
+            RSort_bef(begin, begin + field.size());
+            std::memset(begin + field.size(), SortCodeTable[' '], width - field.size());
+        }
     };
     put(0, clubName, ClubNameWidth, true);
     put(ClubNameWidth, athleteName, AthleteNameWidth, true);
