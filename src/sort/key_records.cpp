@@ -7,26 +7,6 @@
 
 namespace torvena {
 
-void KeyText::assign(std::string_view text)
-{
-    std::string* heap = heapText();
-    if (text.size() <= InPlace) {
-        // The text may lie in this key's own bytes (a key given a part of itself): copied before
-        // they go.
-        std::memmove(place_, text.data(), text.size());
-        size_ = std::uint8_t(text.size());
-        delete heap;
-        return;
-    }
-    if (heap) {
-        heap->assign(text);
-        return;
-    }
-    heap = new std::string(text);
-    std::memcpy(place_, &heap, sizeof heap);
-    size_ = Long;
-}
-
 std::ostream& operator<<(std::ostream& out, const KeyText& key) { return out << key.view(); }
 
 namespace {

@@ -81,24 +81,6 @@ private:
 
 } // namespace
 
-void GridModel::CellBytes::assign(std::string_view text)
-{
-    std::string* heap = heapText();
-    if (text.size() <= InPlace) {
-        delete heap;
-        size_ = std::uint8_t(text.size());
-        std::memcpy(place_, text.data(), text.size());
-        return;
-    }
-    if (heap) {
-        heap->assign(text);
-        return;
-    }
-    heap = new std::string(text);
-    std::memcpy(place_, &heap, sizeof heap);
-    size_ = Long;
-}
-
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 std::uint32_t GridModel::slotOf(int col, int row) const

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/inline_text.h"
 #include "ui/controls.h"
 #include "ui/grid_cells.h"
 #include "ui/widget_control.h"
@@ -31,35 +32,8 @@ public:
     static constexpr int Columns = 4;
     // The bytes of a cell's text: in place up to 26 bytes, which nearly every text the program
     // shows fits (a discipline's category may be longer), so that a kept text makes no allocation
-    // of its own; on the heap beyond, the place then holding where.
-    class CellBytes {
-    public:
-        CellBytes() = default;
-        CellBytes(const CellBytes&) = delete;
-        CellBytes& operator=(const CellBytes&) = delete;
-        ~CellBytes() { delete heapText(); }
-
-        void assign(std::string_view text);
-        std::string_view view() const
-        {
-            return size_ == Long ? std::string_view(*heapText()) : std::string_view(place_, size_);
-        }
-
-    private:
-        static constexpr std::size_t InPlace = 26;
-        static constexpr std::uint8_t Long = 0xFF;
-        // The text on the heap, null while it is in place.
-        std::string* heapText() const
-        {
-            std::string* text = nullptr;
-            if (size_ == Long)
-                std::memcpy(&text, place_, sizeof text);
-            return text;
-        }
-
-        std::uint8_t size_ = 0; // Long: the text is on the heap
-        char place_[InPlace];
-    };
+    // of its own.
+    using CellBytes = InlineText<26>;
     // A Windows-1250 text that cells show, and how many show it. The program's texts are shared:
     // every cell that shows the same bytes shows one kept text (a long grid repeats its born
     // years, disciplines and categories on row after row, and an athlete's name on each of the
