@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "data/inline_text.h"
 #include "data/text_fields.h"
 
 namespace torvena {
@@ -68,6 +70,38 @@ TEST(LineBuilder, SkipsToAFieldWithSpacesAndStartsAgainAfterClear)
     EXPECT_EQ(line.str(), "  abc  ");
     line.skipTo(B).put(B, "z");
     EXPECT_EQ(line.str(), "  abc  z");
+}
+
+// A text kept in place up to its room and on the heap beyond: every way of making, copying, moving
+// and overwriting one keeps its bytes, on either side of the room's end.
+TEST(InlineText, KeepsItsBytesInPlaceAndBeyond)
+{
+    using Text = InlineText<16>;
+    std::vector<std::string> texts;
+    for (const std::size_t size : {0, 1, 8, 15, 16, 17, 40, 300})
+        texts.push_back(std::string(size, char('a' + texts.size())));
+    for (const std::string& first : texts)
+        for (const std::string& second : texts) {
+            SCOPED_TRACE(std::to_string(first.size()) + " then " + std::to_string(second.size()));
+            Text a;
+            a.assign(first);
+            EXPECT_EQ(a.view(), first);
+            Text copy(a);
+            Text moved(std::move(a));
+            EXPECT_EQ(copy.view(), first);
+            EXPECT_EQ(moved.view(), first);
+            EXPECT_TRUE(a.empty()) << "a moved text is left empty";
+            moved.assign(second); // a text in place or on the heap overwritten with either
+            EXPECT_EQ(moved.view(), second);
+            EXPECT_EQ(copy.view(), first) << "a copy shares nothing";
+            copy = moved;
+            EXPECT_EQ(copy.view(), second);
+            a = std::move(copy);
+            EXPECT_EQ(a.view(), second);
+            // A part of itself, from its place or from the heap.
+            a.assign(a.view().substr(a.size() / 2));
+            EXPECT_EQ(a.view(), second.substr(second.size() / 2));
+        }
 }
 
 } // namespace
