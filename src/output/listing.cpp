@@ -58,15 +58,18 @@ void collectKeys(EntriesFile& entries, const IValueList& clubs, SortRecList& Sor
         if (e.EntryActive == 0)
             return;
         e.ClubCode.padRight();
+        e.AthleteName.padRight();
+        e.AthleteBorn.padRight();
         if (!looked || e.ClubCode.view() != clubCode) {
             clubCode.assign(e.ClubCode.view());
             clubName = clubs.valueOf(clubCode);
             looked = true;
+            listingKey(key, clubName ? ClubValue::Name.in(*clubName) : std::string_view(clubCode), e.AthleteName.view(),
+                       e.AthleteBorn.view());
+        } else {
+            // The club part as coded for the entry before.
+            listingKeyAthlete(key, e.AthleteName.view(), e.AthleteBorn.view());
         }
-        e.AthleteName.padRight();
-        e.AthleteBorn.padRight();
-        listingKey(key, clubName ? ClubValue::Name.in(*clubName) : std::string_view(clubCode), e.AthleteName.view(),
-                   e.AthleteBorn.view());
         working.Key = key;
         working.RecNo = recNo;
         SortList.append(std::make_unique<SortRec>(std::move(working)));

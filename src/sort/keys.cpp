@@ -20,6 +20,18 @@ void appendField(std::string& key, std::string_view text, std::size_t width, boo
         RSort_bef(key.data() + at, key.data() + key.size());
 }
 
+// Writes `text` brought to `width` at `at`, coded as RSort_bef codes it when `code` is set.
+void putField(char* at, std::string_view text, std::size_t width, bool code)
+{
+    const std::string_view field = part(text, 0, width);
+    if (!field.empty())
+        std::memcpy(at, field.data(), field.size());
+    if (code)
+        RSort_bef(at, at + field.size());
+    // The padding is spaces, or their code.
+    std::memset(at + field.size(), code ? SortCodeTable[' '] : ' ', width - field.size());
+}
+
 std::string decoded(std::string_view codedPart)
 {
     std::string s(codedPart);
@@ -67,21 +79,16 @@ std::string listingKey(std::string_view clubName, std::string_view athleteName, 
 void listingKey(std::string& key, std::string_view clubName, std::string_view athleteName, std::string_view athleteBorn)
 {
     // Built where it stands, in a text the listing keeps from entry to entry.
-    key.assign(ListingKeyLength, ' ');
-    const auto put = [&key](std::size_t at, std::string_view text, std::size_t width, bool code) {
-        const std::string_view field = part(text, 0, width);
-        char* const begin = key.data() + at;
-        if (!field.empty())
-            std::memcpy(begin, field.data(), field.size());
-        if (code) {
-            // The padding is spaces: their code is written at once.
-            RSort_bef(begin, begin + field.size());
-            std::memset(begin + field.size(), SortCodeTable[' '], width - field.size());
-        }
-    };
-    put(0, clubName, ClubNameWidth, true);
-    put(ClubNameWidth, athleteName, AthleteNameWidth, true);
-    put(ClubNameWidth + AthleteNameWidth, athleteBorn, AthleteBornWidth, false);
+    key.resize(ListingKeyLength);
+    putField(key.data(), clubName, ClubNameWidth, true);
+    listingKeyAthlete(key, athleteName, athleteBorn);
+}
+
+void listingKeyAthlete(std::string& key, std::string_view athleteName, std::string_view athleteBorn)
+{
+    key.resize(ListingKeyLength);
+    putField(key.data() + ClubNameWidth, athleteName, AthleteNameWidth, true);
+    putField(key.data() + ClubNameWidth + AthleteNameWidth, athleteBorn, AthleteBornWidth, false);
 }
 
 std::string listingKeyClubName(std::string_view key)

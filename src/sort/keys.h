@@ -33,6 +33,9 @@ std::string listingKey(std::string_view clubName, std::string_view athleteName, 
 // The same key written over `key`, which keeps its room.
 void listingKey(std::string& key, std::string_view clubName, std::string_view athleteName,
                 std::string_view athleteBorn);
+// The athlete's name and born text written over those of a listing key, whose club part stays:
+// the key of another entry of the same club.
+void listingKeyAthlete(std::string& key, std::string_view athleteName, std::string_view athleteBorn);
 // The parts of a listing key as text; the names show a space for a character without a sort code.
 std::string listingKeyClubName(std::string_view key);
 std::string listingKeyAthleteName(std::string_view key);
