@@ -80,7 +80,7 @@ private:
     }
 
     std::uint8_t size_ = 0; // Long: the text is on the heap
-    char place_[N];
+    char place_[N] = {};
 };
 
 } // namespace torvena
