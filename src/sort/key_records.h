@@ -14,15 +14,11 @@ namespace torvena {
 // place, so that a key record is one allocation.
 class KeyText : public InlineText<68> {
 public:
-    KeyText() = default;
-    explicit KeyText(std::string_view text) { assign(text); }
     KeyText& operator=(std::string_view text)
     {
         assign(text);
         return *this;
     }
-    KeyText& operator=(const std::string& text) { return *this = std::string_view(text); }
-    KeyText& operator=(const char* text) { return *this = std::string_view(text); }
 
     operator std::string_view() const { return view(); }
     friend bool operator==(const KeyText& a, const KeyText& b) { return a.view() == b.view(); }

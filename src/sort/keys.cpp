@@ -9,18 +9,9 @@ namespace torvena {
 
 namespace {
 
-// Appends `text` brought to `width` to a key, coded as RSort_bef codes it when `code` is set. Keys
+// Writes `text` brought to `width` at `at`, coded as RSort_bef codes it when `code` is set. Keys
 // are built in place: the listing builds one per entry, and temporary parts would cost an
 // allocation each.
-void appendField(std::string& key, std::string_view text, std::size_t width, bool code)
-{
-    const std::size_t at = key.size();
-    appendPadded(key, part(text, 0, width), width);
-    if (code)
-        RSort_bef(key.data() + at, key.data() + key.size());
-}
-
-// Writes `text` brought to `width` at `at`, coded as RSort_bef codes it when `code` is set.
 void putField(char* at, std::string_view text, std::size_t width, bool code)
 {
     const std::string_view field = part(text, 0, width);
@@ -30,6 +21,14 @@ void putField(char* at, std::string_view text, std::size_t width, bool code)
         RSort_bef(at, at + field.size());
     // The padding is spaces, or their code.
     std::memset(at + field.size(), code ? SortCodeTable[' '] : ' ', width - field.size());
+}
+
+// The same field appended to a key.
+void appendField(std::string& key, std::string_view text, std::size_t width, bool code)
+{
+    const std::size_t at = key.size();
+    key.resize(at + width);
+    putField(key.data() + at, text, width, code);
 }
 
 std::string decoded(std::string_view codedPart)
