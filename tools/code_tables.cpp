@@ -3,7 +3,7 @@
 //
 //   cmake --build build --target torvena-code-tables
 //   build/torvena-code-tables cp1250 > src/platform/cp1250_table.h
-//   build/torvena-code-tables roster-order > src/ui/roster_order_table.h
+//   build/torvena-code-tables roster-order > src/sort/roster_order_table.h
 //
 // cp1250: the character of each Windows-1250 byte, from ICU's converter (as QStringDecoder has it).
 //
@@ -90,7 +90,7 @@ struct Table {
     }
 };
 
-// The same encoding as src/ui/roster_order.cpp: primaries, 1, then the secondaries with the runs
+// The same encoding as src/sort/roster_order.cpp: primaries, 1, then the secondaries with the runs
 // of common weights counted.
 std::string keyOf(const Table& table, const std::string& text)
 {

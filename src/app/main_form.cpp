@@ -21,7 +21,7 @@
 #include "ui/label.h"
 #include "ui/list_box.h"
 #include "ui/radio_group.h"
-#include "ui/roster_order.h"
+#include "sort/roster_order.h"
 #include "ui/string_grid.h"
 #include "ui/value_list.h"
 
@@ -226,7 +226,7 @@ void TfrmTorvena::createControls()
     setTabOrder(btnMail, btnNavrat);
     setTabOrder(btnNavrat, lbxOddiely);
 
-    lbxSupiska->setSorted(slovakLineOrder());
+    lbxSupiska->setSorted(appendRosterKey);
 
     pnlTorvenaControl_ = WidgetControl<IControl>(pnlTorvena);
     BevelControl_ = WidgetControl<IControl>(Bevel1);

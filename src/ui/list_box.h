@@ -7,6 +7,7 @@
 
 #include "ui/controls.h"
 #include "ui/fonts.h"
+#include "ui/sorted_lines.h"
 #include "ui/widget_control.h"
 
 namespace torvena {
@@ -14,17 +15,12 @@ namespace torvena {
 class ListLines;
 class LineDelegate;
 
-// A list box of Windows-1250 lines. The lines are kept as their original bytes, back to back in
-// one buffer behind a list model, so that reading a line back never depends on a round trip
-// through Unicode and a list of a million lines costs little more than its text; the view asks
-// for the few lines it shows.
+// A list box of Windows-1250 lines: the shared lines (ui/sorted_lines.h) behind a list model; the
+// view asks for the few lines it shows.
 class TListBox : public QListView, public WidgetControl<IListBox> {
     Q_OBJECT
 public:
-    // The order of a list that keeps its lines sorted: appends the line's sort key to `key`.
-    // Comparing two keys byte by byte orders their lines; lines with equal keys keep the order
-    // in which they came.
-    using LineKey = std::function<void(std::string_view line, std::string& key)>;
+    using LineKey = SortedLines::LineKey;
 
     explicit TListBox(QWidget* parent = nullptr);
     ~TListBox() override;
@@ -33,10 +29,10 @@ public:
     void setLineFont(const LineFont& font);
 
     // From now on every added line goes to its sorted place.
-    void setSorted(LineKey key) { key_ = std::move(key); }
+    void setSorted(LineKey key);
 
     void addLine(const std::string& line) override;
-    void beginUpdate() override { ++batch_; }
+    void beginUpdate() override;
     void endUpdate() override;
     int lineCount() const override;
     std::string line(int index) const override;
@@ -62,14 +58,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Puts the lines gathered during the update at their sorted places.
-    void placeGathered();
-
     ListLines* lines_;
     LineDelegate* delegate_;
-    LineKey key_;
     bool clearing_ = false; // setItemIndex(-1) is taking the selection away
-    int batch_ = 0;         // open updates
 };
 
 } // namespace torvena

@@ -160,94 +160,38 @@ void ListBox::setLineFont(HFONT font, int lineHeight, int textTop)
     ::InvalidateRect(handle(), nullptr, TRUE);
 }
 
-void ListBox::addLine(const std::string& line)
+void ListBox::insertedRow(int row)
 {
-    if (key_) {
-        std::string key = key_(line);
-        if (batch_ > 0)
-            gathered_.push_back({std::move(key), line});
-        else
-            insertSorted(std::move(key), line);
-        return;
-    }
-    lines_.push_back(line);
-    if (batch_ == 0)
-        ::SendMessageW(handle(), LB_INSERTSTRING, WPARAM(-1), 0);
+    if (!lines_.inUpdate())
+        ::SendMessageW(handle(), LB_INSERTSTRING, WPARAM(row), 0);
 }
 
 void ListBox::endUpdate()
 {
-    if (batch_ == 0 || --batch_ > 0)
+    if (!lines_.inUpdate())
         return;
-    std::vector<Gathered> lines = std::move(gathered_);
-    gathered_.clear();
-    if (!lines.empty()) {
-        // In key order, equal keys in the order they came: each goes where it would have gone on
-        // its own. The sorted run is merged in one pass instead of one insertion per line.
-        std::stable_sort(lines.begin(), lines.end(), [](const Gathered& a, const Gathered& b) { return a.key < b.key; });
-        std::vector<std::string> mergedLines;
-        std::vector<std::string> mergedKeys;
-        mergedLines.reserve(lines_.size() + lines.size());
-        mergedKeys.reserve(lines_.size() + lines.size());
-        std::size_t i = 0;
-        for (Gathered& g : lines) {
-            while (i < keys_.size() && !(g.key < keys_[i])) {
-                mergedLines.push_back(std::move(lines_[i]));
-                mergedKeys.push_back(std::move(keys_[i]));
-                ++i;
-            }
-            mergedLines.push_back(std::move(g.line));
-            mergedKeys.push_back(std::move(g.key));
-        }
-        for (; i < keys_.size(); ++i) {
-            mergedLines.push_back(std::move(lines_[i]));
-            mergedKeys.push_back(std::move(keys_[i]));
-        }
-        lines_ = std::move(mergedLines);
-        keys_ = std::move(mergedKeys);
-    }
-    const int selected = itemIndex();
-    ::SendMessageW(handle(), LB_SETCOUNT, lines_.size(), 0);
-    if (selected >= 0)
-        setItemIndex(selected);
+    const int now = lines_.endUpdate(itemIndex());
+    if (lines_.inUpdate())
+        return;
+    ::SendMessageW(handle(), LB_SETCOUNT, WPARAM(lines_.rows()), 0);
+    setItemIndex(now);
     ::InvalidateRect(handle(), nullptr, TRUE);
-}
-
-void ListBox::insertSorted(std::string key, std::string line)
-{
-    const auto at = std::upper_bound(keys_.begin(), keys_.end(), key);
-    const auto row = at - keys_.begin();
-    keys_.insert(at, std::move(key));
-    lines_.insert(lines_.begin() + row, std::move(line));
-    ::SendMessageW(handle(), LB_INSERTSTRING, WPARAM(row), 0);
-}
-
-std::string ListBox::line(int index) const
-{
-    if (index < 0 || std::size_t(index) >= lines_.size())
-        throw ListIndexError(index);
-    return lines_[std::size_t(index)];
 }
 
 int ListBox::itemIndex() const { return int(::SendMessageW(handle(), LB_GETCURSEL, 0, 0)); }
 
-void ListBox::setItemIndex(int index)
-{
-    if (index < 0 || std::size_t(index) >= lines_.size())
-        index = -1;
-    ::SendMessageW(handle(), LB_SETCURSEL, WPARAM(index), 0);
-}
+void ListBox::setItemIndex(int index) { ::SendMessageW(handle(), LB_SETCURSEL, WPARAM(lines_.currentFor(index)), 0); }
 
 void ListBox::draw(const DRAWITEMSTRUCT& item) const
 {
     HDC dc = item.hDC;
     RECT r = item.rcItem;
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
-    if (item.itemID != UINT(-1) && item.itemID < lines_.size()) {
+    if (item.itemID != UINT(-1) && item.itemID < UINT(lines_.rows())) {
         ::SetBkColor(dc, selected ? ::GetSysColor(COLOR_HIGHLIGHT) : background_);
         ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         HGDIOBJ old = ::SelectObject(dc, font_ ? font_ : ::GetStockObject(ANSI_FIXED_FONT));
-        const std::wstring text = wideFromCp1250(lines_[item.itemID]);
+        const std::wstring text = wideFromCp1250(std::string(lines_.line(int(item.itemID))));
         ::ExtTextOutW(dc, r.left + scale().px(2), r.top + textTop_, ETO_OPAQUE | ETO_CLIPPED, &r, text.data(), UINT(text.size()),
                       nullptr);
         ::SelectObject(dc, old);
@@ -296,23 +240,6 @@ bool ListBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& res
     return false;
 }
 
-ListBox::LineKey slovakLineOrder()
-{
-    return [](const std::string& line) {
-        const std::wstring text = wideFromCp1250(line);
-        const DWORD flags = LCMAP_SORTKEY | NORM_IGNORECASE;
-        const int n = ::LCMapStringEx(L"sk-SK", flags, text.c_str(), int(text.size()), nullptr, 0, nullptr, nullptr, 0);
-        if (n <= 0)
-            return std::string(line);
-        std::string key(std::size_t(n), '\0');
-        ::LCMapStringEx(L"sk-SK", flags, text.c_str(), int(text.size()), reinterpret_cast<LPWSTR>(key.data()), n,
-                        nullptr, nullptr, 0);
-        // The key ends with its zero byte, which orders nothing.
-        while (!key.empty() && key.back() == '\0')
-            key.pop_back();
-        return key;
-    };
-}
 
 // ---- Label ----------------------------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 
 #include "platform/win32_text.h"
 #include "ui/controls.h"
+#include "ui/sorted_lines.h"
 #include "win32/dpi.h"
 #include "win32/window_control.h"
 
@@ -18,27 +19,26 @@ namespace torvena::win32 {
 // Registers the window classes of this file (the panel); once per process.
 void registerControlClasses(HINSTANCE instance);
 
-// A list box of Windows-1250 lines, single selection, one line per item. The lines live here, the
-// native list holds only their number (a no-data list): a club or roster list of any length costs
-// one byte string per line. Each line is drawn by the list itself in the line font.
-class ListBox : public WindowControl<IListBox> {
+// A list box of Windows-1250 lines, single selection, one line per item. The lines live in the
+// shared lines (ui/sorted_lines.h), the native list holds only their number (a no-data list): a
+// club or roster list of any length costs little more than its text. Each line is drawn by the
+// list itself in the line font.
+class ListBox : public WindowControl<IListBox>, private SortedLines::Listener {
 public:
-    // A line's sort key, for a list that keeps its lines sorted: lines are ordered as their keys'
-    // bytes.
-    using LineKey = std::function<std::string(const std::string& line)>;
+    using LineKey = SortedLines::LineKey;
 
     ListBox(HWND parent, int id, const Scale& scale, COLORREF background);
 
-    void setSorted(LineKey key) { key_ = std::move(key); }
+    void setSorted(LineKey key) { lines_.setSorted(std::move(key)); }
     // The font, the line's height and where in the line a text is drawn from (its cell's top).
     void setLineFont(HFONT font, int lineHeight, int textTop);
 
-    void addLine(const std::string& line) override;
-    int lineCount() const override { return int(lines_.size()); }
-    std::string line(int index) const override;
+    void addLine(const std::string& line) override { lines_.add(line); }
+    int lineCount() const override { return lines_.rows(); }
+    std::string line(int index) const override { return lines_.lineAt(index); }
     int itemIndex() const override;
     void setItemIndex(int index) override;
-    void beginUpdate() override { ++batch_; }
+    void beginUpdate() override { lines_.beginUpdate(); }
     void endUpdate() override;
 
     // Called by the window for the list's WM_DRAWITEM.
@@ -55,26 +55,19 @@ public:
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
 private:
-    struct Gathered {
-        std::string key;
-        std::string line;
-    };
-    void insertSorted(std::string key, std::string line);
+    // A row that comes in alone is inserted into the native list at once; rows that come in
+    // during an update are counted in when the update ends.
+    void insertingRow(int) override {}
+    void insertedRow(int row) override;
+    void reordering() override {}
+    void reordered() override {}
 
     COLORREF background_;
     HBRUSH brush_;
     HFONT font_ = nullptr;
     int textTop_ = 0;
-    LineKey key_;
-    std::vector<std::string> lines_;
-    std::vector<std::string> keys_; // line for line, while the list keeps its lines sorted
-    int batch_ = 0;
-    std::vector<Gathered> gathered_;
+    SortedLines lines_{this};
 };
-
-// The roster list's order: whole lines, alphabetical by the system's Slovak collation, letter case
-// ignored.
-ListBox::LineKey slovakLineOrder();
 
 // A label of fixed size with a Windows-1250 caption; "&" underlines the next character and "&&"
 // shows one "&". The label draws itself, so that its access key moves no focus.

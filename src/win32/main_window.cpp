@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "platform/win32_code_page.h"
+#include "sort/roster_order.h"
 #include "resource_ids.h"
 
 namespace torvena::win32 {
@@ -125,7 +126,7 @@ void MainWindow::createControls()
     // The enlarged club list covers the separator.
     ::SetWindowPos(Bevel1_.handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
-    lbxSupiska_->setSorted(slovakLineOrder());
+    lbxSupiska_->setSorted(appendRosterKey);
     rgMail_->setItemIndex(1);
 
     lbPreteky_->setBounds({3, 5, 406, 13});

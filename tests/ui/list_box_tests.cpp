@@ -13,7 +13,7 @@
 #include "platform/cp1250.h"
 #include "ui/fonts.h"
 #include "ui/list_box.h"
-#include "ui/roster_order.h"
+#include "sort/roster_order.h"
 
 namespace torvena {
 namespace {
@@ -58,7 +58,7 @@ std::vector<std::string> trickyTexts()
 
 TEST(RosterOrder, KeysOrderTextsAsTheCollatorDoes)
 {
-    const TListBox::LineKey order = slovakLineOrder();
+    const TListBox::LineKey order = appendRosterKey;
     const QCollator collator = slovakCollator();
     // Every pair of Windows-1250 characters, then the texts above.
     std::vector<std::string> texts;
@@ -130,7 +130,7 @@ TEST(SortedList, EveryWayOfAddingGivesTheCollatorsOrder)
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         TListBox list;
-        list.setSorted(slovakLineOrder());
+        list.setSorted(appendRosterKey);
         for (const auto& [inUpdate, lines] : way.steps)
             addLines(list, lines, inUpdate);
         EXPECT_EQ(linesOf(list), expected);
@@ -158,7 +158,7 @@ TEST(SortedList, KeysCompareByteForByteWhateverTheirBytesAndLength)
 TEST(SortedList, LinesOfAnUpdateAppearWhenTheOutermostUpdateEnds)
 {
     TListBox list;
-    list.setSorted(slovakLineOrder());
+    list.setSorted(appendRosterKey);
     list.addLine("m");
     list.setItemIndex(0);
     list.beginUpdate();

@@ -6,11 +6,12 @@
 
 namespace torvena::fuzz {
 
-std::string MemoryListBox::line(int index) const
+std::vector<std::string> MemoryListBox::lines() const
 {
-    if (index < 0 || index >= lineCount())
-        throw ListIndexError(index);
-    return lines_[std::size_t(index)];
+    std::vector<std::string> all;
+    for (int i = 0; i < lines_.rows(); ++i)
+        all.emplace_back(lines_.line(i));
+    return all;
 }
 
 void MemoryStringGrid::setRowCount(int rows)

@@ -10,22 +10,27 @@
 #include "support/memory_control.h"
 #include "ui/controls.h"
 #include "ui/grid_cells.h"
+#include "ui/sorted_lines.h"
 #include "ui/value_lines.h"
 
 namespace torvena::fuzz {
 
+// The lines are the real lists' own (ui/sorted_lines.h), sorted when asked to be.
 class MemoryListBox final : public test::MemoryControl<IListBox> {
 public:
-    void addLine(const std::string& line) override { lines_.push_back(line); }
-    int lineCount() const override { return int(lines_.size()); }
-    std::string line(int index) const override;
-    int itemIndex() const override { return index_; }
-    void setItemIndex(int index) override { index_ = index >= -1 && index < lineCount() ? index : index_; }
+    void setSorted(SortedLines::LineKey key) { lines_.setSorted(std::move(key)); }
+    void addLine(const std::string& line) override { lines_.add(line); }
+    int lineCount() const override { return lines_.rows(); }
+    std::string line(int index) const override { return lines_.lineAt(index); }
+    int itemIndex() const override { return lines_.currentFor(index_); }
+    void setItemIndex(int index) override { index_ = lines_.currentFor(index); }
+    void beginUpdate() override { lines_.beginUpdate(); }
+    void endUpdate() override { index_ = lines_.endUpdate(itemIndex()); }
 
-    const std::vector<std::string>& lines() const { return lines_; }
+    std::vector<std::string> lines() const;
 
 private:
-    std::vector<std::string> lines_;
+    SortedLines lines_;
     int index_ = -1;
 };
 

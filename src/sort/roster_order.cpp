@@ -1,9 +1,9 @@
-#include "ui/roster_order.h"
+#include "sort/roster_order.h"
 
 #include <array>
 #include <cstdint>
 
-#include "ui/roster_order_table.h"
+#include "sort/roster_order_table.h"
 
 namespace torvena {
 
@@ -50,10 +50,12 @@ void appendRun(std::size_t commons, bool beforeOther, std::string& key)
     key.push_back(char(beforeOther ? 255 - commons : 1 + commons));
 }
 
+} // namespace
+
 // A line's key: the primary weights of its characters, the byte 1, then their secondary weights.
 // So lines compare by their letters first, as if without accents, and by the accents only when
 // all letters agree; case has no weight at all.
-void appendKey(std::string_view line, std::string& key)
+void appendRosterKey(std::string_view line, std::string& key)
 {
     key.reserve(key.size() + line.size() + 8);
     for (std::size_t i = 0; i < line.size();) {
@@ -82,9 +84,5 @@ void appendKey(std::string_view line, std::string& key)
     }
     appendRun(commons, false, key);
 }
-
-} // namespace
-
-TListBox::LineKey slovakLineOrder() { return appendKey; }
 
 } // namespace torvena

@@ -1,0 +1,83 @@
+#pragma once
+// The lines of a list box, without any toolkit: what the Qt list, the Windows list and the
+// in-memory list share. The lines are kept as their original Windows-1250 bytes, back to back in
+// one buffer, so that reading a line back never depends on a round trip through Unicode and a list
+// of a million lines costs little more than its text. A list may keep its lines sorted by a key of
+// its own; the view of a toolkit is told of every change through SortedLines::Listener.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace torvena {
+
+class SortedLines {
+public:
+    // The order of a list that keeps its lines sorted: appends the line's sort key to `key`.
+    // Comparing two keys byte by byte orders their lines; lines with equal keys keep the order in
+    // which they came.
+    using LineKey = std::function<void(std::string_view line, std::string& key)>;
+
+    // What a view needs to hear so as to follow the rows: before and after one row comes in at
+    // `row`, and before and after all rows change their order at once. A lone added line and each
+    // line of a run appended after the last row come in one by one, as if each had been added
+    // alone; lines merged among shown ones come as one reordering.
+    class Listener {
+    public:
+        virtual void insertingRow(int row) = 0;
+        virtual void insertedRow(int row) = 0;
+        virtual void reordering() = 0;
+        virtual void reordered() = 0;
+
+    protected:
+        ~Listener() = default;
+    };
+
+    explicit SortedLines(Listener* listener = nullptr);
+
+    // From now on every added line goes to its sorted place.
+    void setSorted(LineKey key) { key_ = std::move(key); }
+    bool isSorted() const { return bool(key_); }
+
+    int rows() const { return int(rows_.size()); }
+    // Line `row`, which must exist; lineAt() throws ListIndexError when it does not.
+    std::string_view line(int row) const { return slotText(rows_[std::size_t(row)]); }
+    std::string lineAt(int row) const;
+
+    // Adds the line: at the end at once, or, when the lines are kept sorted, after every line whose
+    // key is not greater. Inside an update a sorted list only keeps the line, which takes its row
+    // when the outermost update ends.
+    void add(std::string_view line);
+    void beginUpdate() { ++updates_; }
+    // Ends an update. When the outermost one ends, the lines gathered in it take their places,
+    // each where add() alone would have put it, and the line that was current at `current` stays
+    // current: the result is its row now (or `current` itself when no line moved).
+    int endUpdate(int current);
+    bool inUpdate() const { return updates_ > 0; }
+
+    // The row a list shows as current for the index asked for: the index when there is such a
+    // line, else none (-1).
+    int currentFor(int index) const { return index >= 0 && index < rows() ? index : -1; }
+
+private:
+    using Slot = std::uint32_t;
+
+    std::string_view slotText(Slot slot) const
+    {
+        return {text_.data() + starts_[slot], starts_[slot + 1] - starts_[slot]};
+    }
+    Slot keep(std::string_view line);
+    void insertRow(int row, Slot slot);
+    void appendRows(const std::vector<Slot>& slots);
+    int placeGathered(int current);
+
+    Listener* listener_;
+    LineKey key_;
+    int updates_ = 0;
+    std::string text_;                // every line's bytes, in the order the lines came
+    std::vector<std::size_t> starts_; // slot s is text_[starts_[s], starts_[s + 1])
+    std::vector<Slot> rows_;          // the slot of each row
+};
+
+} // namespace torvena
