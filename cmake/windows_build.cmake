@@ -51,7 +51,7 @@ file(GLOB TORVENA_SORT_TESTS ${PROJECT_SOURCE_DIR}/tests/sort/*.cpp)
 torvena_windows_tests(sort_tests ${TORVENA_SORT_TESTS})
 target_link_libraries(sort_tests PRIVATE torvena_sort)
 
-torvena_windows_tests(controls_tests tests/ui/sorted_lines_test.cpp)
+torvena_windows_tests(controls_tests tests/ui/sorted_lines_test.cpp tests/ui/form_layout_test.cpp)
 target_link_libraries(controls_tests PRIVATE torvena_controls)
 
 torvena_windows_tests(mail_tests

@@ -18,6 +18,7 @@
 #include "platform/cp1250.h"
 #include "ui/button.h"
 #include "ui/fonts.h"
+#include "ui/form_layout.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
 #include "ui/radio_group.h"
@@ -31,18 +32,6 @@ static void registerIcons() { Q_INIT_RESOURCE(icons); }
 namespace torvena {
 
 namespace {
-
-constexpr int ClientWidth = 726;
-constexpr int ClientHeight = 470;
-constexpr int PanelRightMargin = ClientWidth - (267 + 456);
-
-QPushButton* makeButton(QWidget* parent, const char* caption, const char* hint, int left)
-{
-    auto* b = new TButton(QString::fromUtf8(caption), parent);
-    b->setGeometry(left, 396, 60, 25);
-    b->setToolTip(QString::fromUtf8(hint));
-    return b;
-}
 
 // The program's icon in six sizes, each image read only when some size is first asked for: most
 // desktops ask for one or two sizes or none at all (Wayland takes the icon from the desktop
@@ -107,27 +96,35 @@ QIcon programIcon()
     return QIcon(new ProgramIconEngine);
 }
 
-void setBackground(QWidget* w, const QColor& colour)
+// A colour of the layout on this system; the usual one is the palette's own.
+QColor colourOf(const layout::Colour& c, const QPalette& palette, QPalette::ColorRole usual)
 {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, colour);
-    w->setPalette(p);
+    switch (c.source) {
+    case layout::Colour::Rgb: return QColor(c.red, c.green, c.blue);
+    case layout::Colour::TooltipBackground: return palette.color(QPalette::ToolTipBase);
+    case layout::Colour::Usual: break;
+    }
+    return palette.color(usual);
+}
+
+QFont fontOf(layout::FontRole role)
+{
+    switch (role) {
+    case layout::FontRole::Bold: return formFont(true);
+    case layout::FontRole::Line: return lineFont().font;
+    case layout::FontRole::Form: break;
+    }
+    return formFont();
 }
 
 } // namespace
 
 QString applicationTitle(const QString& programPath)
 {
-    QString name = programPath;
-    const auto slash = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
-    if (slash >= 0)
-        name = name.mid(slash + 1);
-    const auto dot = name.indexOf(u'.');
-    if (dot >= 0)
-        name.truncate(dot);
-    if (name.size() > 1)
-        name = name.left(1) + name.mid(1).toLower();
-    return name;
+    const std::string title = layout::applicationTitle(programPath.toStdString(), [](std::string_view text) {
+        return QString::fromUtf8(text.data(), qsizetype(text.size())).toLower().toStdString();
+    });
+    return QString::fromStdString(title);
 }
 
 TfrmTorvena::TfrmTorvena(Services services, QWidget* parent)
@@ -151,82 +148,68 @@ mapi::ULONG_PTR TfrmTorvena::nativeHandle() const { return mapi::ULONG_PTR(winId
 
 void TfrmTorvena::createControls()
 {
-    setWindowTitle(QStringLiteral("   Torvena  1.5"));
+    using namespace layout;
+    setWindowTitle(QString::fromUtf8(WindowCaption));
     setWindowIcon(programIcon());
     setFont(formFont());
     resize(ClientWidth, ClientHeight);
 
-    pnlTorvena = new QFrame(this);
-    strGrTorvena = new TStringGrid(pnlTorvena);
-    btnZrus = makeButton(pnlTorvena, "&Zruš riadok", "Zruší označený riadok", 6);
-    btnTried = makeButton(pnlTorvena, "&Usporiadaj", "Usporiada prihlášku oddielu podľa mena", 73);
-    btnVypis = makeButton(pnlTorvena, "&Vypíš", "Opíše prihlášku na preteky", 140);
-    btnNavrat = makeButton(pnlTorvena, "&Návrat", "Ukončí prácu s prihláškou oddielu", 388);
-    lbxSupiska = new TListBox(this);
-    lbxDisc = new TListBox(this);
-    lbxOddiely = new TListBox(this);
-    lbPreteky = new TLabel(this);
-    lbOddiel = new TLabel(this);
-    VListDisc = new TValueList(this);
-    Bevel1 = new QFrame(this);
-    VListOdd = new TValueList(this);
-    btnMail = makeButton(pnlTorvena, "&E-Mail", "Pripraví prihlášku na odoslanie e-mailom", 321);
-    rgMail = new TRadioGroup(QStringLiteral("E-Mail cez"), {QStringLiteral("Outlook"), QStringLiteral("Outlook Express")},
-                             pnlTorvena);
-
-    lbPreteky->setGeometry(3, 5, 406, 13);
-    lbPreteky->setFont(formFont(true));
-
-    lbOddiel->setGeometry(432, 5, 265, 13);
-    lbOddiel->setFont(formFont(true));
-    {
-        QPalette p = lbOddiel->palette();
-        p.setColor(QPalette::WindowText, QColor(255, 0, 0));
-        lbOddiel->setPalette(p);
+    std::array<QWidget*, ControlCount> widgets{};
+    for (const Control id : creationOrder()) {
+        const ControlLayout& c = of(id);
+        QWidget* parent = c.inPanel ? widgets[std::size_t(Control::pnlTorvena)] : this;
+        QWidget* w = createControl(c, parent);
+        widgets[std::size_t(id)] = w;
+        w->setGeometry(c.bounds.left, c.bounds.top, c.bounds.width, c.bounds.height);
+        // The form's font is the window's, which its controls take unless they have their own.
+        if (c.font != FontRole::Form)
+            w->setFont(fontOf(c.font));
+        if (c.background.source != Colour::Usual || c.text.source != Colour::Usual) {
+            QPalette p = w->palette();
+            p.setColor(QPalette::Base, colourOf(c.background, palette(), QPalette::Base));
+            p.setColor(QPalette::WindowText, colourOf(c.text, palette(), QPalette::WindowText));
+            w->setPalette(p);
+        }
+        if (*c.hint) {
+            w->setToolTip(QString::fromUtf8(c.hint));
+            w->setAccessibleDescription(w->toolTip()); // the buttons describe themselves with their hints
+        }
+        w->setAccessibleName(QString::fromUtf8(c.accessibleName));
+        if (c.stacking == Stacking::Top)
+            w->raise();
+        else if (c.stacking == Stacking::Bottom)
+            w->lower();
     }
+    const auto at = [&widgets](Control id) { return widgets[std::size_t(id)]; };
+    pnlTorvena = static_cast<QFrame*>(at(Control::pnlTorvena));
+    strGrTorvena = static_cast<TStringGrid*>(at(Control::strGrTorvena));
+    btnZrus = static_cast<QPushButton*>(at(Control::btnZrus));
+    btnTried = static_cast<QPushButton*>(at(Control::btnTried));
+    btnVypis = static_cast<QPushButton*>(at(Control::btnVypis));
+    btnNavrat = static_cast<QPushButton*>(at(Control::btnNavrat));
+    lbxSupiska = static_cast<TListBox*>(at(Control::lbxSupiska));
+    lbxDisc = static_cast<TListBox*>(at(Control::lbxDisc));
+    lbxOddiely = static_cast<TListBox*>(at(Control::lbxOddiely));
+    lbPreteky = static_cast<TLabel*>(at(Control::lbPreteky));
+    lbOddiel = static_cast<TLabel*>(at(Control::lbOddiel));
+    VListDisc = static_cast<TValueList*>(at(Control::VListDisc));
+    Bevel1 = static_cast<QFrame*>(at(Control::Bevel1));
+    VListOdd = static_cast<TValueList*>(at(Control::VListOdd));
+    btnMail = static_cast<QPushButton*>(at(Control::btnMail));
+    rgMail = static_cast<TRadioGroup*>(at(Control::rgMail));
 
-    lbxSupiska->setGeometry(0, 25, 263, 220);
-    setBackground(lbxSupiska, QColor(192, 220, 192));
-
-    Bevel1->setGeometry(0, 248, 263, 1);
-    Bevel1->setFrameShape(QFrame::HLine);
-    Bevel1->setFrameShadow(QFrame::Sunken);
-
-    lbxDisc->setGeometry(0, 252, 263, 73);
-    setBackground(lbxDisc, palette().color(QPalette::ToolTipBase));
-
-    pnlTorvena->setGeometry(267, 24, 456, 441);
-    pnlTorvena->setFrameShape(QFrame::Panel);
-    pnlTorvena->setFrameShadow(QFrame::Raised);
-    pnlTorvena->setLineWidth(1);
-
-    lbxOddiely->setGeometry(0, 337, 263, 48);
-    Bevel1->stackUnder(lbxOddiely); // the enlarged club list covers the separator
-    setBackground(lbxOddiely, QColor(166, 202, 240));
-
-    VListDisc->setGeometry(8, 408, 41, 37);
-    VListOdd->setGeometry(56, 408, 41, 37);
-
-    strGrTorvena->setGeometry(6, 1, 444, 372);
-    rgMail->setGeometry(205, 381, 109, 49);
-    rgMail->setItemIndex(1);
-
-    for (QWidget* w : {static_cast<QWidget*>(pnlTorvena), static_cast<QWidget*>(Bevel1)})
-        w->setFocusPolicy(Qt::NoFocus);
-    nameForAssistiveTools();
-    setTabOrder(lbxSupiska, lbxDisc);
-    setTabOrder(lbxDisc, strGrTorvena);
-    setTabOrder(strGrTorvena, btnZrus);
-    setTabOrder(btnZrus, btnTried);
-    setTabOrder(btnTried, btnVypis);
-    // The radio group is one tab stop, its selected item; the other item is skipped by Tab.
-    setTabOrder(btnVypis, rgMail->item(0));
-    setTabOrder(rgMail->item(0), rgMail->item(1));
-    setTabOrder(rgMail->item(1), btnMail);
-    setTabOrder(btnMail, btnNavrat);
-    setTabOrder(btnNavrat, lbxOddiely);
-
-    lbxSupiska->setSorted(appendRosterKey);
+    // Tab goes round the cycle; the radio group is one tab stop, its selected item, and the other
+    // item is skipped by Tab.
+    std::vector<QWidget*> chain;
+    for (const Control id : focusCycle()) {
+        if (id == Control::rgMail)
+            for (int i = 0; i < rgMail->itemCount(); ++i)
+                chain.push_back(rgMail->item(i));
+        else
+            chain.push_back(at(id));
+    }
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 
     pnlTorvenaControl_ = WidgetControl<IControl>(pnlTorvena);
     BevelControl_ = WidgetControl<IControl>(Bevel1);
@@ -235,31 +218,45 @@ void TfrmTorvena::createControls()
         buttons_[i] = WidgetControl<IControl>(const_cast<QPushButton*>(order[i]));
 }
 
-void TfrmTorvena::nameForAssistiveTools()
+QWidget* TfrmTorvena::createControl(const layout::ControlLayout& c, QWidget* parent)
 {
-    const std::pair<QWidget*, const char*> names[] = {
-        {pnlTorvena, "Prihláška oddielu"},
-        {strGrTorvena, "Pretekári a ich disciplíny"},
-        {btnZrus, "Zruš riadok"},
-        {btnTried, "Usporiadaj"},
-        {btnVypis, "Vypíš"},
-        {btnNavrat, "Návrat"},
-        {lbxSupiska, "Súpiska oddielu"},
-        {lbxDisc, "Disciplíny"},
-        {lbxOddiely, "Oddiely"},
-        {lbPreteky, "Preteky"},
-        {lbOddiel, "Oddiel"},
-        {VListDisc, "Zoznam disciplín podľa kódu"},
-        {Bevel1, "Oddeľovač"},
-        {VListOdd, "Zoznam oddielov podľa kódu"},
-        {btnMail, "E-Mail"},
-        {rgMail, "E-Mail cez"},
-    };
-    for (const auto& [control, name] : names)
-        control->setAccessibleName(QString::fromUtf8(name));
-    // The buttons describe themselves with their hints.
-    for (QPushButton* b : {btnZrus, btnTried, btnVypis, btnNavrat, btnMail})
-        b->setAccessibleDescription(b->toolTip());
+    using layout::Kind;
+    switch (c.kind) {
+    case Kind::Panel: {
+        auto* panel = new QFrame(parent);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Raised);
+        panel->setLineWidth(1);
+        panel->setFocusPolicy(Qt::NoFocus);
+        return panel;
+    }
+    case Kind::Bevel: {
+        auto* bevel = new QFrame(parent);
+        bevel->setFrameShape(QFrame::HLine);
+        bevel->setFrameShadow(QFrame::Sunken);
+        bevel->setFocusPolicy(Qt::NoFocus);
+        return bevel;
+    }
+    case Kind::Grid: return new TStringGrid(parent);
+    case Kind::Button: return new TButton(QString::fromUtf8(c.caption), parent);
+    case Kind::ListBox: {
+        auto* list = new TListBox(parent);
+        if (c.order == layout::LineOrder::Roster)
+            list->setSorted(appendRosterKey);
+        return list;
+    }
+    case Kind::Label: return new TLabel(parent);
+    case Kind::ValueList: return new TValueList(parent);
+    case Kind::RadioGroup: {
+        QStringList items;
+        for (const char* item : layout::MailRoutes)
+            items.append(QString::fromUtf8(item));
+        auto* group = new TRadioGroup(QString::fromUtf8(c.caption), items, parent);
+        group->setItemIndex(layout::MailRouteAtStart);
+        return group;
+    }
+    }
+    return nullptr;
 }
 
 void TfrmTorvena::connectEvents()
@@ -359,7 +356,7 @@ void TfrmTorvena::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     // The panel is anchored to the top and right edges.
-    pnlTorvena->move(width() - PanelRightMargin - pnlTorvena->width(), pnlTorvena->y());
+    pnlTorvena->move(width() - layout::PanelRightMargin - pnlTorvena->width(), pnlTorvena->y());
 }
 
 } // namespace torvena

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "form/form_logic.h"
+#include "ui/form_layout.h"
 #include "ui/widget_control.h"
 
 class QPushButton;
@@ -62,8 +63,8 @@ private:
     mapi::ULONG_PTR nativeHandle() const override;
 
     void createControls();
+    static QWidget* createControl(const layout::ControlLayout& c, QWidget* parent);
     void connectEvents();
-    void nameForAssistiveTools();
     // Places the window, its frame included, in the middle of the desktop's free area.
     void centreOnDesktop();
     QPoint centredPosition() const;

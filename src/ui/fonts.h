@@ -2,6 +2,8 @@
 #include <QFont>
 #include <QString>
 
+#include "ui/form_layout.h"
+
 namespace torvena {
 
 // The form's own font: a small sans serif, 11 pixels high.
@@ -9,7 +11,7 @@ QFont formFont(bool bold = false);
 
 // Every list line is 13 pixels high, and the widest line a list shows is a club line of 51
 // characters in the 400-pixel club list.
-inline constexpr int ListLineHeight = 13;
+inline constexpr int ListLineHeight = layout::ListLineHeight;
 inline constexpr int WidestListLine = 51;
 inline constexpr int WidestListWidth = 400;
 // The gap between a list's left edge and its text.

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "ui/form_layout.h"
+
 namespace torvena {
 
 template <class Cell>
@@ -72,7 +74,7 @@ private:
     using Row = std::array<Cell, Columns>;
     Row header_{};
     std::vector<Row> rows_ = std::vector<Row>(4); // data rows 1, 2, ...; may hold more than shown
-    int rowCount_ = 5;                           // the header row included, as a new grid has
+    int rowCount_ = layout::GridRowsAtStart;     // the header row included, as a new grid has
 };
 
 } // namespace torvena

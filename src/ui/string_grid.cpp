@@ -1,5 +1,7 @@
 #include "ui/string_grid.h"
 
+#include "ui/form_layout.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QHeaderView>
@@ -17,6 +19,7 @@
 
 #include "platform/cp1250.h"
 #include "ui/fonts.h"
+#include "ui/form_layout.h"
 
 namespace torvena {
 
@@ -363,17 +366,17 @@ TStringGrid::TStringGrid(QWidget* parent)
     setLineFont(listFont());
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(24);
-    verticalHeader()->setMinimumSectionSize(24);
+    verticalHeader()->setDefaultSectionSize(layout::GridRowHeight);
+    verticalHeader()->setMinimumSectionSize(layout::GridRowHeight);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    horizontalHeader()->setFixedHeight(24);
+    horizontalHeader()->setFixedHeight(layout::GridRowHeight);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setTextElideMode(Qt::ElideNone); // texts that do not fit are cut, not shortened with "..."
     horizontalHeader()->setSectionsClickable(false);
-    const int widths[GridModel::Columns] = {166, 73, 89, 87};
+    static_assert(layout::GridColumnWidths.size() == GridModel::Columns);
     for (int c = 0; c < GridModel::Columns; ++c)
-        setColumnWidth(c, widths[c]);
+        setColumnWidth(c, layout::GridColumnWidths[std::size_t(c)]);
     setShowGrid(true);
     setWordWrap(false);
     setVerticalScrollBar(new RowScrollBar(this));

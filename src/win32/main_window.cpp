@@ -4,6 +4,7 @@
 
 #include "platform/win32_code_page.h"
 #include "sort/roster_order.h"
+#include "ui/form_layout.h"
 #include "resource_ids.h"
 
 namespace torvena::win32 {
@@ -13,45 +14,31 @@ namespace {
 constexpr wchar_t WindowClass[] = L"TfrmTorvena";
 constexpr UINT FirstActivation = WM_APP + 1;
 
-constexpr int ClientWidth = 726;
-constexpr int ClientHeight = 470;
-constexpr int PanelLeft = 267;
+// Control ids: the form's controls by their place in the layout; the radio group takes its
+// frame's id and one per item after it.
+constexpr int idOf(layout::Control c) { return 100 + int(c); }
+constexpr int IdRadioGroup = 120;
 
-// Control ids; the radio group takes its frame's id and one per item after it.
-enum : int {
-    IdPanel = 100,
-    IdGrid,
-    IdZrus,
-    IdTried,
-    IdVypis,
-    IdNavrat,
-    IdSupiska,
-    IdDisc,
-    IdOddiely,
-    IdPreteky,
-    IdOddiel,
-    IdBevel,
-    IdMail,
-    IdRadioGroup = 120,
-};
+COLORREF colourOf(const layout::Colour& c, int usual)
+{
+    switch (c.source) {
+    case layout::Colour::Rgb: return RGB(c.red, c.green, c.blue);
+    case layout::Colour::TooltipBackground: return ::GetSysColor(COLOR_INFOBK);
+    case layout::Colour::Usual: break;
+    }
+    return ::GetSysColor(usual);
+}
 
 } // namespace
 
 std::wstring applicationTitle(const std::wstring& programPath)
 {
-    std::wstring name = programPath;
-    const auto slash = name.find_last_of(L"\\/:");
-    if (slash != std::wstring::npos)
-        name.erase(0, slash + 1);
-    const auto dot = name.find(L'.');
-    if (dot != std::wstring::npos)
-        name.erase(dot);
-    if (name.size() > 1) {
-        std::wstring rest = name.substr(1);
-        ::CharLowerBuffW(rest.data(), DWORD(rest.size()));
-        name = name.substr(0, 1) + rest;
-    }
-    return name;
+    const std::string title = layout::applicationTitle(utf8FromWide(programPath), [](std::string_view text) {
+        std::wstring wide = wideFromUtf8(text);
+        ::CharLowerBuffW(wide.data(), DWORD(wide.size()));
+        return utf8FromWide(wide);
+    });
+    return wideFromUtf8(title);
 }
 
 void MainWindow::registerClass(HINSTANCE instance)
@@ -73,8 +60,9 @@ void MainWindow::registerClass(HINSTANCE instance)
 MainWindow::MainWindow(HINSTANCE instance, Services services) : instance_(instance)
 {
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-    window_ = ::CreateWindowExW(WS_EX_CONTROLPARENT, WindowClass, L"   Torvena  1.5", style, CW_USEDEFAULT,
-                                CW_USEDEFAULT, ClientWidth, ClientHeight, nullptr, nullptr, instance, this);
+    window_ = ::CreateWindowExW(WS_EX_CONTROLPARENT, WindowClass, wideFromUtf8(layout::WindowCaption).c_str(), style,
+                                CW_USEDEFAULT, CW_USEDEFAULT, layout::ClientWidth, layout::ClientHeight, nullptr, nullptr,
+                                instance, this);
     scale_.setDpi(dpiOf(window_));
     createControls();
     logic_ = std::make_unique<FormLogic>(
@@ -94,55 +82,56 @@ MainWindow::~MainWindow()
 
 void MainWindow::createControls()
 {
-    // The club list first: enlarged at the first activation it lies over the roster, the
-    // discipline list and the panel's left part, as the topmost of the window's children. Tab goes
-    // round the children in this order, and the round is the form's: club list, roster,
-    // disciplines, the panel's controls, and from there back to the club list.
-    lbxOddiely_ = std::make_unique<ListBox>(window_, IdOddiely, scale_, RGB(166, 202, 240));
-    lbxSupiska_ = std::make_unique<ListBox>(window_, IdSupiska, scale_, RGB(192, 220, 192));
-    lbxDisc_ = std::make_unique<ListBox>(window_, IdDisc, scale_, ::GetSysColor(COLOR_INFOBK));
-    pnlTorvena_ = WindowControl<IControl>(createPanel(window_, IdPanel), scale_);
-    const HWND panel = pnlTorvena_.handle();
-    strGrTorvena_ = std::make_unique<StringGrid>(panel, IdGrid, scale_);
-    strGrTorvena_->setShown(true);
-    const auto button = [&](int id, const wchar_t* caption, const wchar_t* hint) {
-        HWND b = createButton(panel, id, caption);
-        addHint(b, hint);
-        return WindowControl<IControl>(b, scale_);
-    };
+    using namespace layout;
     tooltips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
                                   instance_, nullptr);
-    btnZrus_ = button(IdZrus, L"&Zru\u0161 riadok", L"Zru\u0161\u00ED ozna\u010Den\u00FD riadok");
-    btnTried_ = button(IdTried, L"&Usporiadaj", L"Usporiada prihl\u00E1\u0161ku oddielu pod\u013Ea mena");
-    btnVypis_ = button(IdVypis, L"&Vyp\u00ED\u0161", L"Op\u00ED\u0161e prihl\u00E1\u0161ku na preteky");
-    rgMail_ = std::make_unique<RadioGroup>(panel, IdRadioGroup, scale_, L"E-Mail cez",
-                                           std::vector<std::wstring>{L"Outlook", L"Outlook Express"});
-    btnMail_ = button(IdMail, L"&E-Mail", L"Priprav\u00ED prihl\u00E1\u0161ku na odoslanie e-mailom");
-    btnNavrat_ = button(IdNavrat, L"&N\u00E1vrat", L"Ukon\u010D\u00ED pr\u00E1cu s prihl\u00E1\u0161kou oddielu");
-    lbPreteky_ = std::make_unique<Label>(window_, IdPreteky, scale_, ::GetSysColor(COLOR_WINDOWTEXT));
-    lbOddiel_ = std::make_unique<Label>(window_, IdOddiel, scale_, RGB(255, 0, 0));
-    Bevel1_ = WindowControl<IControl>(createBevel(window_, IdBevel), scale_);
-    // The enlarged club list covers the separator.
-    ::SetWindowPos(Bevel1_.handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-
-    lbxSupiska_->setSorted(appendRosterKey);
-    rgMail_->setItemIndex(1);
-
-    lbPreteky_->setBounds({3, 5, 406, 13});
-    lbOddiel_->setBounds({432, 5, 265, 13});
-    lbxSupiska_->setBounds({0, 25, 263, 220});
-    Bevel1_.setBounds({0, 248, 263, 1});
-    lbxDisc_->setBounds({0, 252, 263, 73});
-    pnlTorvena_.setBounds({PanelLeft, 24, 456, 441});
-    lbxOddiely_->setBounds({0, 337, 263, 48});
-    strGrTorvena_->setBounds({6, 1, 444, 372});
-    btnZrus_.setBounds({6, 396, 60, 25});
-    btnTried_.setBounds({73, 396, 60, 25});
-    btnVypis_.setBounds({140, 396, 60, 25});
-    rgMail_->setBounds({205, 381, 109, 49});
-    btnMail_.setBounds({321, 396, 60, 25});
-    btnNavrat_.setBounds({388, 396, 60, 25});
+    // Tab goes round the children in the order they are made, and the round is the form's:
+    // roster, disciplines, the panel's controls, the club list, and from there back to the roster.
+    for (const Control id : creationOrder()) {
+        const ControlLayout& c = of(id);
+        const HWND parent = c.inPanel ? pnlTorvena_.handle() : window_;
+        switch (c.kind) {
+        case Kind::Panel: pnlTorvena_ = WindowControl<IControl>(createPanel(parent, idOf(id)), scale_); break;
+        case Kind::Grid:
+            strGrTorvena_ = std::make_unique<StringGrid>(parent, idOf(id), scale_);
+            strGrTorvena_->setShown(true);
+            break;
+        case Kind::Button: {
+            const HWND b = createButton(parent, idOf(id), wideFromUtf8(c.caption).c_str());
+            addHint(b, wideFromUtf8(c.hint));
+            *buttonOf(id) = WindowControl<IControl>(b, scale_);
+            break;
+        }
+        case Kind::ListBox: {
+            auto& list = *listOf(id);
+            list = std::make_unique<ListBox>(parent, idOf(id), scale_, colourOf(c.background, COLOR_WINDOW));
+            if (c.order == LineOrder::Roster)
+                list->setSorted(appendRosterKey);
+            break;
+        }
+        case Kind::Label:
+            *labelOf(id) = std::make_unique<Label>(parent, idOf(id), scale_, colourOf(c.text, COLOR_WINDOWTEXT));
+            break;
+        case Kind::ValueList: break; // lists in memory, never shown
+        case Kind::Bevel: Bevel1_ = WindowControl<IControl>(createBevel(parent, idOf(id)), scale_); break;
+        case Kind::RadioGroup: {
+            std::vector<std::wstring> items;
+            for (const char* item : MailRoutes)
+                items.push_back(wideFromUtf8(item));
+            rgMail_ = std::make_unique<RadioGroup>(parent, IdRadioGroup, scale_, wideFromUtf8(c.caption).c_str(), items);
+            rgMail_->setItemIndex(MailRouteAtStart);
+            break;
+        }
+        }
+        if (IControl* control = controlOf(id))
+            control->setBounds(c.bounds);
+        // The enlarged club list lies over the others, the separator under them; the round of Tab
+        // stays the same round.
+        if (c.stacking != Stacking::Usual)
+            ::SetWindowPos(handleOf(id), c.stacking == Stacking::Top ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
+                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
 
     lbxOddiely_->onDblClick = [this] { logic_->run([this] { logic_->lbxOddielyDblClick(); }); };
     lbxOddiely_->onKeyDown = [this](int key) { logic_->run([this, key] { logic_->lbxOddielyKeyDown(key); }); };
@@ -154,14 +143,90 @@ void MainWindow::createControls()
     applyFonts();
 }
 
-void MainWindow::addHint(HWND button, const wchar_t* hint)
+WindowControl<IControl>* MainWindow::buttonOf(layout::Control id)
+{
+    using layout::Control;
+    switch (id) {
+    case Control::btnZrus: return &btnZrus_;
+    case Control::btnTried: return &btnTried_;
+    case Control::btnVypis: return &btnVypis_;
+    case Control::btnNavrat: return &btnNavrat_;
+    case Control::btnMail: return &btnMail_;
+    default: return nullptr;
+    }
+}
+
+std::unique_ptr<ListBox>* MainWindow::listOf(layout::Control id)
+{
+    using layout::Control;
+    switch (id) {
+    case Control::lbxSupiska: return &lbxSupiska_;
+    case Control::lbxDisc: return &lbxDisc_;
+    case Control::lbxOddiely: return &lbxOddiely_;
+    default: return nullptr;
+    }
+}
+
+std::unique_ptr<Label>* MainWindow::labelOf(layout::Control id)
+{
+    using layout::Control;
+    switch (id) {
+    case Control::lbPreteky: return &lbPreteky_;
+    case Control::lbOddiel: return &lbOddiel_;
+    default: return nullptr;
+    }
+}
+
+IControl* MainWindow::controlOf(layout::Control id)
+{
+    using layout::Control;
+    switch (id) {
+    case Control::pnlTorvena: return &pnlTorvena_;
+    case Control::strGrTorvena: return strGrTorvena_.get();
+    case Control::Bevel1: return &Bevel1_;
+    case Control::rgMail: return rgMail_.get();
+    case Control::VListDisc:
+    case Control::VListOdd: return nullptr;
+    default: break;
+    }
+    if (auto* button = buttonOf(id))
+        return button;
+    if (auto* list = listOf(id))
+        return list->get();
+    if (auto* label = labelOf(id))
+        return label->get();
+    return nullptr;
+}
+
+HWND MainWindow::handleOf(layout::Control id)
+{
+    using layout::Control;
+    switch (id) {
+    case Control::pnlTorvena: return pnlTorvena_.handle();
+    case Control::strGrTorvena: return strGrTorvena_->handle();
+    case Control::Bevel1: return Bevel1_.handle();
+    case Control::rgMail: return rgMail_->frame();
+    case Control::VListDisc:
+    case Control::VListOdd: return nullptr;
+    default: break;
+    }
+    if (auto* button = buttonOf(id))
+        return button->handle();
+    if (auto* list = listOf(id))
+        return (*list)->handle();
+    if (auto* label = labelOf(id))
+        return (*label)->handle();
+    return nullptr;
+}
+
+void MainWindow::addHint(HWND button, const std::wstring& hint)
 {
     TOOLINFOW ti{};
     ti.cbSize = TTTOOLINFOW_V2_SIZE;
     ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     ti.hwnd = ::GetParent(button);
     ti.uId = UINT_PTR(button);
-    ti.lpszText = const_cast<wchar_t*>(hint);
+    ti.lpszText = const_cast<wchar_t*>(hint.c_str()); // the tooltip keeps a copy
     ::SendMessageW(tooltips_, TTM_ADDTOOLW, 0, LPARAM(&ti));
 }
 
@@ -174,16 +239,23 @@ void MainWindow::applyFonts()
     boldFont_ = win32::formFont(scale_, true);
     lineFont_ = win32::lineFont(scale_);
     const auto setFont = [](HWND w, HFONT f) { ::SendMessageW(w, WM_SETFONT, WPARAM(f), TRUE); };
-    for (HWND w : {btnZrus_.handle(), btnTried_.handle(), btnVypis_.handle(), btnMail_.handle(), btnNavrat_.handle()})
-        setFont(w, formFont_.font);
-    setFont(rgMail_->item(0), formFont_.font);
-    setFont(rgMail_->item(1), formFont_.font);
-    setFont(rgMail_->frame(), formFont_.font);
-    lbPreteky_->setFont(boldFont_.font);
-    lbOddiel_->setFont(boldFont_.font);
-    for (ListBox* list : {lbxSupiska_.get(), lbxDisc_.get(), lbxOddiely_.get()})
-        list->setLineFont(lineFont_.font, lineFont_.lineHeight, lineFont_.textTop);
-    strGrTorvena_->setFont(lineFont_.font);
+    for (const layout::ControlLayout& c : layout::Controls) {
+        const ChosenFont& font = c.font == layout::FontRole::Bold   ? boldFont_
+                                 : c.font == layout::FontRole::Line ? lineFont_
+                                                                    : formFont_;
+        switch (c.kind) {
+        case layout::Kind::Button: setFont(buttonOf(c.id)->handle(), font.font); break;
+        case layout::Kind::RadioGroup:
+            setFont(rgMail_->frame(), font.font);
+            for (int i = 0; i < rgMail_->itemCount(); ++i)
+                setFont(rgMail_->item(i), font.font);
+            break;
+        case layout::Kind::Label: (*labelOf(c.id))->setFont(font.font); break;
+        case layout::Kind::ListBox: (*listOf(c.id))->setLineFont(font.font, lineFont_.lineHeight, lineFont_.textTop); break;
+        case layout::Kind::Grid: strGrTorvena_->setFont(font.font); break;
+        default: break;
+        }
+    }
 }
 
 void MainWindow::placeControls()
@@ -207,7 +279,7 @@ void MainWindow::anchorPanel()
     RECT client;
     ::GetClientRect(window_, &client);
     Bounds b = pnlTorvena_.bounds();
-    const int left = scale_.logical(client.right) - (ClientWidth - PanelLeft);
+    const int left = scale_.logical(client.right) - layout::PanelRightMargin - b.width;
     if (b.left != left) {
         b.left = left;
         pnlTorvena_.setBounds(b);
@@ -217,7 +289,7 @@ void MainWindow::anchorPanel()
 void MainWindow::show(int showCommand)
 {
     // Centred on the desktop's work area, by the outer size of a 726 x 470 client area.
-    RECT r{0, 0, scale_.px(ClientWidth), scale_.px(ClientHeight)};
+    RECT r{0, 0, scale_.px(layout::ClientWidth), scale_.px(layout::ClientHeight)};
     ::AdjustWindowRectEx(&r, DWORD(::GetWindowLongPtrW(window_, GWL_STYLE)), FALSE,
                          DWORD(::GetWindowLongPtrW(window_, GWL_EXSTYLE)));
     const int width = r.right - r.left, height = r.bottom - r.top;
@@ -281,7 +353,7 @@ LRESULT MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
     case WM_MEASUREITEM:
-        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = UINT(scale_.px(13));
+        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = UINT(scale_.px(layout::ListLineHeight));
         return TRUE;
     case WM_CTLCOLORLISTBOX:
         for (ListBox* list : {lbxSupiska_.get(), lbxDisc_.get(), lbxOddiely_.get()})
@@ -345,11 +417,11 @@ void MainWindow::command(int id, int code)
         return;
     void (FormLogic::*handler)() = nullptr;
     switch (id) {
-    case IdZrus: handler = &FormLogic::btnZrusClick; break;
-    case IdTried: handler = &FormLogic::btnTriedClick; break;
-    case IdVypis: handler = &FormLogic::btnVypisClick; break;
-    case IdMail: handler = &FormLogic::btnMailClick; break;
-    case IdNavrat: handler = &FormLogic::btnNavratClick; break;
+    case idOf(layout::Control::btnZrus): handler = &FormLogic::btnZrusClick; break;
+    case idOf(layout::Control::btnTried): handler = &FormLogic::btnTriedClick; break;
+    case idOf(layout::Control::btnVypis): handler = &FormLogic::btnVypisClick; break;
+    case idOf(layout::Control::btnMail): handler = &FormLogic::btnMailClick; break;
+    case idOf(layout::Control::btnNavrat): handler = &FormLogic::btnNavratClick; break;
     default: return;
     }
     logic_->run([this, handler] { (logic_.get()->*handler)(); });
@@ -358,12 +430,12 @@ void MainWindow::command(int id, int code)
 void MainWindow::draw(const DRAWITEMSTRUCT& item)
 {
     switch (item.CtlID) {
-    case IdSupiska: lbxSupiska_->draw(item); break;
-    case IdDisc: lbxDisc_->draw(item); break;
-    case IdOddiely: lbxOddiely_->draw(item); break;
-    case IdPreteky: lbPreteky_->draw(item); break;
-    case IdOddiel: lbOddiel_->draw(item); break;
-    case IdBevel: {
+    case idOf(layout::Control::lbxSupiska): lbxSupiska_->draw(item); break;
+    case idOf(layout::Control::lbxDisc): lbxDisc_->draw(item); break;
+    case idOf(layout::Control::lbxOddiely): lbxOddiely_->draw(item); break;
+    case idOf(layout::Control::lbPreteky): lbPreteky_->draw(item); break;
+    case idOf(layout::Control::lbOddiel): lbOddiel_->draw(item); break;
+    case idOf(layout::Control::Bevel1): {
         // The separator: a line in the shadow colour, one pixel high.
         RECT r = item.rcItem;
         ::FillRect(item.hDC, &r, ::GetSysColorBrush(COLOR_BTNSHADOW));

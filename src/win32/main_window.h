@@ -8,6 +8,7 @@
 #include <string>
 
 #include "form/form_logic.h"
+#include "ui/form_layout.h"
 #include "ui/value_lines.h"
 #include "win32/controls.h"
 #include "win32/dpi.h"
@@ -35,7 +36,11 @@ public:
     FormLogic& logic() { return *logic_; }
     StringGrid& strGrTorvena() { return *strGrTorvena_; }
     ListBox& lbxOddiely() { return *lbxOddiely_; }
+    ListBox& lbxSupiska() { return *lbxSupiska_; }
+    ListBox& lbxDisc() { return *lbxDisc_; }
     const ChosenFont& lineFont() const { return lineFont_; }
+    // The native window of a control of the layout; none for the lists that live in memory only.
+    HWND handleOf(layout::Control id);
 
     // Shows the window centred on the desktop (maximized or minimized when the program was
     // started so) and asks for the focus.
@@ -59,7 +64,12 @@ private:
     void anchorPanel();
     void command(int id, int code);
     void draw(const DRAWITEMSTRUCT& item);
-    void addHint(HWND button, const wchar_t* hint);
+    void addHint(HWND button, const std::wstring& hint);
+    // The controls of the layout by their place in it.
+    WindowControl<IControl>* buttonOf(layout::Control id);
+    std::unique_ptr<ListBox>* listOf(layout::Control id);
+    std::unique_ptr<Label>* labelOf(layout::Control id);
+    IControl* controlOf(layout::Control id);
 
     HINSTANCE instance_;
     HWND window_ = nullptr;

@@ -3,10 +3,12 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <system_error>
 
 #include "platform/win32_text.h"
+#include "ui/form_layout.h"
 
 namespace torvena::win32 {
 
@@ -15,8 +17,13 @@ namespace {
 constexpr wchar_t ClassName[] = L"TorvenaStringGrid";
 // At 96 dpi: the rows' height, the columns' left edges followed by the right edge of the last one,
 // and the room left of a cell's text.
-constexpr int RowHeight = 24;
-constexpr int Edges[] = {0, 166, 239, 328, 415};
+constexpr int RowHeight = layout::GridRowHeight;
+constexpr std::array<int, layout::GridColumnWidths.size() + 1> Edges = [] {
+    std::array<int, layout::GridColumnWidths.size() + 1> edges{};
+    for (std::size_t c = 0; c < layout::GridColumnWidths.size(); ++c)
+        edges[c + 1] = edges[c] + layout::GridColumnWidths[c];
+    return edges;
+}();
 constexpr int TextMargin = 2;
 constexpr int EditorId = 1;
 
@@ -231,7 +238,7 @@ void StringGrid::endUpdate()
 
 int StringGrid::rowPitch() const { return std::max(1, scale().px(RowHeight)); }
 
-int StringGrid::columnEdge(int edge) const { return scale().px(Edges[edge]); }
+int StringGrid::columnEdge(int edge) const { return scale().px(Edges[std::size_t(edge)]); }
 
 int StringGrid::clientHeight() const
 {

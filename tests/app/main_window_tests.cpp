@@ -7,12 +7,14 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "data/errors.h"
 #include "form_fixture.h"
 #include "platform/cp1250.h"
 #include "sort/collation.h"
 #include "ui/fonts.h"
+#include "ui/form_layout.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
 #include "ui/radio_group.h"
@@ -38,32 +40,66 @@ std::vector<std::string> linesOf(const IValueList& list)
     return lines;
 }
 
+// The window builds what the layout describes: every control of it, in its parent, at its place,
+// with its caption, hint, name, font and colours.
 TEST(MainWindow, ControlsStandWhereTheFormPutsThem)
 {
     FormFixture fx;
     fx.writeRace(smallRace());
     TfrmTorvena& f = fx.create();
-    struct Place {
-        QWidget* control;
-        QWidget* parent;
-        QRect geometry;
+    using layout::Control;
+    const std::map<Control, QWidget*> widgets = {
+        {Control::pnlTorvena, f.pnlTorvena}, {Control::strGrTorvena, f.strGrTorvena}, {Control::btnZrus, f.btnZrus},
+        {Control::btnTried, f.btnTried},     {Control::btnVypis, f.btnVypis},         {Control::btnNavrat, f.btnNavrat},
+        {Control::lbxSupiska, f.lbxSupiska}, {Control::lbxDisc, f.lbxDisc},           {Control::lbxOddiely, f.lbxOddiely},
+        {Control::lbPreteky, f.lbPreteky},   {Control::lbOddiel, f.lbOddiel},         {Control::VListDisc, f.VListDisc},
+        {Control::Bevel1, f.Bevel1},         {Control::VListOdd, f.VListOdd},         {Control::btnMail, f.btnMail},
+        {Control::rgMail, f.rgMail},
     };
-    const Place places[] = {
-        {f.lbPreteky, &f, {3, 5, 406, 13}},      {f.lbOddiel, &f, {432, 5, 265, 13}},
-        {f.lbxSupiska, &f, {0, 25, 263, 220}},   {f.Bevel1, &f, {0, 248, 263, 1}},
-        {f.lbxDisc, &f, {0, 252, 263, 73}},      {f.pnlTorvena, &f, {267, 24, 456, 441}},
-        {f.lbxOddiely, &f, {0, 337, 263, 48}},   {f.VListDisc, &f, {8, 408, 41, 37}},
-        {f.VListOdd, &f, {56, 408, 41, 37}},     {f.strGrTorvena, f.pnlTorvena, {6, 1, 444, 372}},
-        {f.btnZrus, f.pnlTorvena, {6, 396, 60, 25}},   {f.btnTried, f.pnlTorvena, {73, 396, 60, 25}},
-        {f.btnVypis, f.pnlTorvena, {140, 396, 60, 25}}, {f.rgMail, f.pnlTorvena, {205, 381, 109, 49}},
-        {f.btnMail, f.pnlTorvena, {321, 396, 60, 25}},  {f.btnNavrat, f.pnlTorvena, {388, 396, 60, 25}},
+    const auto colour = [&f](const layout::Colour& c, QPalette::ColorRole usual) {
+        if (c.source == layout::Colour::Rgb)
+            return QColor(c.red, c.green, c.blue);
+        return f.palette().color(c.source == layout::Colour::TooltipBackground ? QPalette::ToolTipBase : usual);
     };
-    for (const Place& p : places) {
-        EXPECT_EQ(p.control->parentWidget(), p.parent) << p.control->metaObject()->className();
-        EXPECT_EQ(p.control->geometry(), p.geometry) << p.control->metaObject()->className();
+    for (const layout::ControlLayout& c : layout::Controls) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = widgets.at(c.id);
+        EXPECT_EQ(w->parentWidget(), c.inPanel ? static_cast<QWidget*>(f.pnlTorvena) : &f);
+        EXPECT_EQ(w->geometry(), QRect(c.bounds.left, c.bounds.top, c.bounds.width, c.bounds.height));
+        EXPECT_EQ(w->toolTip(), QString::fromUtf8(c.hint));
+        EXPECT_EQ(w->accessibleName(), QString::fromUtf8(c.accessibleName));
+        if (auto* button = qobject_cast<QPushButton*>(w)) {
+            EXPECT_EQ(button->text(), QString::fromUtf8(c.caption));
+        }
+        if (c.kind == layout::Kind::RadioGroup) {
+            EXPECT_EQ(f.rgMail->title(), QString::fromUtf8(c.caption));
+        }
+        switch (c.font) {
+        case layout::FontRole::Line: EXPECT_EQ(w->font(), listFont()); break;
+        case layout::FontRole::Bold: EXPECT_EQ(w->font(), formFont(true)); break;
+        case layout::FontRole::Form: EXPECT_EQ(w->font(), f.font()); break;
+        }
+        if (c.background.source != layout::Colour::Usual) {
+            EXPECT_EQ(w->palette().color(QPalette::Base), colour(c.background, QPalette::Base));
+        }
+        if (c.text.source != layout::Colour::Usual) {
+            EXPECT_EQ(w->palette().color(QPalette::WindowText), colour(c.text, QPalette::WindowText));
+        }
     }
-    EXPECT_EQ(f.size(), QSize(726, 470));
-    EXPECT_EQ(f.windowTitle(), QStringLiteral("   Torvena  1.5"));
+    // The roster keeps its lines in the roster's order, the other lists as added.
+    f.lbxDisc->addLine("b");
+    f.lbxDisc->addLine("a");
+    f.lbxSupiska->addLine("b");
+    f.lbxSupiska->addLine("a");
+    EXPECT_EQ(f.lbxSupiska->line(0), "a");
+    EXPECT_EQ(f.lbxDisc->line(f.lbxDisc->lineCount() - 2), "b");
+    // The enlarged club list lies over the others, the separator under them.
+    const QObjectList& children = f.children();
+    EXPECT_LT(children.indexOf(f.Bevel1), children.indexOf(f.lbxSupiska));
+    EXPECT_GT(children.indexOf(f.lbxOddiely), children.indexOf(f.pnlTorvena));
+    EXPECT_EQ(f.size(), QSize(layout::ClientWidth, layout::ClientHeight));
+    EXPECT_EQ(f.windowTitle(), QString::fromUtf8(layout::WindowCaption));
+    EXPECT_EQ(f.rgMail->itemCount(), int(layout::MailRoutes.size()));
     // The program's own icon, sharp at the small sizes too.
     for (int size : {16, 32, 48})
         EXPECT_EQ(f.windowIcon().pixmap(size, size).size(), QSize(size, size)) << size;

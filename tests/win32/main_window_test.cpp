@@ -183,6 +183,42 @@ TEST(Win32Window, OpensOnTheClubChoiceWithItsControlsInPlace)
     EXPECT_FALSE(::IsWindowVisible(::GetParent(rig.child(L"&N\u00E1vrat"))));
 }
 
+// The window builds what the layout describes: every control of it, in its parent, at its place,
+// with its caption and hint.
+TEST(Win32Window, BuildsWhatTheLayoutDescribes)
+{
+    WindowRig rig;
+    const Scale scale(dpiOf(rig.window->handle()));
+    const auto scaled = [&scale](Bounds b) {
+        return Bounds{scale.px(b.left), scale.px(b.top), scale.px(b.width), scale.px(b.height)};
+    };
+    const HWND panel = rig.window->handleOf(layout::Control::pnlTorvena);
+    for (const layout::ControlLayout& c : layout::Controls) {
+        SCOPED_TRACE(c.name);
+        const HWND w = rig.window->handleOf(c.id);
+        if (c.kind == layout::Kind::ValueList) {
+            EXPECT_EQ(w, nullptr);
+            continue;
+        }
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(::GetParent(w), c.inPanel ? panel : rig.window->handle());
+        // The club list stands enlarged since the first activation, where the form's logic puts it.
+        if (c.id != layout::Control::lbxOddiely) {
+            EXPECT_EQ(placeOf(w), scaled(c.bounds));
+        }
+        if (c.kind == layout::Kind::Button || c.kind == layout::Kind::RadioGroup) {
+            EXPECT_EQ(textOf(w), wideFromUtf8(c.caption));
+        }
+    }
+    // The roster keeps its lines in the roster's order, the other lists as added.
+    for (ListBox* list : {&rig.window->lbxSupiska(), &rig.window->lbxDisc()}) {
+        list->addLine("Chovan");
+        list->addLine("Hudec");
+    }
+    EXPECT_EQ(rig.window->lbxSupiska().line(0), "Hudec");
+    EXPECT_EQ(rig.window->lbxDisc().line(rig.window->lbxDisc().lineCount() - 1), "Hudec");
+}
+
 TEST(Win32Window, TheButtonsShowTheirHints)
 {
     WindowRig rig;
