@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "editing/club_choice.h"
-#include "ui/list_box.h"
+#include "qt/list_box.h"
 
 namespace torvena::bench {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main_form.h"
+#include "qt/main_form.h"
 #include "support/memory_registry.h"
 
 namespace torvena::bench {

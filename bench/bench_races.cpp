@@ -14,7 +14,7 @@
 #include "data/entries_file.h"
 #include "data/organiser_files.h"
 #include "data/records.h"
-#include "platform/cp1250.h"
+#include "qt/cp1250.h"
 #include "race_writer.h"
 
 namespace torvena::bench {

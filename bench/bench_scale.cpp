@@ -23,7 +23,7 @@
 #include "bench_form.h"
 #include "bench_process.h"
 #include "bench_races.h"
-#include "ui/list_box.h"
+#include "qt/list_box.h"
 
 namespace torvena::bench {
 namespace {

@@ -53,8 +53,8 @@
 #include "bench_races.h"
 #include "data/entries_file.h"
 #include "data/text_fields.h"
-#include "ui/list_box.h"
-#include "ui/string_grid.h"
+#include "qt/list_box.h"
+#include "qt/string_grid.h"
 
 namespace torvena::bench {
 namespace {

@@ -1,10 +1,10 @@
-# The Windows package, included at the end of cmake/windows_build.cmake once the targets exist:
+# The Windows package, included by the top-level CMakeLists.txt once the targets exist:
 #
 #   Torvena.exe's resources   the icon (IDI_TORVENA, packaging/windows/resource_ids.h), the
 #                             application manifest and the version information (torvena.rc)
 #   make package-windows      build-windows/torvena-<version>-win64.zip and
 #                             build-windows/torvena-<version>-setup.exe (NSIS, per user)
-#   the test windows.package  the zip's files, the resources, and the installer run under Wine
+#   the test packaging.windows_package  the zip's files, the resources, and the installer run under Wine
 enable_language(RC)
 
 set(TORVENA_WINDOWS_PACKAGING ${PROJECT_SOURCE_DIR}/packaging/windows)
@@ -78,14 +78,7 @@ if(NOT TORVENA_MAKENSIS)
   list(APPEND torvena_missing
     COMMAND ${CMAKE_COMMAND} -E echo "package-windows: makensis is not installed (Debian package nsis; make setup)")
 endif()
-# tools/windows.cmake, included before this file, defines the data tool for Windows.
-if(TARGET torvena-data)
-  set(torvena_data_exe $<TARGET_FILE:torvena-data>)
-else()
-  set(torvena_data_exe)
-  list(APPEND torvena_missing
-    COMMAND ${CMAKE_COMMAND} -E echo "package-windows: the package needs torvena-data.exe, and this build has no target torvena-data (tools/windows.cmake)")
-endif()
+set(torvena_data_exe $<TARGET_FILE:torvena-data>)
 
 if(torvena_missing)
   add_custom_target(package-windows ${torvena_missing} COMMAND ${CMAKE_COMMAND} -E false VERBATIM)
@@ -115,10 +108,10 @@ endif()
 # seconds, most of them makensis), so that `make windows` itself needs neither nsis nor the data
 # tool, and a package that cannot be made fails the fixture with its reason.
 find_program(TORVENA_PYTHON3 python3 REQUIRED)
-add_test(NAME windows.package_build COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target package-windows)
-set_tests_properties(windows.package_build PROPERTIES FIXTURES_SETUP torvena_windows_package TIMEOUT 300)
-add_test(NAME windows.package
+add_test(NAME packaging.windows_package_build COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target package-windows)
+set_tests_properties(packaging.windows_package_build PROPERTIES FIXTURES_SETUP torvena_windows_package TIMEOUT 300)
+add_test(NAME packaging.windows_package
   COMMAND ${TORVENA_PYTHON3} ${PROJECT_SOURCE_DIR}/tests/packaging/windows_package_test.py
     --zip ${TORVENA_WINDOWS_ZIP} --setup ${TORVENA_WINDOWS_SETUP} --version ${PROJECT_VERSION}
     --readme ${TORVENA_WINDOWS_PACKAGING}/README.txt --license ${PROJECT_SOURCE_DIR}/LICENSE)
-set_tests_properties(windows.package PROPERTIES FIXTURES_REQUIRED torvena_windows_package TIMEOUT 300)
+set_tests_properties(packaging.windows_package PROPERTIES FIXTURES_REQUIRED torvena_windows_package TIMEOUT 300)

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "platform/win32_text.h"
+#include "win32/win32_text.h"
 
 namespace torvena {
 

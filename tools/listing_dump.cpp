@@ -4,7 +4,7 @@
 #include "data/organiser_files.h"
 #include "data_text.h"
 #include "output/listing.h"
-#include "output/rtf_text.h"
+#include "rtf_text.h"
 
 namespace torvena {
 

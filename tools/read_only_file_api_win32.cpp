@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "data/errors.h"
-#include "platform/win32_text.h"
+#include "win32/win32_text.h"
 
 namespace torvena {
 

@@ -2,7 +2,7 @@
 // only through the platform layer.
 #include "system_code_page.h"
 
-#include "platform/cp1250.h"
+#include "qt/cp1250.h"
 
 namespace torvena {
 

@@ -17,7 +17,7 @@
 #include "data_check.h"
 #include "data_dump.h"
 #include "listing_dump.h"
-#include "output/rtf_text.h"
+#include "rtf_text.h"
 #include "read_only_file_api.h"
 #include "sample_command.h"
 #include "system_code_page.h"

@@ -1,7 +1,7 @@
 #include "editing/club_choice.h"
 
 #include "data/text_fields.h"
-#include "editing/line_layouts.h"
+#include "ui/line_layouts.h"
 
 namespace torvena {
 

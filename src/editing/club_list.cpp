@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editing/line_layouts.h"
+#include "ui/line_layouts.h"
 #include "editing/list_lines.h"
 #include "sort/collation.h"
 #include "sort/key_list.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "data/organiser_files.h"
-#include "ui/controls.h"
+#include "ui/control_faces.h"
 
 namespace torvena {
 

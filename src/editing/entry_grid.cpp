@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/errors.h"
-#include "editing/line_layouts.h"
+#include "ui/line_layouts.h"
 #include "sort/keys.h"
 
 namespace torvena {

@@ -11,7 +11,7 @@
 
 #include "data/entries_file.h"
 #include "sort/key_list.h"
-#include "ui/controls.h"
+#include "ui/control_faces.h"
 
 namespace torvena {
 

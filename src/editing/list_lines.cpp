@@ -1,6 +1,6 @@
 #include "editing/list_lines.h"
 
-#include "editing/line_layouts.h"
+#include "ui/line_layouts.h"
 
 namespace torvena {
 

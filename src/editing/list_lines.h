@@ -1,6 +1,6 @@
 #pragma once
 // The fixed-width lines of the form's lists and the title line, built from the records by byte
-// position. The positions are those of editing/line_layouts.h, where the readers find them too.
+// position. The positions are those of ui/line_layouts.h, where the readers find them too.
 #include <string>
 
 #include "data/records.h"

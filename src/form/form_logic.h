@@ -19,7 +19,7 @@
 #include "platform/mapi.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
-#include "ui/controls.h"
+#include "ui/control_faces.h"
 
 namespace torvena {
 

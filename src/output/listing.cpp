@@ -9,7 +9,7 @@
 
 #include "data/organiser_files.h"
 #include "data/text_fields.h"
-#include "editing/line_layouts.h"
+#include "ui/line_layouts.h"
 #include "output/listing_document.h"
 #include "sort/key_list.h"
 #include "sort/collation.h"

@@ -22,7 +22,7 @@
 
 #include "data/entries_file.h"
 #include "data/file_api.h"
-#include "ui/controls.h"
+#include "ui/control_faces.h"
 
 namespace torvena {
 

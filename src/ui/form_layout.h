@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/controls.h"
+#include "ui/control_faces.h"
 
 namespace torvena::layout {
 

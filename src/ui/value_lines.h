@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/controls.h"
+#include "ui/control_faces.h"
 
 namespace torvena {
 

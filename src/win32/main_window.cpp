@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "platform/win32_code_page.h"
+#include "win32/win32_code_page.h"
 #include "sort/roster_order.h"
 #include "ui/form_layout.h"
 #include "resource_ids.h"

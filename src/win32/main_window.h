@@ -10,7 +10,7 @@
 #include "form/form_logic.h"
 #include "ui/form_layout.h"
 #include "ui/value_lines.h"
-#include "win32/controls.h"
+#include "win32/native_controls.h"
 #include "win32/dpi.h"
 #include "win32/fonts.h"
 #include "win32/string_grid.h"

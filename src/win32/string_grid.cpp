@@ -7,7 +7,7 @@
 #include <climits>
 #include <system_error>
 
-#include "platform/win32_text.h"
+#include "win32/win32_text.h"
 #include "ui/form_layout.h"
 
 namespace torvena::win32 {

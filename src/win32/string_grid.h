@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "ui/controls.h"
+#include "ui/control_faces.h"
 #include "ui/grid_cells.h"
 #include "win32/dpi.h"
 #include "win32/window_control.h"

@@ -3,7 +3,7 @@
 // at 96 dpi, as the form gives it, and the window is put at the pixels of the current scale.
 #include <windows.h>
 
-#include "ui/controls.h"
+#include "ui/control_faces.h"
 #include "win32/dpi.h"
 
 namespace torvena::win32 {

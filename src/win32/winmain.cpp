@@ -7,12 +7,12 @@
 #include <string>
 
 #include "data/file_api.h"
-#include "platform/win32_dialogs.h"
-#include "platform/win32_mapi.h"
-#include "platform/win32_registry.h"
-#include "platform/win32_shell.h"
-#include "platform/win32_text.h"
-#include "win32/controls.h"
+#include "win32/win32_dialogs.h"
+#include "win32/win32_mapi.h"
+#include "win32/win32_registry.h"
+#include "win32/win32_shell.h"
+#include "win32/win32_text.h"
+#include "win32/native_controls.h"
 #include "win32/main_window.h"
 #include "win32/mapi_reports.h"
 #include "win32/string_grid.h"

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "form_fixture.h"
-#include "platform/cp1250.h"
+#include "qt/cp1250.h"
 #include "sort/keys.h"
-#include "ui/label.h"
-#include "ui/radio_group.h"
+#include "qt/label.h"
+#include "qt/radio_group.h"
 
 namespace torvena::test {
 namespace {

@@ -7,10 +7,10 @@
 #include "editing/club_choice.h"
 #include "editing/entry_grid.h"
 #include "form_fixture.h"
-#include "platform/cp1250.h"
+#include "qt/cp1250.h"
 #include "sort/keys.h"
-#include "ui/label.h"
-#include "ui/value_list.h"
+#include "qt/label.h"
+#include "qt/value_list.h"
 
 namespace torvena::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cp1250.h"
+#include "qt/cp1250.h"
 #include "support/record_bytes.h"
 
 namespace torvena::test {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/main_form.h"
-#include "ui/list_box.h"
-#include "ui/string_grid.h"
+#include "qt/main_form.h"
+#include "qt/list_box.h"
+#include "qt/string_grid.h"
 #include "race_writer.h"
 #include "mail/recording_mapi.h"
 #include "support/memory_registry.h"

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "form_fixture.h"
-#include "platform/cp1250.h"
+#include "qt/cp1250.h"
 #include "support/faulty_file_api.h"
-#include "ui/value_list.h"
+#include "qt/value_list.h"
 
 namespace torvena::test {
 namespace {

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "form_fixture.h"
-#include "ui/label.h"
-#include "ui/list_box.h"
-#include "ui/radio_group.h"
-#include "ui/string_grid.h"
-#include "ui/value_list.h"
+#include "qt/label.h"
+#include "qt/list_box.h"
+#include "qt/radio_group.h"
+#include "qt/string_grid.h"
+#include "qt/value_list.h"
 
 namespace torvena::test {
 namespace {

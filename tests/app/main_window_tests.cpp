@@ -11,15 +11,15 @@
 
 #include "data/errors.h"
 #include "form_fixture.h"
-#include "platform/cp1250.h"
+#include "qt/cp1250.h"
 #include "sort/collation.h"
-#include "ui/fonts.h"
+#include "qt/fonts.h"
 #include "ui/form_layout.h"
-#include "ui/label.h"
-#include "ui/list_box.h"
-#include "ui/radio_group.h"
-#include "ui/string_grid.h"
-#include "ui/value_list.h"
+#include "qt/label.h"
+#include "qt/list_box.h"
+#include "qt/radio_group.h"
+#include "qt/string_grid.h"
+#include "qt/value_list.h"
 
 namespace torvena::test {
 namespace {

@@ -9,12 +9,12 @@
 
 #include "form_fixture.h"
 #include "output/mail_handoff.h"
-#include "output/rtf_text.h"
-#include "platform/cp1250.h"
-#include "platform/mapi_xdg_email.h"
+#include "rtf_text.h"
+#include "qt/cp1250.h"
+#include "qt/mapi_xdg_email.h"
 #include "support/mailto_fields.h"
-#include "ui/label.h"
-#include "ui/radio_group.h"
+#include "qt/label.h"
+#include "qt/radio_group.h"
 
 namespace torvena::test {
 namespace {

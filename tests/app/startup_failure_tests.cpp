@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 
 #include "form_fixture.h"
-#include "platform/cp1250.h"
-#include "ui/label.h"
-#include "ui/list_box.h"
-#include "ui/string_grid.h"
-#include "ui/value_list.h"
+#include "qt/cp1250.h"
+#include "qt/label.h"
+#include "qt/list_box.h"
+#include "qt/string_grid.h"
+#include "qt/value_list.h"
 
 namespace torvena::test {
 namespace {

@@ -8,8 +8,8 @@
 #include "editing/club_choice.h"
 #include "editing/club_list.h"
 #include "editing/entry_grid.h"
-#include "editing/line_layouts.h"
 #include "editing/list_lines.h"
+#include "ui/line_layouts.h"
 #include "sort/keys.h"
 
 namespace torvena {

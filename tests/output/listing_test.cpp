@@ -11,7 +11,7 @@
 #include "data/entries_file.h"
 #include "output/listing.h"
 #include "output/listing_document.h"
-#include "output/rtf_text.h"
+#include "rtf_text.h"
 #include "output_fixtures.h"
 
 namespace torvena::output_test {

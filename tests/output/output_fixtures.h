@@ -11,7 +11,7 @@
 #include "data/file_api.h"
 #include "support/faulty_file_api.h"
 #include "support/temp_folder.h"
-#include "ui/controls.h"
+#include "ui/control_faces.h"
 #include "ui/value_lines.h"
 
 namespace torvena::output_test {

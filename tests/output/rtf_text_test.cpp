@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "output/listing_document.h"
-#include "output/rtf_text.h"
+#include "rtf_text.h"
 
 namespace torvena::output_test {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "platform/cp1250.h"
+#include "qt/cp1250.h"
 
 namespace torvena {
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "platform/qt_dialogs.h"
+#include "qt/qt_dialogs.h"
 
 namespace torvena {
 namespace {

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/xdg_shell.h"
+#include "qt/xdg_shell.h"
 #include "support/temp_folder.h"
 
 namespace torvena {

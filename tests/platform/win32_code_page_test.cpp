@@ -2,7 +2,7 @@
 // a character outside the code page to "?" (never a look-alike), as the Qt conversion does on Linux.
 #include <gtest/gtest.h>
 
-#include "platform/win32_code_page.h"
+#include "win32/win32_code_page.h"
 
 namespace torvena {
 namespace {

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/win32_dialogs.h"
-#include "platform/win32_text.h"
+#include "win32/win32_dialogs.h"
+#include "win32/win32_text.h"
 
 namespace torvena {
 namespace {

@@ -22,8 +22,8 @@
 #include "data/file_api.h"
 #include "mail/send_mail.h"
 #include "output/mail_handoff.h"
-#include "platform/win32_text.h"
-#include "platform/win32_mapi.h"
+#include "win32/win32_text.h"
+#include "win32/win32_mapi.h"
 #include "support/memory_registry.h"
 #include "support/temp_folder.h"
 

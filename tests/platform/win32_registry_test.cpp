@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "mail/send_mail.h"
-#include "platform/win32_registry.h"
+#include "win32/win32_registry.h"
 
 namespace torvena {
 namespace {

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "data/file_api.h"
-#include "platform/win32_text.h"
-#include "platform/win32_shell.h"
+#include "win32/win32_text.h"
+#include "win32/win32_shell.h"
 #include "support/temp_folder.h"
 
 namespace torvena {

@@ -1,5 +1,5 @@
 # The Windows services' tests: the registry, the shell, the message boxes and MAPI32.DLL, each the
-# system's own, under Wine. Included by cmake/windows_build.cmake.
+# system's own, under Wine. Included by tests/platform/CMakeLists.txt in the Windows build.
 
 # The recording MAPI32.DLL (tests/platform/recording_mapi32/recording_mapi32.cpp), alone in
 # <build>/mapi-recorder/ so that a test copies it beside the program it runs: the Windows loader
@@ -43,25 +43,25 @@ add_custom_command(TARGET win32_services_tests POST_BUILD
 set(TORVENA_SERVICES_EXE ${TORVENA_SERVICES_DIR}/win32_services_tests.exe)
 # The message boxes need a display; the cases of a system without MAPI32.DLL run on their own.
 set(TORVENA_SERVICES_APART "Win32Dialogs.*:Win32MapiDisabled.*")
-add_test(NAME windows.win32_services COMMAND wine ${TORVENA_SERVICES_EXE} --gtest_filter=-${TORVENA_SERVICES_APART})
+add_test(NAME platform.win32_services COMMAND wine ${TORVENA_SERVICES_EXE} --gtest_filter=-${TORVENA_SERVICES_APART})
 # The same sends where the ANSI code page is Windows-1250, as on the systems the program serves:
 # Wine takes it from the locale.
-add_test(NAME windows.win32_services.ansi_1250 COMMAND wine ${TORVENA_SERVICES_EXE} --gtest_filter=Win32MapiSend.*)
-add_test(NAME windows.win32_services.without_mapi32 COMMAND wine ${TORVENA_SERVICES_EXE}
+add_test(NAME platform.win32_services.ansi_1250 COMMAND wine ${TORVENA_SERVICES_EXE} --gtest_filter=Win32MapiSend.*)
+add_test(NAME platform.win32_services.without_mapi32 COMMAND wine ${TORVENA_SERVICES_EXE}
   --gtest_filter=Win32MapiDisabled.*)
 # The boxes need a display: the one every Windows test shares under `make test-windows`, or else
 # one of their own. All Wine programs of a prefix draw through the desktop that the first of them
 # opened, on its display or on none, and it stays until the prefix's wineserver ends, a few seconds
 # after its last program: so without a shared display this test waits for that end, and runs alone.
-add_test(NAME windows.win32_services.dialogs COMMAND sh -c
+add_test(NAME platform.win32_services.dialogs COMMAND sh -c
   "if [ -n \"$DISPLAY\" ]; then exec \"$@\"; fi; wineserver -w; exec xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' \"$@\""
   dialogs wine ${TORVENA_SERVICES_EXE} --gtest_filter=Win32Dialogs.*)
-set_tests_properties(windows.win32_services.dialogs PROPERTIES RUN_SERIAL TRUE)
-set_tests_properties(windows.win32_services windows.win32_services.dialogs PROPERTIES ENVIRONMENT
+set_tests_properties(platform.win32_services.dialogs PROPERTIES RUN_SERIAL TRUE)
+set_tests_properties(platform.win32_services platform.win32_services.dialogs PROPERTIES ENVIRONMENT
   "WINEDEBUG=-all;WINEDLLOVERRIDES=mapi32=n,b")
-set_tests_properties(windows.win32_services.ansi_1250 PROPERTIES ENVIRONMENT
+set_tests_properties(platform.win32_services.ansi_1250 PROPERTIES ENVIRONMENT
   "WINEDEBUG=-all;WINEDLLOVERRIDES=mapi32=n,b;LC_ALL=sk_SK.UTF-8;TORVENA_TEST_ANSI_CODE_PAGE=1250")
-set_tests_properties(windows.win32_services.without_mapi32 PROPERTIES ENVIRONMENT
+set_tests_properties(platform.win32_services.without_mapi32 PROPERTIES ENVIRONMENT
   "WINEDEBUG=-all;WINEDLLOVERRIDES=mapi32=")
-set_tests_properties(windows.win32_services windows.win32_services.ansi_1250 windows.win32_services.without_mapi32
-  windows.win32_services.dialogs PROPERTIES TIMEOUT 180)
+set_tests_properties(platform.win32_services platform.win32_services.ansi_1250 platform.win32_services.without_mapi32
+  platform.win32_services.dialogs PROPERTIES TIMEOUT 180)

@@ -18,7 +18,7 @@
 #include <QStringList>
 
 #include "platform/mapi.h"
-#include "platform/mapi_xdg_email.h"
+#include "qt/mapi_xdg_email.h"
 #include "support/mailto_fields.h"
 #include "support/temp_folder.h"
 

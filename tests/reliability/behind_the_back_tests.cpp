@@ -10,8 +10,8 @@
 
 #include "club_race.h"
 #include "output/listing.h"
-#include "ui/list_box.h"
-#include "ui/string_grid.h"
+#include "qt/list_box.h"
+#include "qt/string_grid.h"
 
 namespace torvena::test {
 namespace {

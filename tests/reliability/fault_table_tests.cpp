@@ -20,13 +20,13 @@
 #include "data/errors.h"
 #include "output/listing.h"
 #include "output/listing_document.h"
-#include "platform/cp1250.h"
+#include "qt/cp1250.h"
 #include "traced_files.h"
-#include "ui/label.h"
-#include "ui/list_box.h"
-#include "ui/radio_group.h"
-#include "ui/string_grid.h"
-#include "ui/value_list.h"
+#include "qt/label.h"
+#include "qt/list_box.h"
+#include "qt/radio_group.h"
+#include "qt/string_grid.h"
+#include "qt/value_list.h"
 
 namespace torvena::test {
 namespace {

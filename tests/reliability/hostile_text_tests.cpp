@@ -12,16 +12,16 @@
 #include "data/entries_file.h"
 #include "form_fixture.h"
 #include "output/listing.h"
-#include "platform/cp1250.h"
+#include "qt/cp1250.h"
 #include "platform/mapi.h"
-#include "platform/mapi_xdg_email.h"
-#include "platform/xdg_shell.h"
+#include "qt/mapi_xdg_email.h"
+#include "qt/xdg_shell.h"
 #include "support/mailto_fields.h"
 #include "support/faulty_file_api.h"
-#include "ui/label.h"
-#include "ui/list_box.h"
-#include "ui/radio_group.h"
-#include "ui/string_grid.h"
+#include "qt/label.h"
+#include "qt/list_box.h"
+#include "qt/radio_group.h"
+#include "qt/string_grid.h"
 
 namespace torvena::test {
 namespace {

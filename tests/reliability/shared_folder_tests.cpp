@@ -10,9 +10,9 @@
 
 #include "club_race.h"
 #include "output/listing.h"
-#include "output/rtf_text.h"
+#include "rtf_text.h"
 #include "support/mailto_fields.h"
-#include "ui/radio_group.h"
+#include "qt/radio_group.h"
 
 namespace torvena::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "club_race.h"
-#include "ui/list_box.h"
+#include "qt/list_box.h"
 
 namespace torvena::test {
 namespace {

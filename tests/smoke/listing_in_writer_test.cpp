@@ -17,9 +17,9 @@
 
 #include "data/entries_file.h"
 #include "output/listing.h"
-#include "output/rtf_text.h"
+#include "rtf_text.h"
 #include "output_fixtures.h"
-#include "platform/cp1250.h"
+#include "qt/cp1250.h"
 
 namespace torvena::output_test {
 namespace {

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "form_fixture.h"
-#include "output/rtf_text.h"
-#include "platform/cp1250.h"
+#include "rtf_text.h"
+#include "qt/cp1250.h"
 #include "race_writer.h"
 #include "sort/keys.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The control face of a control held in memory, for tests and fuzz targets: shown, usable, place,
 // and the focus, which a group of controls shares through one FocusOwner.
-#include "ui/controls.h"
+#include "ui/control_faces.h"
 
 namespace torvena::test {
 

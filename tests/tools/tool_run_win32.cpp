@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/win32_text.h"
+#include "win32/win32_text.h"
 #include "support/temp_folder.h"
 #include "temp_folder.h"
 

@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-#include "platform/cp1250.h"
-#include "ui/fonts.h"
-#include "ui/list_box.h"
-#include "ui/string_grid.h"
+#include "qt/cp1250.h"
+#include "qt/fonts.h"
+#include "qt/list_box.h"
+#include "qt/string_grid.h"
 
 namespace torvena {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "data/errors.h"
-#include "platform/cp1250.h"
-#include "ui/fonts.h"
-#include "ui/list_box.h"
+#include "qt/cp1250.h"
+#include "qt/fonts.h"
+#include "qt/list_box.h"
 #include "sort/roster_order.h"
 
 namespace torvena {

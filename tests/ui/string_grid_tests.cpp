@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp1250.h"
+#include "qt/cp1250.h"
 
 #include "ui/grid_cells.h"
-#include "ui/string_grid.h"
+#include "qt/string_grid.h"
 
 namespace torvena {
 namespace {

@@ -6,8 +6,8 @@
 #include "data/errors.h"
 
 #include "fuzz/support/memory_controls.h"
-#include "platform/cp1250.h"
-#include "ui/value_list.h"
+#include "qt/cp1250.h"
+#include "qt/value_list.h"
 #include "ui/value_lines.h"
 
 namespace torvena {

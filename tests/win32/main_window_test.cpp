@@ -15,7 +15,7 @@
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "support/memory_registry.h"
-#include "win32/controls.h"
+#include "win32/native_controls.h"
 #include "win32/main_window.h"
 #include "win32/string_grid.h"
 

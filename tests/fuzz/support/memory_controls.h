@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/memory_control.h"
-#include "ui/controls.h"
+#include "ui/control_faces.h"
 #include "ui/grid_cells.h"
 #include "ui/sorted_lines.h"
 #include "ui/value_lines.h"

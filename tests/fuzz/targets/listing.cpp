@@ -25,7 +25,7 @@
 #include "fuzz/support/raw_fields.h"
 #include "output/listing.h"
 #include "output/listing_document.h"
-#include "output/rtf_text.h"
+#include "rtf_text.h"
 #include "support/faulty_file_api.h"
 
 using namespace torvena;

@@ -12,7 +12,7 @@
 
 #include "fuzz/support/fuzz_check.h"
 #include "output/listing_document.h"
-#include "output/rtf_text.h"
+#include "rtf_text.h"
 
 using namespace torvena;
 

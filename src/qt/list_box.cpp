@@ -1,0 +1,182 @@
+#include "qt/list_box.h"
+
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "qt/cp1250.h"
+#include "qt/fonts.h"
+
+namespace torvena {
+
+// The list's lines as the view's model: the shared lines, each change announced to the view.
+class ListLines final : public QAbstractListModel, public SortedLines::Listener {
+public:
+    explicit ListLines(QObject* parent) : QAbstractListModel(parent), lines_(this) {}
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : lines_.rows();
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= lines_.rows())
+            return {};
+        return fromCp1250(lines_.line(index.row()));
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+    }
+
+    SortedLines& lines() { return lines_; }
+    const SortedLines& lines() const { return lines_; }
+
+private:
+    void insertingRow(int row) override { beginInsertRows(QModelIndex(), row, row); }
+    void insertedRow(int) override { endInsertRows(); }
+    void reordering() override { beginResetModel(); }
+    void reordered() override { endResetModel(); }
+
+    SortedLines lines_;
+};
+
+// Draws a line's text at the line font's own baseline, so that the accents of capitals and the
+// descenders stay inside the 13-pixel line; the style draws the selection and the focus frame.
+class LineDelegate final : public QStyledItemDelegate {
+public:
+    LineDelegate(const LineFont& font, QObject* parent) : QStyledItemDelegate(parent), font_(font) {}
+
+    void setLineFont(const LineFont& font) { font_ = font; }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        opt.text.clear();
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+        const bool selected = opt.state & QStyle::State_Selected;
+        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (opt.state & QStyle::State_Active) ? QPalette::Active
+                                                                                : QPalette::Inactive;
+        painter->save();
+        painter->setClipRect(opt.rect);
+        painter->setFont(font_.font);
+        painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(QPointF(opt.rect.left() + ListTextLeft, opt.rect.top() + font_.baseline), text);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), ListLineHeight};
+    }
+
+private:
+    LineFont font_;
+};
+
+TListBox::TListBox(QWidget* parent)
+    : QListView(parent), WidgetControl<IListBox>(this), lines_(new ListLines(this)),
+      delegate_(new LineDelegate(lineFont(), this))
+{
+    setModel(lines_);
+    setItemDelegate(delegate_);
+    setFont(lineFont().font);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setUniformItemSizes(true);
+    setTextElideMode(Qt::ElideNone);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFrameShape(QFrame::Box);
+}
+
+TListBox::~TListBox() = default;
+
+void TListBox::setLineFont(const LineFont& font)
+{
+    delegate_->setLineFont(font);
+    setFont(font.font);
+    viewport()->update();
+}
+
+int TListBox::lineCount() const { return lines_->lines().rows(); }
+
+QModelIndex TListBox::item(int row) const { return lines_->index(row); }
+
+void TListBox::setSorted(LineKey key) { lines_->lines().setSorted(std::move(key)); }
+
+void TListBox::addLine(const std::string& line) { lines_->lines().add(line); }
+
+void TListBox::beginUpdate() { lines_->lines().beginUpdate(); }
+
+void TListBox::endUpdate()
+{
+    // A merge resets the view, and with it the highlight: it goes back to its line.
+    const int now = lines_->lines().endUpdate(itemIndex());
+    if (itemIndex() != now)
+        setItemIndex(now);
+}
+
+std::string TListBox::line(int index) const { return lines_->lines().lineAt(index); }
+
+void TListBox::setItemIndex(int index)
+{
+    if (lines_->lines().currentFor(index) < 0) {
+        clearing_ = true;
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+        clearSelection();
+        clearing_ = false;
+        return;
+    }
+    selectionModel()->setCurrentIndex(lines_->index(index), QItemSelectionModel::ClearAndSelect);
+}
+
+// The line a list acts on is always its highlighted line: nothing the user does takes the
+// highlight away from a list that has lines. A click below the last line and a Ctrl+click or
+// Ctrl+Space on the highlighted line leave the selection as it is.
+QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    const QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, event);
+    if (!index.isValid() || command.testAnyFlags(QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+        return QItemSelectionModel::NoUpdate;
+    return command;
+}
+
+void TListBox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QListView::selectionChanged(selected, deselected);
+    // Whatever else took the highlight away, it goes back to the current line.
+    const QModelIndex current = currentIndex();
+    if (!clearing_ && current.isValid() && !selectionModel()->isSelected(current))
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+}
+
+void TListBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QListView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit dblClick();
+}
+
+void TListBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit keyDown(13, event->modifiers());
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+} // namespace torvena

@@ -1,0 +1,66 @@
+#pragma once
+#include <QListView>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ui/control_faces.h"
+#include "qt/fonts.h"
+#include "ui/sorted_lines.h"
+#include "qt/widget_control.h"
+
+namespace torvena {
+
+class ListLines;
+class LineDelegate;
+
+// A list box of Windows-1250 lines: the shared lines (ui/sorted_lines.h) behind a list model; the
+// view asks for the few lines it shows.
+class TListBox : public QListView, public WidgetControl<IListBox> {
+    Q_OBJECT
+public:
+    using LineKey = SortedLines::LineKey;
+
+    explicit TListBox(QWidget* parent = nullptr);
+    ~TListBox() override;
+
+    // The font the lines are drawn in; the program's line font unless set otherwise.
+    void setLineFont(const LineFont& font);
+
+    // From now on every added line goes to its sorted place.
+    void setSorted(LineKey key);
+
+    void addLine(const std::string& line) override;
+    void beginUpdate() override;
+    void endUpdate() override;
+    int lineCount() const override;
+    std::string line(int index) const override;
+    int itemIndex() const override { return currentIndex().row(); }
+    void setItemIndex(int index) override;
+
+    // Where line `row` stands, for a pointer and the tests that act like one.
+    int count() const { return lineCount(); }
+    QModelIndex item(int row) const;
+    QRect visualItemRect(const QModelIndex& index) const { return visualRect(index); }
+
+signals:
+    // A double click anywhere in the list.
+    void dblClick();
+    // A key pressed while the list has the focus, as its virtual key code (13 for Enter).
+    void keyDown(int key, Qt::KeyboardModifiers modifiers);
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    ListLines* lines_;
+    LineDelegate* delegate_;
+    bool clearing_ = false; // setItemIndex(-1) is taking the selection away
+};
+
+} // namespace torvena

@@ -1,0 +1,114 @@
+// The program entry: the application object, the one window in the working folder, the event
+// loop; the window is destroyed after the loop ends.
+#include <QApplication>
+#include <QByteArray>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "qt/main_form.h"
+#include "qt/mapi_xdg_email.h"
+#include "qt/qt_dialogs.h"
+#include "platform/registry.h"
+#include "qt/xdg_shell.h"
+
+namespace {
+
+// Torvena is a desktop program: without a display it says so in one line and ends with 1, instead
+// of the toolkit's abort.
+constexpr int NoDesktopStatus = 1;
+
+void sayNoDesktop(const QString& why)
+{
+    const QByteArray line = (QStringLiteral("torvena: Torvena potrebuje grafické prostredie (DISPLAY alebo WAYLAND_DISPLAY): ") +
+                             why + QLatin1Char('\n'))
+                                .toLocal8Bit();
+    std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
+    std::fflush(stderr);
+}
+
+// True when the desktop platforms would be tried and neither of them has a display to talk to. A
+// platform asked for by name (offscreen, vnc, ...) needs no display of its own.
+bool noDisplayToTry()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland"))
+        return false;
+    return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// While the application object starts, the platform's messages are held back: when no platform
+// starts, the one line says why; otherwise they are passed on as they came.
+struct StartMessages {
+    static inline QtMessageHandler previous = nullptr;
+    static inline std::vector<std::pair<QtMsgType, QString>> held;
+    static inline std::vector<std::string> categories;
+
+    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type == QtFatalMsg) {
+            QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+            if (display.isEmpty())
+                display = qEnvironmentVariable("DISPLAY");
+            sayNoDesktop(QStringLiteral("displej „%1“ nie je dostupný.").arg(display));
+            std::_Exit(NoDesktopStatus);
+        }
+        held.emplace_back(type, text);
+        categories.emplace_back(context.category ? context.category : "");
+    }
+
+    static void install() { previous = qInstallMessageHandler(handler); }
+
+    static void passOn()
+    {
+        qInstallMessageHandler(previous);
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            const QMessageLogContext context(nullptr, 0, nullptr, categories[i].c_str());
+            if (previous)
+                previous(held[i].first, context, held[i].second);
+            else
+                qt_message_output(held[i].first, context, held[i].second);
+        }
+        held.clear();
+        categories.clear();
+    }
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (noDisplayToTry()) {
+        sayNoDesktop(QStringLiteral("nie je nastavená ani jedna z týchto premenných."));
+        return NoDesktopStatus;
+    }
+    StartMessages::install();
+    QApplication app(argc, argv);
+    StartMessages::passOn();
+    // Lets the desktop match the window with its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("torvena"));
+    torvena::QtDialogs dialogs;
+    const std::string title = torvena::applicationTitle(QCoreApplication::applicationFilePath()).toStdString();
+    // The desktop's helpers tell the user in the window's own message boxes.
+    const torvena::HandOffReports reports{
+        [&dialogs, title](const std::string& text) { dialogs.showError(title, text); },
+        [&dialogs, title](const std::string& text) { dialogs.showInformation(title, text); }};
+    torvena::reportHandOffsTo(reports);
+    torvena::XdgShell shell(reports);
+    torvena::Services services{torvena::systemFileApi(),
+                               dialogs,
+                               shell,
+                               torvena::processMapiLibrary(),
+                               torvena::processRegistry(),
+                               std::string(),
+                               title};
+    int result = 0;
+    {
+        // The window centres itself on the desktop when it is first shown.
+        torvena::TfrmTorvena frmTorvena(services);
+        frmTorvena.show();
+        result = app.exec();
+    }
+    return result;
+}

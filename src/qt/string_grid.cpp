@@ -1,0 +1,606 @@
+#include "qt/string_grid.h"
+
+#include "ui/form_layout.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QHeaderView>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStaticText>
+#include <QStyleOptionSlider>
+#include <QStyleOptionViewItem>
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include "qt/cp1250.h"
+#include "qt/fonts.h"
+#include "ui/form_layout.h"
+
+namespace torvena {
+
+namespace {
+
+// The grid's vertical scroll bar. A row added to a long grid moves the thumb by less than a pixel:
+// the bar repaints only when what it shows changes, the thumb's place and size and whether an
+// end is reached.
+class RowScrollBar final : public QScrollBar {
+public:
+    explicit RowScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        if ((change != SliderValueChange && change != SliderRangeChange) || !painted_) {
+            QScrollBar::sliderChange(change);
+            return;
+        }
+        // Looked at once the action is done: an added row takes the thumb off the end and the
+        // move to the new row puts it back.
+        if (!lookPending_) {
+            lookPending_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    lookPending_ = false;
+                    if (!painted_ || shown() != *painted_)
+                        update();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        painted_ = shown();
+        QScrollBar::paintEvent(event);
+    }
+    void changeEvent(QEvent* event) override
+    {
+        painted_.reset(); // a new style, palette or state: the next change repaints
+        QScrollBar::changeEvent(event);
+    }
+
+private:
+    struct Shown {
+        QRect thumb;
+        bool atMinimum = false;
+        bool atMaximum = false;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown() const
+    {
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this),
+                opt.sliderValue == opt.minimum, opt.sliderValue == opt.maximum};
+    }
+    std::optional<Shown> painted_;
+    bool lookPending_ = false;
+};
+
+} // namespace
+
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+std::uint32_t GridModel::slotOf(int col, int row) const
+{
+    const Cell* c = cells_.find(col, row);
+    return c ? c->slot : 0;
+}
+
+std::size_t GridModel::homeOf(std::string_view text) const
+{
+    // Eight bytes at a time, each word multiplied in and folded (the texts are short).
+    constexpr std::uint64_t K = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = text.size() * K;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        h = (h ^ w) * K;
+        h ^= h >> 32;
+    }
+    if (i < text.size()) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, text.data() + i, text.size() - i);
+        h = (h ^ w) * K;
+    }
+    h ^= h >> 29;
+    return std::size_t(h * K >> 32) & (shared_.size() - 1);
+}
+
+void GridModel::placeInIndex(std::uint32_t slot)
+{
+    std::size_t i = homeOf(texts_[slot - 1].text.view());
+    while (shared_[i])
+        i = (i + 1) & (shared_.size() - 1);
+    shared_[i] = slot;
+}
+
+void GridModel::indexShared(std::uint32_t slot)
+{
+    if (2 * (sharedCount_ + 1) > shared_.size()) {
+        std::vector<std::uint32_t> old(std::max<std::size_t>(64, 2 * shared_.size()), 0);
+        old.swap(shared_);
+        for (const std::uint32_t s : old)
+            if (s)
+                placeInIndex(s);
+    }
+    placeInIndex(slot);
+    ++sharedCount_;
+}
+
+void GridModel::unindexShared(std::uint32_t slot)
+{
+    const std::size_t mask = shared_.size() - 1;
+    std::size_t hole = homeOf(texts_[slot - 1].text.view());
+    while (shared_[hole] != slot)
+        hole = (hole + 1) & mask;
+    // Each slot after the hole in its run moves into it unless that would put it before its home.
+    for (std::size_t next = (hole + 1) & mask; shared_[next]; next = (next + 1) & mask) {
+        const std::size_t home = homeOf(texts_[shared_[next] - 1].text.view());
+        const bool homeAfterHole = next > hole ? (home > hole && home <= next) : (home > hole || home <= next);
+        if (!homeAfterHole) {
+            shared_[hole] = shared_[next];
+            hole = next;
+        }
+    }
+    shared_[hole] = 0;
+    --sharedCount_;
+}
+
+std::uint32_t GridModel::takeSlot()
+{
+    std::uint32_t slot;
+    if (freeSlots_.empty()) {
+        texts_.emplace_back();
+        slot = std::uint32_t(texts_.size());
+    } else {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    }
+    texts_[slot - 1].cells = 1;
+    return slot;
+}
+
+std::uint32_t GridModel::shareText(std::string_view text)
+{
+    if (!shared_.empty())
+        for (std::size_t i = homeOf(text); shared_[i]; i = (i + 1) & (shared_.size() - 1)) {
+            CellText& t = texts_[shared_[i] - 1];
+            if (t.text.view() == text) {
+                ++t.cells;
+                return shared_[i];
+            }
+        }
+    const std::uint32_t slot = takeSlot();
+    // A slot given back keeps its room for the text that takes it next.
+    texts_[slot - 1].text.assign(text);
+    indexShared(slot);
+    return slot;
+}
+
+void GridModel::releaseSlot(std::uint32_t slot)
+{
+    CellText& t = texts_[slot - 1];
+    if (--t.cells > 0)
+        return;
+    if (t.typed) {
+        typed_.erase(slot);
+        t.typed = false;
+    } else {
+        unindexShared(slot);
+    }
+    freeSlots_.push_back(slot);
+}
+
+void GridModel::writeCell(Cell& cell, std::string_view text, std::unique_ptr<QString> typed)
+{
+    const std::uint32_t old = cell.slot;
+    if (typed) {
+        const std::uint32_t slot = takeSlot();
+        CellText& t = texts_[slot - 1];
+        t.text.assign(text);
+        t.typed = true;
+        typed_.insert_or_assign(slot, std::move(*typed));
+        cell.slot = slot;
+    } else {
+        // A refill often gives a cell the text it has.
+        if (old && !texts_[old - 1].typed && texts_[old - 1].text.view() == text)
+            return;
+        cell.slot = shareText(text);
+    }
+    if (old)
+        releaseSlot(old);
+}
+
+void GridModel::releaseRow(int row)
+{
+    for (int col = 0; col < Columns; ++col) {
+        if (!cells_.find(col, row))
+            continue;
+        Cell* c = cells_.place(col, row); // kept already: nothing is added
+        if (c->slot == 0)
+            continue;
+        releaseSlot(c->slot);
+        c->slot = 0;
+    }
+}
+
+void GridModel::releaseRowsFrom(int row)
+{
+    for (; cells_.find(0, row); ++row)
+        releaseRow(row);
+}
+
+void GridModel::setGridRowCount(int rows)
+{
+    rows = std::max(rows, 2); // the header row and at least one data row
+    const int now = cells_.rowCount();
+    if (rows == now)
+        return;
+    if (rows > now) {
+        beginInsertRows({}, now - 1, rows - 2);
+        cells_.setRowCount(rows);
+        endInsertRows();
+    } else {
+        beginRemoveRows({}, rows - 1, now - 2);
+        releaseRowsFrom(rows); // the rows the cells drop
+        cells_.setRowCount(rows);
+        endRemoveRows();
+    }
+}
+
+std::string GridModel::cell(int col, int row) const
+{
+    const std::uint32_t slot = slotOf(col, row);
+    return slot ? std::string(texts_[slot - 1].text.view()) : std::string();
+}
+
+void GridModel::setCell(int col, int row, const std::string& text)
+{
+    if (row == 0) {
+        if (Cell* c = cells_.place(col, 0)) {
+            writeCell(*c, text, nullptr);
+            emit headerDataChanged(Qt::Horizontal, col, col);
+        }
+        return;
+    }
+    storeCell(col, row, text, nullptr);
+}
+
+void GridModel::storeCell(int col, int row, std::string_view text, std::unique_ptr<QString> typed)
+{
+    Cell* c = cells_.place(col, row);
+    if (!c)
+        return;
+    writeCell(*c, text, std::move(typed));
+    if (row >= cells_.rowCount())
+        return;
+    if (batch_ > 0) {
+        changedFirst_ = changedFirst_ > changedLast_ ? row - 1 : std::min(changedFirst_, row - 1);
+        changedLast_ = std::max(changedLast_, row - 1);
+        return;
+    }
+    const QModelIndex at = index(row - 1, col);
+    emit dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole});
+}
+
+void GridModel::endBatch()
+{
+    if (batch_ == 0 || --batch_ > 0)
+        return;
+    // Rows removed during the batch need no word.
+    const int first = changedFirst_;
+    const int last = std::min(changedLast_, cells_.rowCount() - 2);
+    changedFirst_ = 0;
+    changedLast_ = -1;
+    if (first <= last)
+        emit dataChanged(index(first, 0), index(last, Columns - 1), {Qt::DisplayRole, Qt::EditRole});
+}
+
+void GridModel::deleteGridRow(int row)
+{
+    if (row < 1 || row >= cells_.rowCount() || cells_.rowCount() <= 2)
+        return;
+    beginRemoveRows({}, row - 1, row - 1);
+    // The deleted row's texts, and those of the rows kept beyond the count, which the deletion
+    // drops as well.
+    releaseRow(row);
+    releaseRowsFrom(cells_.rowCount());
+    cells_.deleteRow(row);
+    endRemoveRows();
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : cells_.rowCount() - 1; }
+
+int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Columns; }
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    const std::uint32_t slot = slotOf(index.column(), index.row() + 1);
+    if (!slot)
+        return QString();
+    const CellText& t = texts_[slot - 1];
+    return t.typed ? typed_.at(slot) : fromCp1250(t.text.view());
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    auto typed = std::make_unique<QString>(value.toString());
+    const std::string text = toCp1250(*typed);
+    storeCell(index.column(), index.row() + 1, text, std::move(typed));
+    return true;
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= Columns)
+        return {};
+    if (role == Qt::DisplayRole)
+        return fromCp1250(cell(section, 0));
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    return {};
+}
+
+TStringGrid::TStringGrid(QWidget* parent)
+    : QTableView(parent), WidgetControl<IStringGrid>(this), model_(new GridModel(this))
+{
+    setModel(model_);
+    setLineFont(listFont());
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(layout::GridRowHeight);
+    verticalHeader()->setMinimumSectionSize(layout::GridRowHeight);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setFixedHeight(layout::GridRowHeight);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setTextElideMode(Qt::ElideNone); // texts that do not fit are cut, not shortened with "..."
+    horizontalHeader()->setSectionsClickable(false);
+    static_assert(layout::GridColumnWidths.size() == GridModel::Columns);
+    for (int c = 0; c < GridModel::Columns; ++c)
+        setColumnWidth(c, layout::GridColumnWidths[std::size_t(c)]);
+    setShowGrid(true);
+    setWordWrap(false);
+    setVerticalScrollBar(new RowScrollBar(this));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setTabKeyNavigation(false); // Tab leaves the grid
+    setCurrentCell(0, 1);
+}
+
+void TStringGrid::setLineFont(const QFont& font)
+{
+    setFont(font);
+    horizontalHeader()->setFont(font);
+}
+
+void TStringGrid::changeRows(int first, bool oneRowDeleted, const std::function<void()>& change)
+{
+    // A layout asked for earlier is done now, as asked: the one that follows is this change's.
+    executeDelayedItemsLayout();
+    repaintFrom_ = first;
+    oneRowDeleted_ = oneRowDeleted;
+    offsetBefore_ = verticalHeader()->offset();
+    change();
+    // Laid out at once: the picture has moved with the rows before anything marks a cell to
+    // repaint where the rows stand now.
+    executeDelayedItemsLayout();
+    repaintFrom_ = -1;
+}
+
+void TStringGrid::doItemsLayout()
+{
+    // QTableView lays the rows out and repaints every cell in view whenever the row count
+    // changes. Rows added or deleted change only the rows from the first of them on: above them
+    // the picture stays, and an added row at the end repaints that row alone.
+    if (repaintFrom_ < 0) {
+        QTableView::doItemsLayout();
+        return;
+    }
+    const int from = std::exchange(repaintFrom_, -1);
+    updateGeometries();
+    if (!verticalHeader()->updatesEnabled())
+        verticalHeader()->setUpdatesEnabled(true); // turned off by the view while rows go
+    // The rows in view can move with the change: the last row stands at the bottom of the view
+    // while it is in view, at the top of a row otherwise. Their picture moves with them (the
+    // rect: the editor, a child, already stands where it belongs).
+    const int moved = offsetBefore_ - verticalHeader()->offset();
+    if (moved != 0) {
+        scrollDirtyRegion(0, moved);
+        viewport()->scroll(0, moved, viewport()->rect());
+    } else if (oneRowDeleted_ && from < model_->rowCount()) {
+        // The rows below a deleted row move up by one: so does their picture, and only the row
+        // that comes into view at the bottom is painted (the current cell repaints itself).
+        const int top = std::max(rowViewportPosition(from), 0);
+        if (top < viewport()->height()) {
+            const QRect below(0, top, viewport()->width(), viewport()->height() - top);
+            scrollDirtyRegion(0, -rowHeight(from));
+            viewport()->scroll(0, -rowHeight(from), below);
+        }
+        return;
+    }
+    const int first = std::min(from, model_->rowCount());
+    const int top = first < model_->rowCount() ? rowViewportPosition(first)
+                    : first > 0                ? rowViewportPosition(first - 1) + rowHeight(first - 1)
+                                               : 0;
+    if (top < viewport()->height())
+        setDirtyRegion(QRect(0, std::max(top, 0), viewport()->width(), viewport()->height()));
+}
+
+// The cells are painted here, not by a delegate through the style: a change that moves rows (a row
+// deleted near the top, a sort) repaints every cell in view, and the style's item panel and the
+// table view's grid line around each cell were most of what such a change cost. A cell is its
+// background, the selection colour when selected, and its text at the left, centred in the row;
+// the lines run between all cells.
+void TStringGrid::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    painter.setFont(font());
+    // Rect by rect: a deleted row repaints the row at the bottom and the current cell's, far
+    // apart, and what lies between them stays.
+    for (const QRect& area : event->region())
+        paintCells(painter, area);
+}
+
+void TStringGrid::paintCells(QPainter& painter, const QRect& area)
+{
+    const int rows = model_->rowCount();
+    const int first = rows > 0 ? rowAt(area.top()) : -1;
+    if (first < 0)
+        return; // below the last row: the background only
+    int last = rowAt(area.bottom());
+    if (last < 0)
+        last = rows - 1;
+
+    const QPalette::ColorGroup group =
+        !isEnabled() ? QPalette::Disabled : (isActiveWindow() ? QPalette::Active : QPalette::Inactive);
+    const QPalette& colours = palette();
+    const QModelIndex current = currentIndex();
+    const bool focused = hasFocus() || viewport()->hasFocus();
+    const QItemSelectionModel* selection = selectionModel();
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const QFontMetricsF metrics(font());
+    const int textHeight = qRound(metrics.ascent() + metrics.descent());
+
+    painter.setClipRect(area);
+    const int right = columnViewportPosition(Columns - 1) + columnWidth(Columns - 1) - 1;
+    const int bottom = rowViewportPosition(last) + rowHeight(last) - 1;
+    for (int r = first; r <= last; ++r) {
+        const int y = rowViewportPosition(r);
+        const int h = rowHeight(r);
+        for (int c = 0; c < Columns; ++c) {
+            const QRect cell(columnViewportPosition(c), y, columnWidth(c) - 1, h - 1);
+            if (!cell.intersects(area))
+                continue;
+            const QModelIndex index = model_->index(r, c);
+            const bool selected = selection && selection->isSelected(index);
+            if (selected)
+                painter.fillRect(cell, colours.brush(group, QPalette::Highlight));
+            const QString text = model_->data(index, Qt::DisplayRole).toString();
+            if (!text.isEmpty()) {
+                painter.setClipRect(cell & area);
+                painter.setPen(colours.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+                painter.drawStaticText(QPointF(cell.left() + margin, cell.top() + (cell.height() - textHeight) / 2),
+                                       laidOut(text));
+                painter.setClipRect(area);
+            }
+            if (focused && index == current) {
+                painter.setPen(colours.color(group, QPalette::Highlight).darker(140));
+                painter.drawRect(cell.adjusted(0, 0, -1, -1));
+            }
+        }
+    }
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    // The lines as one-pixel rectangles: filled, they cost a fraction of drawn lines.
+    const QColor lines = QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const int lineRight = std::min(area.right(), right);
+    for (int r = first; r <= last; ++r) {
+        const int y = rowViewportPosition(r) + rowHeight(r) - 1;
+        if (area.left() <= lineRight)
+            painter.fillRect(QRect(QPoint(area.left(), y), QPoint(lineRight, y)), lines);
+    }
+    const int lineTop = std::max(area.top(), rowViewportPosition(first));
+    const int lineBottom = std::min(area.bottom(), bottom);
+    for (int c = 0; c < Columns; ++c) {
+        const int x = columnViewportPosition(c) + columnWidth(c) - 1;
+        if (x >= area.left() && x <= area.right() && lineTop <= lineBottom)
+            painter.fillRect(QRect(QPoint(x, lineTop), QPoint(x, lineBottom)), lines);
+    }
+    painter.setClipping(false);
+}
+
+const QStaticText& TStringGrid::laidOut(const QString& text) const
+{
+    // Laid out once and kept from paint to paint; dropped when the font changes or too many
+    // gather (far more than a grid shows at once).
+    if (font() != textsFont_ || texts_.size() >= 4096) {
+        texts_.clear();
+        textsFont_ = font();
+    }
+    auto it = texts_.find(text);
+    if (it == texts_.end()) {
+        QStaticText laid(text);
+        laid.setTextFormat(Qt::PlainText);
+        laid.prepare(QTransform(), textsFont_);
+        it = texts_.insert(text, laid);
+    }
+    return *it;
+}
+
+void TStringGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    offsetBefore_ = verticalHeader()->offset(); // the picture has moved with the rows
+}
+
+void TStringGrid::setRowCount(int rows)
+{
+    const int r = row();
+    const int c = col();
+    if (std::max(rows, 2) != rowCount())
+        changeRows(std::min(std::max(rows, 2), rowCount()) - 1, false, [&] { model_->setGridRowCount(rows); });
+    setCurrentCell(c, std::min(r, rowCount() - 1));
+}
+
+int TStringGrid::row() const
+{
+    const QModelIndex at = currentIndex();
+    return at.isValid() ? at.row() + 1 : 1;
+}
+
+int TStringGrid::col() const
+{
+    const QModelIndex at = currentIndex();
+    return at.isValid() ? at.column() : 0;
+}
+
+void TStringGrid::setCurrentCell(int col, int row)
+{
+    if (row < 1 || row >= rowCount() || col < 0 || col >= colCount())
+        return;
+    setCurrentIndex(model_->index(row - 1, col));
+}
+
+void TStringGrid::deleteRow(int row)
+{
+    const int c = col();
+    const int current = this->row();
+    if (row >= 1 && row < rowCount() && rowCount() > 2)
+        changeRows(row - 1, true, [&] { model_->deleteGridRow(row); });
+    setCurrentCell(c, std::min(current, rowCount() - 1));
+}
+
+void TStringGrid::setEditorMode(bool on)
+{
+    // Typing into the focused grid edits the current cell in any case; editor mode opens the
+    // editor at once, but only when the grid has the focus, so it never takes the focus away
+    // from the list the user works in.
+    if (on && hasFocus() && state() != QAbstractItemView::EditingState)
+        edit(currentIndex());
+}
+
+
+} // namespace torvena

@@ -1,7 +1,0 @@
-#include "ui/value_list.h"
-
-namespace torvena {
-
-TValueList::TValueList(QWidget* parent) : QWidget(parent) { hide(); }
-
-} // namespace torvena

@@ -1,0 +1,358 @@
+#include "win32/native_controls.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "data/errors.h"
+#include "win32/win32_text.h"
+
+namespace torvena::win32 {
+
+namespace {
+
+constexpr wchar_t PanelClass[] = L"TorvenaPanel";
+constexpr UINT_PTR SubclassId = 1;
+
+HINSTANCE instanceOf(HWND window) { return HINSTANCE(::GetWindowLongPtrW(window, GWLP_HINSTANCE)); }
+
+HWND createChild(DWORD exStyle, const wchar_t* cls, const wchar_t* text, DWORD style, HWND parent, int id)
+{
+    return ::CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0, 0, 0, parent,
+                             HMENU(INT_PTR(id)), instanceOf(parent), nullptr);
+}
+
+LRESULT CALLBACK listBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    LRESULT result = 0;
+    if (reinterpret_cast<ListBox*>(data)->onMessage(message, wParam, lParam, result))
+        return result;
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
+// The key message the dialog manager asks about, when it asks about one.
+const MSG* askedAbout(LPARAM lParam) { return reinterpret_cast<const MSG*>(lParam); }
+
+bool isEnter(const MSG* msg, UINT message)
+{
+    return msg && msg->message == message && msg->wParam == (message == WM_CHAR ? WPARAM('\r') : WPARAM(VK_RETURN));
+}
+
+bool modifierDown() { return (::GetKeyState(VK_SHIFT) | ::GetKeyState(VK_CONTROL) | ::GetKeyState(VK_MENU)) < 0; }
+
+LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    switch (message) {
+    case WM_GETDLGCODE: {
+        const LRESULT code = ::DefSubclassProc(window, message, wParam, lParam);
+        const MSG* msg = askedAbout(lParam);
+        if (isEnter(msg, WM_KEYDOWN) || isEnter(msg, WM_CHAR))
+            return code | DLGC_WANTMESSAGE;
+        return code;
+    }
+    case WM_KEYDOWN:
+        // Enter presses the focused button; a held key does not press it again.
+        if (wParam == VK_RETURN) {
+            if ((lParam & (1 << 30)) == 0 && !modifierDown())
+                ::SendMessageW(window, BM_CLICK, 0, 0);
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (wParam == '\r')
+            return 0;
+        break;
+    case WM_NCDESTROY: ::RemoveWindowSubclass(window, buttonProc, SubclassId); break;
+    }
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
+// The panel's face and its raised one-pixel edge.
+void paintPanel(HWND window, HDC dc, bool face)
+{
+    RECT r;
+    ::GetClientRect(window, &r);
+    if (face)
+        ::FillRect(dc, &r, ::GetSysColorBrush(COLOR_BTNFACE));
+    ::DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT);
+}
+
+// The mail choice's frame and buttons erase their faces themselves: the panel draws nothing under
+// its children, and a group box does not erase its inside.
+LRESULT CALLBACK radioProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    switch (message) {
+    case WM_ERASEBKGND: {
+        RECT r;
+        ::GetClientRect(window, &r);
+        ::FillRect(HDC(wParam), &r, ::GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
+    case WM_NCDESTROY: ::RemoveWindowSubclass(window, radioProc, SubclassId); break;
+    }
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_CTLCOLORLISTBOX:
+        return ::SendMessageW(::GetParent(window), message, wParam, lParam);
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        // The radio group and its frame stand on the panel's face.
+        ::SetBkColor(HDC(wParam), ::GetSysColor(COLOR_BTNFACE));
+        return LRESULT(::GetSysColorBrush(COLOR_BTNFACE));
+    case WM_ERASEBKGND:
+        paintPanel(window, HDC(wParam), true);
+        return 1;
+    case WM_PRINTCLIENT:
+        // Themed buttons draw their parent's background under themselves through this.
+        paintPanel(window, HDC(wParam), true);
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = ::BeginPaint(window, &ps);
+        paintPanel(window, dc, ps.fErase != FALSE);
+        ::EndPaint(window, &ps);
+        return 0;
+    }
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace
+
+void registerControlClasses(HINSTANCE instance)
+{
+    WNDCLASSEXW panel{};
+    panel.cbSize = sizeof panel;
+    panel.lpfnWndProc = panelProc;
+    panel.hInstance = instance;
+    panel.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    panel.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
+    panel.lpszClassName = PanelClass;
+    ::RegisterClassExW(&panel);
+}
+
+// ---- ListBox ------------------------------------------------------------------------------------
+
+ListBox::ListBox(HWND parent, int id, const Scale& scale, COLORREF background)
+    : WindowControl(createChild(WS_EX_CLIENTEDGE, L"LISTBOX", nullptr,
+                                WS_TABSTOP | WS_GROUP | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_NOTIFY |
+                                    LBS_NOINTEGRALHEIGHT,
+                                parent, id),
+                    scale),
+      background_(background), brush_(::CreateSolidBrush(background))
+{
+    ::SetWindowSubclass(handle(), listBoxProc, SubclassId, DWORD_PTR(this));
+}
+
+void ListBox::setLineFont(HFONT font, int lineHeight, int textTop)
+{
+    font_ = font;
+    textTop_ = textTop;
+    ::SendMessageW(handle(), LB_SETITEMHEIGHT, 0, lineHeight);
+    ::InvalidateRect(handle(), nullptr, TRUE);
+}
+
+void ListBox::insertedRow(int row)
+{
+    if (!lines_.inUpdate())
+        ::SendMessageW(handle(), LB_INSERTSTRING, WPARAM(row), 0);
+}
+
+void ListBox::endUpdate()
+{
+    if (!lines_.inUpdate())
+        return;
+    const int now = lines_.endUpdate(itemIndex());
+    if (lines_.inUpdate())
+        return;
+    ::SendMessageW(handle(), LB_SETCOUNT, WPARAM(lines_.rows()), 0);
+    setItemIndex(now);
+    ::InvalidateRect(handle(), nullptr, TRUE);
+}
+
+int ListBox::itemIndex() const { return int(::SendMessageW(handle(), LB_GETCURSEL, 0, 0)); }
+
+void ListBox::setItemIndex(int index) { ::SendMessageW(handle(), LB_SETCURSEL, WPARAM(lines_.currentFor(index)), 0); }
+
+void ListBox::draw(const DRAWITEMSTRUCT& item) const
+{
+    HDC dc = item.hDC;
+    RECT r = item.rcItem;
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    if (item.itemID != UINT(-1) && item.itemID < UINT(lines_.rows())) {
+        ::SetBkColor(dc, selected ? ::GetSysColor(COLOR_HIGHLIGHT) : background_);
+        ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        HGDIOBJ old = ::SelectObject(dc, font_ ? font_ : ::GetStockObject(ANSI_FIXED_FONT));
+        const std::wstring text = wideFromCp1250(std::string(lines_.line(int(item.itemID))));
+        ::ExtTextOutW(dc, r.left + scale().px(2), r.top + textTop_, ETO_OPAQUE | ETO_CLIPPED, &r, text.data(), UINT(text.size()),
+                      nullptr);
+        ::SelectObject(dc, old);
+    } else {
+        ::FillRect(dc, &r, brush_);
+    }
+    if (item.itemState & ODS_FOCUS)
+        ::DrawFocusRect(dc, &r);
+}
+
+bool ListBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    switch (message) {
+    case WM_GETDLGCODE: {
+        result = ::DefSubclassProc(handle(), message, wParam, lParam);
+        const MSG* msg = askedAbout(lParam);
+        if (isEnter(msg, WM_KEYDOWN) || isEnter(msg, WM_CHAR))
+            result |= DLGC_WANTMESSAGE;
+        return true;
+    }
+    case WM_KEYDOWN:
+        if (onKeyDown)
+            onKeyDown(int(wParam));
+        if (wParam == VK_RETURN) {
+            result = 0;
+            return true;
+        }
+        return false;
+    case WM_CHAR:
+        if (wParam == '\r') {
+            result = 0;
+            return true;
+        }
+        return false;
+    case WM_LBUTTONDBLCLK:
+        result = ::DefSubclassProc(handle(), message, wParam, lParam);
+        if (onDblClick)
+            onDblClick();
+        return true;
+    case WM_NCDESTROY:
+        ::RemoveWindowSubclass(handle(), listBoxProc, SubclassId);
+        ::DeleteObject(brush_);
+        brush_ = nullptr;
+        return false;
+    }
+    return false;
+}
+
+
+// ---- Label ----------------------------------------------------------------------------------------
+
+Label::Label(HWND parent, int id, const Scale& scale, COLORREF colour)
+    : WindowControl(createChild(0, L"STATIC", nullptr, SS_OWNERDRAW, parent, id), scale), colour_(colour)
+{
+}
+
+void Label::setCaption(const std::string& caption)
+{
+    caption_ = caption;
+    ::InvalidateRect(handle(), nullptr, TRUE);
+}
+
+void Label::draw(const DRAWITEMSTRUCT& item) const
+{
+    HDC dc = item.hDC;
+    RECT r = item.rcItem;
+    ::FillRect(dc, &r, ::GetSysColorBrush(COLOR_BTNFACE));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, colour_);
+    HGDIOBJ old = ::SelectObject(dc, font_ ? font_ : ::GetStockObject(DEFAULT_GUI_FONT));
+    const std::wstring text = wideFromCp1250(caption_);
+    ::DrawTextW(dc, text.c_str(), int(text.size()), &r, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    ::SelectObject(dc, old);
+}
+
+// ---- RadioGroup -----------------------------------------------------------------------------------
+
+RadioGroup::RadioGroup(HWND parent, int firstId, const Scale& scale, const wchar_t* caption,
+                       const std::vector<std::wstring>& items)
+    : frame_(createChild(0, L"BUTTON", caption, BS_GROUPBOX, parent, firstId), scale), scale_(scale)
+{
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        items_.push_back(createChild(0, L"BUTTON", items[i].c_str(), BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0),
+                                     parent, firstId + 1 + int(i)));
+        ::SetWindowSubclass(items_.back(), radioProc, SubclassId, 0);
+    }
+    // The frame lies under its items: siblings clip each other, and the higher one would hide them.
+    ::SetWindowPos(frame_.handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ::SetWindowSubclass(frame_.handle(), radioProc, SubclassId, 0);
+    setItemIndex(-1);
+}
+
+int RadioGroup::itemIndex() const
+{
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (::SendMessageW(items_[i], BM_GETCHECK, 0, 0) == BST_CHECKED)
+            return int(i);
+    return -1;
+}
+
+void RadioGroup::setItemIndex(int index)
+{
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        ::SendMessageW(items_[i], BM_SETCHECK, int(i) == index ? BST_CHECKED : BST_UNCHECKED, 0);
+        // One tab stop: the selected item, the first while none is.
+        const bool stop = int(i) == (index < 0 ? 0 : index);
+        LONG_PTR style = ::GetWindowLongPtrW(items_[i], GWL_STYLE);
+        style = stop ? (style | WS_TABSTOP) : (style & ~LONG_PTR(WS_TABSTOP));
+        ::SetWindowLongPtrW(items_[i], GWL_STYLE, style);
+    }
+}
+
+void RadioGroup::setShown(bool shown)
+{
+    frame_.setShown(shown);
+    for (HWND item : items_)
+        ::ShowWindow(item, shown ? SW_SHOWNA : SW_HIDE);
+}
+
+void RadioGroup::takeFocus()
+{
+    const int index = itemIndex();
+    ::SetFocus(items_[std::size_t(index < 0 ? 0 : index)]);
+}
+
+void RadioGroup::setUsable(bool usable)
+{
+    frame_.setUsable(usable);
+    for (HWND item : items_)
+        ::EnableWindow(item, usable ? TRUE : FALSE);
+}
+
+void RadioGroup::setBounds(const Bounds& bounds)
+{
+    frame_.setBounds(bounds);
+    place();
+}
+
+void RadioGroup::place() const
+{
+    frame_.place();
+    // The items share the frame's inside below its caption, one row each.
+    const Bounds b = frame_.bounds();
+    const int top = 15, bottom = 4;
+    const int rowHeight = items_.empty() ? 0 : (b.height - top - bottom) / int(items_.size());
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        ::MoveWindow(items_[i], scale_.px(b.left + 8), scale_.px(b.top + top + int(i) * rowHeight),
+                     scale_.px(b.width - 12), scale_.px(rowHeight), TRUE);
+}
+
+// ---- Buttons, panel, bevel ------------------------------------------------------------------------
+
+HWND createButton(HWND parent, int id, const wchar_t* caption)
+{
+    HWND button = createChild(0, L"BUTTON", caption, WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, parent, id);
+    ::SetWindowSubclass(button, buttonProc, SubclassId, 0);
+    return button;
+}
+
+HWND createPanel(HWND parent, int id) { return createChild(WS_EX_CONTROLPARENT, PanelClass, nullptr, WS_CLIPCHILDREN, parent, id); }
+
+HWND createBevel(HWND parent, int id) { return createChild(0, L"STATIC", nullptr, SS_OWNERDRAW, parent, id); }
+
+} // namespace torvena::win32
