@@ -86,7 +86,8 @@ fuzz-corpus: build
 # window, torvena-data.exe, and the test suites as .exe files that `make test-windows` runs under
 # Wine in a Wine prefix of its own, made before the first test (tests that start together on a
 # prefix still being made can find its server gone) and removed afterwards, on an X display of
-# their own (xvfb-run):
+# their own in a private desktop (tests/support/with_x_session.sh), so that neither Wine nor a
+# test reads or changes the desktop of the machine's user:
 # the window's tests create real windows, and the smoke test drives Torvena.exe with real keys and
 # gives the same keys to the Linux program of $(BUILD) to compare the entries files.
 WINDOWS_BUILD ?= build-windows
@@ -96,9 +97,9 @@ windows: setup
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 test-windows: windows build
 	@prefix=$$(mktemp -d /tmp/torvena-wine-XXXXXX); \
-	WINEPREFIX=$$prefix WINEDEBUG=-all wineboot -i >/dev/null 2>&1; WINEPREFIX=$$prefix wineserver -w; \
-	WINEPREFIX=$$prefix WINEDEBUG=-all xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
-	  ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS); rc=$$?; \
+	WINEPREFIX=$$prefix WINEDEBUG=-all bash tests/support/with_x_session.sh sh -c '\
+	  env -u DISPLAY wineboot -i >/dev/null 2>&1; wineserver -w; \
+	  ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)'; rc=$$?; \
 	WINEPREFIX=$$prefix wineserver -k 2>/dev/null; rm -rf "$$prefix"; exit $$rc
 
 # The Windows package in $(WINDOWS_BUILD)/: torvena-<version>-win64.zip (Torvena.exe, torvena-data.exe,
