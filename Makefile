@@ -1,5 +1,5 @@
-# The two commands of the README: `make run` and `make test`. Both install what is missing, then
-# build into build/. Each build folder is configured by its preset of CMakePresets.json (release,
+# The two commands of the README: `make run` and `make test`. Both install what is missing (each
+# what it needs), then build into build/. Each build folder is configured by its preset of CMakePresets.json (release,
 # asan, fuzz), which also turns compiler warnings into errors.
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -18,8 +18,15 @@ test: check
 check: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# What tools/setup.sh installs before a build: the group of the widest goal asked for (see
+# tools/setup.sh). `make run` and `make build` install what building and running the program
+# needs, `make check` and `make screenshot` the Linux tests' share as well, and `make test`, like
+# every goal of the sanitizer, fuzz and Windows builds and `make setup` itself, everything.
+TEST_GOALS := test test-asan build-asan fuzz-build fuzz fuzz-smoke windows test-windows package-windows bench setup
+CHECK_GOALS := check screenshot
+SETUP_GROUP ?= $(if $(filter $(TEST_GOALS),$(MAKECMDGOALS)),test,$(if $(filter $(CHECK_GOALS),$(MAKECMDGOALS)),check,run))
 setup:
-	@bash tools/setup.sh
+	@bash tools/setup.sh $(SETUP_GROUP)
 
 build: setup
 	cmake --preset release -B $(BUILD)
