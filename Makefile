@@ -54,11 +54,12 @@ bench: build
 
 # The whole test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer (g++) in
 # build-asan/; any report fails its test. Leaks inside Qt's own libraries may be suppressed in
-# tests/sanitizers/lsan.supp, never ours. The smoke tests (the real program under xvfb-run) run in
-# the normal build only: in a real X session Qt's D-Bus thread leaks a libdbus buffer whose stack
-# names a Qt library only when unwound in full, and that makes the program so slow that the smoke
-# test's waits for the window run out of time. The packaging tests check the release package, which
-# is built from the normal build (an instrumented program needs the sanitizer runtimes).
+# tests/sanitizers/lsan.supp, never ours. The smoke tests (the real program on an X display of its
+# own) run in the normal build only: in a real X session Qt's D-Bus thread leaks a libdbus buffer
+# whose stack names a Qt library only when unwound in full, and that makes the program so slow
+# that the smoke test's waits for the window run out of time. The packaging tests check the
+# release package, which is built from the normal build (an instrumented program needs the
+# sanitizer runtimes).
 # The sanitizer flags are the asan preset's; ASAN_ENV repeats that preset's environment for the
 # commands below, which build and test in $(ASAN_BUILD) (keep the two alike).
 ASAN_BUILD ?= build-asan
