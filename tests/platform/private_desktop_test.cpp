@@ -192,92 +192,149 @@ TEST(PrivateDesktop, TheDefaultRegisteredInsideIsTheOneXdgMimeNames)
     }
 }
 
-// Each way by which xdg-email finds a mail client on a machine, tried on a stand-in of the
-// machine's desktop (itself a private desktop, so that the real machine's programs play no
-// part): there it reaches the recording client, and inside a private desktop of its own it does
-// not, and xdg-email says that there is no mail client (exit code 3).
-TEST(PrivateDesktop, NoMailClientOfTheMachineReachesXdgEmail)
-{
-    if (!haveXdgUtils())
-        GTEST_SKIP() << "xdg-utils is not installed";
-    TempFolder bin;
-    const std::string called = bin.file("called");
-    // The mail client and the desktops' openers: each writes down that it was called.
-    for (const char* name : {"thunderbird", "kde-open5", "kmailservice", "gio", "exo-open", "gdbus"}) {
-        write(bin.file(name), "#!/bin/sh\necho \"$0 $*\" >> '" + called + "'\nexit 0\n");
-        ASSERT_EQ(::chmod(bin.file(name).c_str(), 0755), 0);
-    }
-    const std::string client = bin.file("thunderbird");
-    const ScopedEnvironment path({{"PATH", bin.path() + ":/usr/bin:/bin"}, {"DISPLAY", std::nullopt},
-                                  {"WAYLAND_DISPLAY", std::nullopt}});
-    const std::string entry = "[Desktop Entry]\nType=Application\nName=Mail\nExec=" + client + " %u\n";
-
-    const struct {
+// A stand-in of the machine's desktop (itself a private desktop, so that the real machine's
+// programs play no part) on which a way of the desktop's helpers to find a program is set up; a
+// recording program and the desktops' openers, each of which writes down that it was called, come
+// first on PATH.
+class MachineDesktop : public testing::Test {
+protected:
+    using Install = std::function<std::vector<EnvironmentVariable>(PrivateDesktop&)>;
+    struct Way {
         const char* way;
-        std::function<std::vector<EnvironmentVariable>(PrivateDesktop&)> install;
-    } ways[] = {
-        {"a desktop entry for mailto: among the system's applications",
+        Install install;
+    };
+
+    void SetUp() override
+    {
+        if (!haveXdgUtils())
+            GTEST_SKIP() << "xdg-utils is not installed";
+        for (const char* name : {"thunderbird", "kde-open5", "kmailservice", "gio", "exo-open", "gdbus"}) {
+            write(bin_.file(name), "#!/bin/sh\necho \"$0 $*\" >> '" + called_ + "'\nexit 0\n");
+            ASSERT_EQ(::chmod(bin_.file(name).c_str(), 0755), 0);
+        }
+    }
+
+    // The desktop entry of the recording program, without its MimeType line.
+    std::string entry() const { return "[Desktop Entry]\nType=Application\nName=Program\nExec=" + client_ + " %u\n"; }
+
+    static Way way(const char* name, std::vector<EnvironmentVariable> variables)
+    {
+        return {name, [variables](PrivateDesktop&) { return variables; }};
+    }
+
+    // On the machine's desktop with the way set up the command reaches the recording program or
+    // an opener; inside a private desktop of its own it does not, and ends with `refused`. A real
+    // program of the machine that it starts all the same (LibreOffice, say) is ended with it.
+    void expectOnlyTheMachineReaches(const std::vector<Way>& ways, const std::string& helper, int refused)
+    {
+        const std::string command = "timeout 60 " + helper;
+        for (const Way& w : ways) {
+            SCOPED_TRACE(w.way);
+            PrivateDesktop machine;
+            const ScopedEnvironment session(w.install(machine));
+            ::unlink(called_.c_str());
+            EXPECT_EQ(run(command + " >/dev/null 2>&1"), 0) << "the way reaches no program even on the machine";
+            EXPECT_TRUE(fs::exists(called_)) << "the way does not reach the recording program even on the machine";
+
+            ::unlink(called_.c_str());
+            {
+                PrivateDesktop own;
+                EXPECT_EQ(run(command + " >/dev/null 2>&1"), refused);
+            }
+            EXPECT_FALSE(fs::exists(called_)) << readAll(called_);
+        }
+    }
+
+    TempFolder bin_;
+    std::string called_ = bin_.file("called");
+    std::string client_ = bin_.file("thunderbird");
+    ScopedEnvironment path_{
+        {{"PATH", bin_.path() + ":/usr/bin:/bin"}, {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}};
+};
+
+// Each way by which xdg-email finds a mail client. Inside, xdg-email says that there is none
+// (exit code 3).
+TEST_F(MachineDesktop, NoMailClientOfTheMachineReachesXdgEmail)
+{
+    const std::string mailto = "x-scheme-handler/mailto";
+    expectOnlyTheMachineReaches(
+        {
+            {"a desktop entry for mailto: among the system's applications",
+             [&](PrivateDesktop& m) {
+                 write(m.dataDir() + "/applications/thunderbird.desktop", entry() + "MimeType=" + mailto + ";\n");
+                 return std::vector<EnvironmentVariable>{};
+             }},
+            {"the system's mimeinfo.cache",
+             [&](PrivateDesktop& m) {
+                 write(m.dataDir() + "/applications/mail.desktop", entry());
+                 write(m.dataDir() + "/applications/mimeinfo.cache", "[MIME Cache]\n" + mailto + "=mail.desktop;\n");
+                 return std::vector<EnvironmentVariable>{};
+             }},
+            {"the system's mimeapps.list in XDG_CONFIG_DIRS",
+             [&](PrivateDesktop& m) {
+                 write(m.dataDir() + "/applications/mail.desktop", entry());
+                 write(m.configDir() + "/mimeapps.list", "[Default Applications]\n" + mailto + "=mail.desktop\n");
+                 return std::vector<EnvironmentVariable>{};
+             }},
+            {"the system's applications/mimeapps.list",
+             [&](PrivateDesktop& m) {
+                 write(m.dataDir() + "/applications/mail.desktop", entry());
+                 write(m.dataDir() + "/applications/mimeapps.list", "[Default Applications]\n" + mailto + "=mail.desktop\n");
+                 return std::vector<EnvironmentVariable>{};
+             }},
+            {"the user's default (xdg-mime default)",
+             [&](PrivateDesktop& m) {
+                 m.setDefaultApplication(mailto, "thunderbird.desktop", client_);
+                 return std::vector<EnvironmentVariable>{};
+             }},
+            way("MAILER", {{"MAILER", client_}}),
+            way("BROWSER", {{"BROWSER", client_}}),
+            way("a KDE session", {{"KDE_FULL_SESSION", "true"}, {"KDE_SESSION_VERSION", "5"}}),
+            way("a desktop named in DE", {{"DE", "kde"}}),
+            way("a GNOME session", {{"XDG_CURRENT_DESKTOP", "GNOME"}}),
+            way("an Xfce session", {{"DESKTOP_SESSION", "xfce"}}),
+            {"a Flatpak sandbox",
+             [](PrivateDesktop& m) {
+                 write(m.runtimeDir() + "/flatpak-info", "[Application]\nname=org.example.Mail\n");
+                 return std::vector<EnvironmentVariable>{};
+             }},
+        },
+        "xdg-email --utf8 --subject prihlaska --to anna@klub.sk", 3);
+}
+
+// Each way by which xdg-open finds the program for the listing, on a display (the desktop's
+// opener looks up a file's type only there). Inside, xdg-open says that there is none (exit code
+// 3).
+TEST_F(MachineDesktop, NoProgramOfTheMachineOpensTheListing)
+{
+    const TempFolder race;
+    const std::string listing = race.file("torvena.rtf");
+    write(listing, "{\\rtf1\\ansi\\ansicpg1250 {\\fonttbl{\\f0 Courier New;}}\\f0 Zoznam\\par}\n");
+    const ScopedEnvironment display(std::vector<EnvironmentVariable>{{"DISPLAY", ":99"}});
+    const std::string type = "text/rtf";
+    std::vector<Way> ways{
+        {"a desktop entry for RTF among the system's applications",
          [&](PrivateDesktop& m) {
-             write(m.dataDir() + "/applications/thunderbird.desktop", entry + "MimeType=x-scheme-handler/mailto;\n");
-             return std::vector<EnvironmentVariable>{};
-         }},
-        {"the system's mimeinfo.cache",
-         [&](PrivateDesktop& m) {
-             write(m.dataDir() + "/applications/mail.desktop", entry);
-             write(m.dataDir() + "/applications/mimeinfo.cache", "[MIME Cache]\nx-scheme-handler/mailto=mail.desktop;\n");
-             return std::vector<EnvironmentVariable>{};
-         }},
-        {"the system's mimeapps.list in XDG_CONFIG_DIRS",
-         [&](PrivateDesktop& m) {
-             write(m.dataDir() + "/applications/mail.desktop", entry);
-             write(m.configDir() + "/mimeapps.list", "[Default Applications]\nx-scheme-handler/mailto=mail.desktop\n");
-             return std::vector<EnvironmentVariable>{};
-         }},
-        {"the system's applications/mimeapps.list",
-         [&](PrivateDesktop& m) {
-             write(m.dataDir() + "/applications/mail.desktop", entry);
-             write(m.dataDir() + "/applications/mimeapps.list",
-                   "[Default Applications]\nx-scheme-handler/mailto=mail.desktop\n");
+             write(m.dataDir() + "/applications/writer.desktop", entry() + "MimeType=" + type + ";\n");
              return std::vector<EnvironmentVariable>{};
          }},
         {"the user's default (xdg-mime default)",
          [&](PrivateDesktop& m) {
-             m.setDefaultApplication("x-scheme-handler/mailto", "thunderbird.desktop", client);
+             m.setDefaultApplication(type, "writer.desktop", client_);
              return std::vector<EnvironmentVariable>{};
          }},
-        {"MAILER", [&](PrivateDesktop&) { return std::vector<EnvironmentVariable>{{"MAILER", client}}; }},
-        {"BROWSER", [&](PrivateDesktop&) { return std::vector<EnvironmentVariable>{{"BROWSER", client}}; }},
-        {"a KDE session",
-         [](PrivateDesktop&) {
-             return std::vector<EnvironmentVariable>{{"KDE_FULL_SESSION", "true"}, {"KDE_SESSION_VERSION", "5"}};
-         }},
-        {"a desktop named in DE", [](PrivateDesktop&) { return std::vector<EnvironmentVariable>{{"DE", "kde"}}; }},
-        {"a GNOME session",
-         [](PrivateDesktop&) { return std::vector<EnvironmentVariable>{{"XDG_CURRENT_DESKTOP", "GNOME"}}; }},
-        {"an Xfce session",
-         [](PrivateDesktop&) { return std::vector<EnvironmentVariable>{{"DESKTOP_SESSION", "xfce"}}; }},
-        {"a Flatpak sandbox",
-         [](PrivateDesktop& m) {
-             write(m.runtimeDir() + "/flatpak-info", "[Application]\nname=org.example.Mail\n");
-             return std::vector<EnvironmentVariable>{};
-         }},
+        way("BROWSER", {{"BROWSER", client_}}),
+        way("a KDE session", {{"KDE_FULL_SESSION", "true"}, {"KDE_SESSION_VERSION", "5"}}),
+        way("a GNOME session", {{"XDG_CURRENT_DESKTOP", "GNOME"}}),
     };
-    const std::string send = "xdg-email --utf8 --subject prihlaska --to anna@klub.sk >/dev/null 2>&1";
-    for (const auto& w : ways) {
-        SCOPED_TRACE(w.way);
-        PrivateDesktop machine;
-        const ScopedEnvironment session(w.install(machine));
-        ::unlink(called.c_str());
-        EXPECT_EQ(run(send), 0) << "the way does not reach a mail client even on the machine";
-        EXPECT_TRUE(fs::exists(called)) << "the way does not reach the recording client even on the machine";
-
-        ::unlink(called.c_str());
-        {
-            PrivateDesktop own;
-            EXPECT_EQ(run(send), 3);
-        }
-        EXPECT_FALSE(fs::exists(called)) << readAll(called);
-    }
+    // run-mailcap, which xdg-open tries for a file, reads the system's mailcap; it takes the type
+    // from the name, by mime.types.
+    if (::access("/usr/bin/run-mailcap", X_OK) == 0)
+        ways.push_back({"the system's mailcap", [&](PrivateDesktop& m) {
+                            write(m.root() + "/mailcap", "application/rtf; " + client_ + " %s\n");
+                            return std::vector<EnvironmentVariable>{};
+                        }});
+    expectOnlyTheMachineReaches(ways, "xdg-open '" + listing + "'", 3);
 }
 
 } // namespace
