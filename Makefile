@@ -1,5 +1,5 @@
-# The two commands of the README: `make run` and `make test`. Both install what is missing, then
-# build into build/. Each build folder is configured by its preset of CMakePresets.json (release,
+# The two commands of the README: `make run` and `make test`. Both install what is missing (each
+# what it needs), then build into build/. Each build folder is configured by its preset of CMakePresets.json (release,
 # asan, fuzz), which also turns compiler warnings into errors.
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -18,8 +18,15 @@ test: check
 check: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# What tools/setup.sh installs before a build: the group of the widest goal asked for (see
+# tools/setup.sh). `make run` and `make build` install what building and running the program
+# needs, `make check` and `make screenshot` the Linux tests' share as well, and `make test`, like
+# every goal of the sanitizer, fuzz and Windows builds and `make setup` itself, everything.
+TEST_GOALS := test test-asan build-asan fuzz-build fuzz fuzz-smoke windows test-windows package-windows bench setup
+CHECK_GOALS := check screenshot
+SETUP_GROUP ?= $(if $(filter $(TEST_GOALS),$(MAKECMDGOALS)),test,$(if $(filter $(CHECK_GOALS),$(MAKECMDGOALS)),check,run))
 setup:
-	@bash tools/setup.sh
+	@bash tools/setup.sh $(SETUP_GROUP)
 
 build: setup
 	cmake --preset release -B $(BUILD)
@@ -47,11 +54,12 @@ bench: build
 
 # The whole test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer (g++) in
 # build-asan/; any report fails its test. Leaks inside Qt's own libraries may be suppressed in
-# tests/sanitizers/lsan.supp, never ours. The smoke tests (the real program under xvfb-run) run in
-# the normal build only: in a real X session Qt's D-Bus thread leaks a libdbus buffer whose stack
-# names a Qt library only when unwound in full, and that makes the program so slow that the smoke
-# test's waits for the window run out of time. The packaging tests check the release package, which
-# is built from the normal build (an instrumented program needs the sanitizer runtimes).
+# tests/sanitizers/lsan.supp, never ours. The smoke tests (the real program on an X display of its
+# own) run in the normal build only: in a real X session Qt's D-Bus thread leaks a libdbus buffer
+# whose stack names a Qt library only when unwound in full, and that makes the program so slow
+# that the smoke test's waits for the window run out of time. The packaging tests check the
+# release package, which is built from the normal build (an instrumented program needs the
+# sanitizer runtimes).
 # The sanitizer flags are the asan preset's; ASAN_ENV repeats that preset's environment for the
 # commands below, which build and test in $(ASAN_BUILD) (keep the two alike).
 ASAN_BUILD ?= build-asan
@@ -86,7 +94,8 @@ fuzz-corpus: build
 # window, torvena-data.exe, and the test suites as .exe files that `make test-windows` runs under
 # Wine in a Wine prefix of its own, made before the first test (tests that start together on a
 # prefix still being made can find its server gone) and removed afterwards, on an X display of
-# their own (xvfb-run):
+# their own in a private desktop (tests/support/with_x_session.sh), so that neither Wine nor a
+# test reads or changes the desktop of the machine's user:
 # the window's tests create real windows, and the smoke test drives Torvena.exe with real keys and
 # gives the same keys to the Linux program of $(BUILD) to compare the entries files.
 WINDOWS_BUILD ?= build-windows
@@ -96,9 +105,9 @@ windows: setup
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 test-windows: windows build
 	@prefix=$$(mktemp -d /tmp/torvena-wine-XXXXXX); \
-	WINEPREFIX=$$prefix WINEDEBUG=-all wineboot -i >/dev/null 2>&1; WINEPREFIX=$$prefix wineserver -w; \
-	WINEPREFIX=$$prefix WINEDEBUG=-all xvfb-run -a -s "-screen 0 1024x768x24 -noreset" \
-	  ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS); rc=$$?; \
+	WINEPREFIX=$$prefix WINEDEBUG=-all bash tests/support/with_x_session.sh sh -c '\
+	  env -u DISPLAY wineboot -i >/dev/null 2>&1; wineserver -w; \
+	  ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)'; rc=$$?; \
 	WINEPREFIX=$$prefix wineserver -k 2>/dev/null; rm -rf "$$prefix"; exit $$rc
 
 # The Windows package in $(WINDOWS_BUILD)/: torvena-<version>-win64.zip (Torvena.exe, torvena-data.exe,

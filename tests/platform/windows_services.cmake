@@ -50,11 +50,12 @@ add_test(NAME platform.win32_services.ansi_1250 COMMAND wine ${TORVENA_SERVICES_
 add_test(NAME platform.win32_services.without_mapi32 COMMAND wine ${TORVENA_SERVICES_EXE}
   --gtest_filter=Win32MapiDisabled.*)
 # The boxes need a display: the one every Windows test shares under `make test-windows`, or else
-# one of their own. All Wine programs of a prefix draw through the desktop that the first of them
-# opened, on its display or on none, and it stays until the prefix's wineserver ends, a few seconds
-# after its last program: so without a shared display this test waits for that end, and runs alone.
+# one of their own (tests/support/with_x_session.sh, in a private desktop; the prefix stays the
+# caller's). All Wine programs of a prefix draw through the desktop that the first of them opened,
+# on its display or on none, and it stays until the prefix's wineserver ends, a few seconds after
+# its last program: so without a shared display this test waits for that end, and runs alone.
 add_test(NAME platform.win32_services.dialogs COMMAND sh -c
-  "if [ -n \"$DISPLAY\" ]; then exec \"$@\"; fi; wineserver -w; exec xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' \"$@\""
+  "if [ -n \"$DISPLAY\" ]; then exec \"$@\"; fi; wineserver -w; export WINEPREFIX=\"\${WINEPREFIX:-$HOME/.wine}\"; X_SESSION_SCREEN=1280x1024x24 exec bash ${PROJECT_SOURCE_DIR}/tests/support/with_x_session.sh \"$@\""
   dialogs wine ${TORVENA_SERVICES_EXE} --gtest_filter=Win32Dialogs.*)
 set_tests_properties(platform.win32_services.dialogs PROPERTIES RUN_SERIAL TRUE)
 set_tests_properties(platform.win32_services platform.win32_services.dialogs PROPERTIES ENVIRONMENT

@@ -20,6 +20,7 @@
 #include "platform/mapi.h"
 #include "qt/mapi_xdg_email.h"
 #include "support/mailto_fields.h"
+#include "support/private_desktop.h"
 #include "support/temp_folder.h"
 
 namespace torvena {
@@ -369,10 +370,11 @@ TEST_F(XdgEmailMapiTest, TheRealXdgEmailReadsTheVectorAsMeant)
 
 // ---- the real xdg-email, with a stand-in of the mail client as the desktop's mailto handler ----
 
-// A private home in which a recording stand-in is the mail client: named "thunderbird", xdg-email
-// hands it the message in Thunderbird's own form ("-compose" and a list of fields); under another
-// name it gets the mailto link through the desktop's opener. Either way it writes its arguments,
-// each ended by a zero byte, to a file in the home.
+// A private desktop in which a recording stand-in is the mail client once mailClient() registered
+// it, and none before: named "thunderbird", xdg-email hands it the message in Thunderbird's own
+// form ("-compose" and a list of fields); under another name it gets the mailto link through the
+// desktop's opener. Either way it writes its arguments, each ended by a zero byte, to a file in
+// the home.
 class RealXdgEmail : public XdgEmailMapiTest {
 protected:
     void SetUp() override
@@ -380,28 +382,17 @@ protected:
         XdgEmailMapiTest::SetUp();
         if (::access("/usr/bin/xdg-email", X_OK) != 0)
             GTEST_SKIP() << "xdg-utils is not installed";
-        std::filesystem::create_directories(home_ + "/.local/share/applications");
-        std::filesystem::create_directories(home_ + "/.config");
-        for (const char* v : {"XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
-                              "KDE_SESSION_VERSION", "GNOME_DESKTOP_SESSION_ID", "MAILER", "BROWSER", "XDG_CONFIG_HOME",
-                              "XDG_DATA_HOME", "XDG_DATA_DIRS", "WAYLAND_DISPLAY", "DISPLAY", "XDG_UTILS_DEBUG_LEVEL"})
-            saved_.emplace_back(v, std::getenv(v) ? std::optional<std::string>(std::getenv(v)) : std::nullopt);
-        for (const auto& [name, value] : saved_)
-            ::unsetenv(name.c_str());
-        oldHome_ = std::getenv("HOME") ? std::getenv("HOME") : "";
-        ::setenv("HOME", home_.c_str(), 1);
+        desktop_.emplace();
+        home_ = desktop_->home();
+        // No display until the stand-in needs the desktop's opener.
+        display_.emplace(std::vector<test::EnvironmentVariable>{{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}});
         usePath("/usr/bin:/bin");
         std::ofstream(attachment_) << "entries";
     }
     void TearDown() override
     {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-        ::setenv("HOME", oldHome_.c_str(), 1);
+        display_.reset();
+        desktop_.reset();
         XdgEmailMapiTest::TearDown();
     }
 
@@ -410,11 +401,7 @@ protected:
     {
         const std::string program = home_ + "/" + name;
         writeExecutable(program, "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + home_ + "/received'\n");
-        std::ofstream(home_ + "/.local/share/applications/torvena-test-mail.desktop")
-            << "[Desktop Entry]\nType=Application\nName=Test mail\nExec=" << program
-            << " %u\nMimeType=x-scheme-handler/mailto;\n";
-        std::ofstream(home_ + "/.config/mimeapps.list")
-            << "[Default Applications]\nx-scheme-handler/mailto=torvena-test-mail.desktop\n";
+        desktop_->setDefaultApplication("x-scheme-handler/mailto", "torvena-test-mail.desktop", program);
         // The desktop's opener looks for a scheme handler only where there is a display.
         if (name != "thunderbird")
             ::setenv("DISPLAY", ":99", 1);
@@ -460,10 +447,10 @@ protected:
         return fields;
     }
 
-    std::string home_ = folder_.file("home");
+    std::optional<test::PrivateDesktop> desktop_;
+    std::optional<test::ScopedEnvironment> display_;
+    std::string home_;
     std::string attachment_ = folder_.file("odd_torvena.dat");
-    std::string oldHome_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 TEST_F(RealXdgEmail, HostileTextsReachTheMailClientAsOneMessageWithOneAttachment)

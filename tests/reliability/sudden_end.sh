@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs inside a fresh X display (xvfb-run): starts a window manager and the program in a race
-# folder, then works like a club user with real key events: chooses the third club, adds athletes,
-# gives them disciplines and deletes a row. After each action it waits (with a timeout) until the
+# Starts an X display of its own in a private desktop (tests/support/x_session.sh), a window
+# manager and the program in a race folder, then works like a club user with real key events:
+# chooses the third club, adds athletes, gives them disciplines and deletes a row. After each action it waits (with a timeout) until the
 # entries file shows that action's effect, and right after the last one it ends the program with
 # SIGKILL, as a crash or a power cut would, without any chance to close a file.
 # Exits 0 when every action reached the file and the program died of the signal.
@@ -26,11 +26,9 @@ byte_is() { [[ "$(od -An -tu1 -j "$1" -N1 "$entries" | tr -d ' ')" == "$2" ]]; }
 disc_len() { echo $((76 * $1 + 49)); }
 active_flag() { echo $((76 * $1 + 53)); }
 
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-trap 'kill "$wm" 2>/dev/null || true' EXIT
-# The window manager has taken the display over when it names its check window.
-wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
+x_session_start
+x_session_window_manager
 
 (cd "$folder" && exec "$program") &
 app=$!

@@ -20,11 +20,8 @@ int runInX(const std::string& folder, std::string& said)
     env.remove("QT_QPA_PLATFORM");
     x.setProcessEnvironment(env);
     x.setProcessChannelMode(QProcess::MergedChannels);
-    // Each run looks for a free display from a number of its own: runs that start at the same
-    // moment would otherwise take the same one, and one of them would find no X server.
-    // -noreset keeps the server from turning away the window manager when the last client leaves.
-    x.start("xvfb-run", {"-a", "-n", QString::number(100 + ::getpid() % 800), "-s", "-screen 0 1024x768x24 -noreset",
-                         "bash", TORVENA_SUDDEN_END_SCRIPT, TORVENA_PROGRAM, QString::fromStdString(folder)});
+    // The script starts an X display of its own, in a private desktop (tests/support/x_session.sh).
+    x.start("bash", {TORVENA_SUDDEN_END_SCRIPT, TORVENA_PROGRAM, QString::fromStdString(folder)});
     if (!x.waitForFinished(60000)) {
         x.kill();
         x.waitForFinished();

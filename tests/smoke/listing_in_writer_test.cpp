@@ -20,6 +20,7 @@
 #include "rtf_text.h"
 #include "output_fixtures.h"
 #include "qt/cp1250.h"
+#include "support/private_desktop.h"
 
 namespace torvena::output_test {
 namespace {
@@ -117,14 +118,10 @@ struct ProcessRun {
     std::string said() const { return (out + err).toStdString(); }
 };
 
-ProcessRun run(const QString& program, const QStringList& args, const QString& home = {})
+// Runs the program in the test's private desktop, which the fixture holds.
+ProcessRun run(const QString& program, const QStringList& args)
 {
     QProcess p;
-    if (!home.isEmpty()) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home);
-        p.setProcessEnvironment(env);
-    }
     QElapsedTimer clock;
     clock.start();
     p.start(program, args);
@@ -140,15 +137,15 @@ ProcessRun run(const QString& program, const QStringList& args, const QString& h
 }
 
 // Converts the document with LibreOffice Writer into `format` in `out`, with a profile of its
-// own under `work`, so that runs never share one; returns the converted file's path.
+// own under `work`, so that runs never share one (nor use the profile of the machine's user);
+// returns the converted file's path.
 std::string convert(const std::string& document, const char* format, const TempFolder& work, const char* extension)
 {
     const QString profile = QString::fromStdString(work.file("profile"));
     const ProcessRun r = run("soffice",
                       {"-env:UserInstallation=file://" + profile, "--headless", "--norestore", "--convert-to",
                        QString::fromLatin1(format), "--outdir", QString::fromStdString(work.file("out")),
-                       QString::fromStdString(document)},
-                      QString::fromStdString(work.path()));
+                       QString::fromStdString(document)});
     EXPECT_TRUE(r.finished) << "soffice did not finish";
     EXPECT_EQ(r.exitCode, 0) << r.said();
     std::cout << "soffice --convert-to " << format << ": " << r.ms << " ms\n";
@@ -179,7 +176,7 @@ class ListingInTheWordProcessor : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const ProcessRun version = run("soffice", {"--version"}, QString::fromStdString(work.path()));
+        const ProcessRun version = run("soffice", {"--version"});
         ASSERT_TRUE(version.finished && version.exitCode == 0)
             << "LibreOffice Writer (soffice) is needed: tools/setup.sh installs libreoffice-writer-nogui";
         listing = writeListing(folder);
@@ -191,6 +188,9 @@ protected:
             ASSERT_TRUE(all.contains(letter)) << QString(letter).toStdString();
     }
 
+    // LibreOffice, poppler and fontconfig read the home, the XDG folders (a user's fonts and
+    // settings among them) and the session bus: a desktop of the test's own.
+    test::PrivateDesktop desktop;
     TempFolder folder, work;
     std::string listing;
 };

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs inside a fresh X display (xvfb-run): starts a window manager and the program in a race
-# folder, waits for its window, takes a screenshot, closes the window with Alt+F4 and waits for
-# the program to end.
+# Starts an X display of its own in a private desktop (tests/support/x_session.sh), a window
+# manager and the program in a race folder, waits for its window, takes a screenshot, closes the
+# window with Alt+F4 and waits for the program to end.
 # Nothing activates the window for the program: it asks for the focus itself, and its first
 # activation fills the club list and creates the entries file without any click.
 # With the scenario "edit" it first works like a club user with the keyboard only: Enter chooses
@@ -14,6 +14,8 @@
 set -euo pipefail
 program=$1 folder=$2 shots=$3 scenario=${4:-close}
 entries="$folder/odd_torvena.dat"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
+x_session_start
 
 # Waits until the command given succeeds, for at most ten seconds.
 wait_for() {
@@ -42,13 +44,7 @@ painted() { picture= && wait_for settled; }
 # The program takes the keys and clicks in the order they come, each after the one before has
 # done its work, so a key that follows one whose effect cannot be seen needs no wait of its own.
 
-if [[ $scenario != bare ]]; then
-  openbox --sm-disable >/dev/null 2>&1 &
-  wm=$!
-  trap 'kill "$wm" 2>/dev/null || true' EXIT
-  # The window manager has taken the display over when it names its check window.
-  wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
-fi
+[[ $scenario == bare ]] || x_session_window_manager
 
 (cd "$folder" && exec "$program") &
 app=$!

@@ -17,7 +17,6 @@
 namespace torvena::test {
 namespace {
 
-// Runs the X script over `folder`; returns its exit code and prints what it said.
 // Stand-ins for the desktop's xdg-open and xdg-email: each call writes its arguments, one a line,
 // to NAME.calls in the folder it runs in. The xdg-email says, as the real one does at debug level
 // 1, that it handed the message to Thunderbird's compose window.
@@ -33,6 +32,7 @@ void writeFakeDesktopTools(const std::string& bin)
     }
 }
 
+// Runs the X script over `folder`; returns its exit code and prints what it said.
 int runInX(const std::string& folder, const char* scenario, const std::string& fakeBin = {},
            const QString& shots = TORVENA_SCREENSHOT_DIR)
 {
@@ -43,13 +43,8 @@ int runInX(const std::string& folder, const char* scenario, const std::string& f
         x.setProcessEnvironment(env);
     }
     x.setProcessChannelMode(QProcess::MergedChannels);
-    // Each run looks for a free display from a number of its own: runs that start at the same
-    // moment would otherwise take the same one, and one of them would find no X server.
-    // -noreset: an X server resets when its last client leaves, and a client connecting just then
-    // (the window manager, right after the script's first look at the display) is turned away.
-    x.start("xvfb-run",
-            {"-a", "-n", QString::number(100 + ::getpid() % 800), "-s", "-screen 0 1024x768x24 -noreset", "bash",
-             TORVENA_SMOKE_SCRIPT, TORVENA_PROGRAM, QString::fromStdString(folder), shots, scenario});
+    // The script starts an X display of its own, in a private desktop (tests/support/x_session.sh).
+    x.start("bash", {TORVENA_SMOKE_SCRIPT, TORVENA_PROGRAM, QString::fromStdString(folder), shots, scenario});
     if (!x.waitForFinished(90000)) {
         x.kill();
         ADD_FAILURE() << "the X run did not finish";

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows program in a real X window under Wine, driven by real key events only, as a club
-# user drives it. Runs inside a fresh X display (xvfb-run) with its own Wine prefix.
+# user drives it. Starts an X display of its own in a private desktop (tests/support/x_session.sh)
+# and runs with its own Wine prefix.
 #
 # Usage: run_in_wine.sh WORK_DIR SCENARIO...   (the scenarios run one after another in one prefix)
 #   journey   the club chosen with Enter, two athletes added with their disciplines, the rows sorted
@@ -23,16 +24,21 @@ shift
 mkdir -p "$top"
 top=$(cd "$top" && pwd)
 
+# The display and the desktop, whatever the caller's are: Wine's shell folders, the menu entries
+# and file types it gives the desktop, and the programs winebrowser hands links to are the private
+# desktop's.
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
+x_session_start
 # A prefix of its own, whatever the caller's is: its Wine server is ended at the end.
 export WINEDEBUG=-all
 WINEPREFIX=$(mktemp -d /tmp/torvena-smoke-wine-XXXXXX)
 export WINEPREFIX
-wm= app=
+app=
 cleanup() {
   [[ -n $app ]] && kill "$app" 2>/dev/null || true
-  [[ -n $wm ]] && kill "$wm" 2>/dev/null || true
   wineserver -k 2>/dev/null || true
   rm -rf "$WINEPREFIX"
+  x_session_stop
   return 0
 }
 trap cleanup EXIT
@@ -83,9 +89,7 @@ wine reg add 'HKCR\mailto\shell\open\command' /ve /d "\"$recorder\" \"%1\"" /f >
 wine reg add 'HKCU\Software\Microsoft\Windows Messaging Subsystem\Profiles' /v DefaultProfile /d 'Klub Žilina' /f >/dev/null 2>&1
 wineserver -w
 
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+x_session_window_manager
 
 run_scenario() {
 scenario=$1 work="$top/$1"
