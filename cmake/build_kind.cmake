@@ -1,5 +1,8 @@
 # What this build makes, from the target system and TORVENA_FUZZ: TORVENA_SKIN is qt (Linux),
 # win32 (Windows) or none (the fuzz build); and what each kind needs found before the targets.
+
+# The toolkit-free core of src/, lowest layer first: every build makes it.
+set(TORVENA_CORE_FOLDERS data sort platform mail ui editing output form)
 if(TORVENA_FUZZ)
   set(TORVENA_SKIN none)
   # Everything is compiled with coverage for libFuzzer and with AddressSanitizer and

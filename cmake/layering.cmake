@@ -88,8 +88,13 @@ function(torvena_check_layering)
       # The core: nothing but core libraries at or below its own layer.
       list(FIND TORVENA_CORE_FOLDERS "${lib_folder}" lib_layer)
       if(lib_layer LESS 0)
-        message(FATAL_ERROR "${target} (src/${folder}) is part of the toolkit-free core but links ${lib}"
-          " (src/${lib_folder}): the core links only core libraries")
+        if(lib_folder)
+          set(where " of src/${lib_folder}")
+        else()
+          set(where ", which is no library of the core")
+        endif()
+        message(FATAL_ERROR "${target} (src/${folder}) is part of the toolkit-free core but links ${lib}${where}:"
+          " the core links only core libraries")
       endif()
       if(lib_layer GREATER layer)
         message(FATAL_ERROR "${target} (src/${folder}) links ${lib} (src/${lib_folder}), a layer above its own:"
