@@ -97,7 +97,7 @@ TEST(ClubChoice, AnEmptyClubListFailsWithTheListIndexError)
 {
     FormFixture fx;
     fx.writeRace(smallRace());
-    writeBytes(fx.folder.file("vd04.dat"), "");
+    writeFile(fx.folder.file("vd04.dat"), "");
     TfrmTorvena& f = fx.activate();
     press(f.lbxOddiely, Qt::Key_Return);
     EXPECT_EQ(fx.dialogs.texts(), QStringList{"List index out of bounds (-1)"});

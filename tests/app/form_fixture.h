@@ -63,8 +63,6 @@ public:
     void open(const std::string& target) override { opened.push_back(target); }
 };
 
-inline std::string readBytes(const std::string& path) { return readFile(path); }
-inline void writeBytes(const std::string& path, const std::string& bytes) { writeFile(path, bytes); }
 
 // Windows-1250 bytes of a UTF-8 text.
 std::string cp(const char* utf8);
@@ -125,8 +123,8 @@ public:
     TfrmTorvena& form() { return *form_; }
     // Activates the form and chooses the club of club-list line `line` by pressing Enter on it.
     TfrmTorvena& chooseClub(int line);
-    std::string entriesBytes() const { return readBytes(raceFile("odd_torvena.dat")); }
-    void writeEntries(const std::string& bytes) { writeBytes(raceFile("odd_torvena.dat"), bytes); }
+    std::string entriesBytes() const { return readFile(raceFile("odd_torvena.dat")); }
+    void writeEntries(const std::string& bytes) { writeFile(raceFile("odd_torvena.dat"), bytes); }
     // Destroys the form, as at program end.
     void destroy();
 

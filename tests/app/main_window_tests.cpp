@@ -315,20 +315,20 @@ TEST(MainWindow, ActivationCreatesTheEntriesFileWithItsHeaderOnlyOnce)
     expected[63] = char(from.size());
     expected.replace(64, from.size(), from);
     const std::string path = fx.folder.file("odd_torvena.dat");
-    EXPECT_EQ(readBytes(path), expected);
+    EXPECT_EQ(readFile(path), expected);
     fx.destroy();
     EXPECT_TRUE(fx.dialogs.shown.empty());
 
     // An existing file is opened as it is, whatever its header says.
     const std::string other = std::string(76, 'x') + "tail";
-    writeBytes(path, other);
+    writeFile(path, other);
     FormFixture again;
     again.writeRace(smallRace());
-    writeBytes(again.folder.file("odd_torvena.dat"), other);
+    writeFile(again.folder.file("odd_torvena.dat"), other);
     TfrmTorvena& f = again.activate();
     EXPECT_TRUE(f.logic().entries.isOpen());
     again.destroy();
-    EXPECT_EQ(readBytes(again.folder.file("odd_torvena.dat")), other);
+    EXPECT_EQ(readFile(again.folder.file("odd_torvena.dat")), other);
 }
 
 TEST(MainWindow, LaterActivationsDoNotRunTheActivationAgain)

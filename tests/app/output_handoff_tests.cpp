@@ -71,7 +71,7 @@ TEST(Listing, AltVWritesTheListingAndAsksTheDesktopToOpenIt)
                                     "\r\n") +
                                  std::string(79, '-') + "\r\n" + padded(cp("ŠK Žilina"), 40) + "\r\n" +
                                  cp("     Ďurica Ján             2011       skok do diaľky        staršie žiačky    \r\n");
-    EXPECT_EQ(listingText(readBytes(fx.folder.file("torvena.rtf"))), expected);
+    EXPECT_EQ(listingText(readFile(fx.folder.file("torvena.rtf"))), expected);
     EXPECT_EQ(fx.shell.opened, std::vector<std::string>{fx.folder.file("torvena.rtf")});
     EXPECT_TRUE(fx.dialogs.shown.empty());
     EXPECT_EQ(fx.entriesBytes(), entries);
@@ -83,7 +83,7 @@ TEST(Listing, ALockedListingShowsTheListingsOwnMessageAndOpensNothing)
     FormFixture fx;
     TfrmTorvena& f = clubWithAnEntry(fx);
     const std::string path = fx.folder.file("torvena.rtf");
-    writeBytes(path, "the listing the word processor still holds");
+    writeFile(path, "the listing the word processor still holds");
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
 
     pressAccessKey(f.btnVypis, Qt::Key_V);
@@ -91,7 +91,7 @@ TEST(Listing, ALockedListingShowsTheListingsOwnMessageAndOpensNothing)
     EXPECT_EQ(fx.dialogs.shown[0].kind, "message");
     EXPECT_EQ(fx.dialogs.shown[0].title, "Error");
     EXPECT_EQ(fx.dialogs.shown[0].text, QStringLiteral("Nemôžem pokračovať, zrejme je spustený opis prihlášok vo Worde"));
-    EXPECT_EQ(readBytes(path), "the listing the word processor still holds");
+    EXPECT_EQ(readFile(path), "the listing the word processor still holds");
     EXPECT_TRUE(fx.shell.opened.empty());
 }
 
@@ -255,7 +255,7 @@ protected:
     }
     void xdgEmail(const std::string& script)
     {
-        writeBytes(program_, "#!/bin/sh\n" + script + "\n");
+        writeFile(program_, "#!/bin/sh\n" + script + "\n");
         ASSERT_EQ(::chmod(program_.c_str(), 0755), 0);
     }
     TfrmTorvena& chooseOutlook()
@@ -312,7 +312,7 @@ TEST_F(MailClientHandOff, AMailClientThatStaysRunningLeavesTheWindowPaintingAndC
     QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(99); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_LT(clock.elapsed(), 1000);
-    const std::string running = readBytes(pid);
+    const std::string running = readFile(pid);
     ASSERT_FALSE(running.empty());
     EXPECT_EQ(::kill(::pid_t(std::stoi(running)), SIGTERM), 0) << "the mail client was still running";
 }

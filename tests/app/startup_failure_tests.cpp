@@ -14,7 +14,7 @@
 namespace torvena::test {
 namespace {
 
-void truncateTo(const std::string& path, std::size_t size) { writeBytes(path, readBytes(path).substr(0, size)); }
+void truncateTo(const std::string& path, std::size_t size) { writeFile(path, readFile(path).substr(0, size)); }
 
 // The window as the form lays it out, before creation has changed anything.
 void expectDesignState(TfrmTorvena& f)
@@ -46,7 +46,7 @@ TEST(StartupFailures, MissingRaceHeaderLeavesTheDesignStateAndAnEmptyHeaderRecor
 
     fx.activate();
     EXPECT_EQ(f.lbxOddiely->lineCount(), 3);
-    EXPECT_EQ(readBytes(fx.folder.file("odd_torvena.dat")), std::string(76, '\0'));
+    EXPECT_EQ(readFile(fx.folder.file("odd_torvena.dat")), std::string(76, '\0'));
     EXPECT_EQ(fx.dialogs.shown.size(), 1u);
 }
 
@@ -67,7 +67,7 @@ TEST(StartupFailures, ShortRaceHeaderKeepsTheBytesThatWereThere)
                            "Beh");
     expected.replace(42, 5, "\x05"
                             "Nitr");
-    EXPECT_EQ(readBytes(fx.folder.file("odd_torvena.dat")), expected);
+    EXPECT_EQ(readFile(fx.folder.file("odd_torvena.dat")), expected);
 }
 
 TEST(StartupFailures, MissingDisciplinesStillShowTheTitleAndHeader)
@@ -110,7 +110,7 @@ TEST(StartupFailures, ReadOnlyEntriesFileIsLeftClosedAndUnchanged)
     fx.writeRace(smallRace());
     const std::string path = fx.folder.file("odd_torvena.dat");
     const std::string content = std::string(76, '\0') + std::string(76, 'e');
-    writeBytes(path, content);
+    writeFile(path, content);
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     TfrmTorvena& f = fx.activate();
     EXPECT_EQ(fx.dialogs.texts(), QStringList{"File access denied."});
@@ -119,7 +119,7 @@ TEST(StartupFailures, ReadOnlyEntriesFileIsLeftClosedAndUnchanged)
     EXPECT_FALSE(f.logic().entries.isOpen());
     fx.destroy();
     EXPECT_EQ(fx.dialogs.texts(), (QStringList{"File access denied.", "I/O error 103."}));
-    EXPECT_EQ(readBytes(path), content);
+    EXPECT_EQ(readFile(path), content);
 }
 
 TEST(StartupFailures, AnEntriesFileThatCannotBeCreatedIsNotLeftBehind)
@@ -154,14 +154,14 @@ TEST(StartupFailures, OddSizesAndOverlongLengthBytesAreHarmless)
     fx.writeRace(race);
     // A second race record is never read; half a discipline record and a club file's trailing
     // bytes are ignored.
-    std::string header = readBytes(fx.folder.file("vd00.dat"));
+    std::string header = readFile(fx.folder.file("vd00.dat"));
     std::string second = header;
     second[0] = 5;
-    writeBytes(fx.folder.file("vd00.dat"), header + second);
-    writeBytes(fx.folder.file("vd01.dat"), readBytes(fx.folder.file("vd01.dat")) + std::string(30, 'x'));
-    std::string clubs = readBytes(fx.folder.file("vd04.dat"));
+    writeFile(fx.folder.file("vd00.dat"), header + second);
+    writeFile(fx.folder.file("vd01.dat"), readFile(fx.folder.file("vd01.dat")) + std::string(30, 'x'));
+    std::string clubs = readFile(fx.folder.file("vd04.dat"));
     clubs[11] = char(200); // the first club's name claims 200 characters of a 40-character field
-    writeBytes(fx.folder.file("vd04.dat"), clubs + std::string(51, 'y'));
+    writeFile(fx.folder.file("vd04.dat"), clubs + std::string(51, 'y'));
 
     TfrmTorvena& f = fx.activate();
     EXPECT_TRUE(fx.dialogs.shown.empty()) << fx.dialogs.texts().join("|").toStdString();
@@ -177,8 +177,8 @@ TEST(StartupFailures, EmptyFilesGiveEmptyListsWithoutAnError)
 {
     FormFixture fx;
     fx.writeRace(smallRace());
-    writeBytes(fx.folder.file("vd01.dat"), "");
-    writeBytes(fx.folder.file("vd04.dat"), std::string(51, 'z'));
+    writeFile(fx.folder.file("vd01.dat"), "");
+    writeFile(fx.folder.file("vd04.dat"), std::string(51, 'z'));
     TfrmTorvena& f = fx.activate();
     EXPECT_TRUE(fx.dialogs.shown.empty());
     EXPECT_EQ(f.lbxDisc->lineCount(), 0);

@@ -26,6 +26,7 @@
 #include "output/listing.h"
 #include "race_writer.h"
 #include "sort/keys.h"
+#include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
 using namespace torvena;
@@ -47,12 +48,6 @@ RaceDescription smallRace()
     return d;
 }
 
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 class Corpus {
 public:
     explicit Corpus(fs::path root) : root_(std::move(root)) {}
@@ -64,10 +59,7 @@ public:
             fs::remove_all(folder);
             fs::create_directories(folder);
         }
-        std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        if (!out)
-            throw std::runtime_error("cannot write " + (folder / name).string());
+        test::writeFile((folder / name).string(), bytes);
     }
 
 private:
@@ -89,10 +81,10 @@ struct Race {
         std::string error;
         if (!writeRaceFolder(description, folder, &error))
             throw std::runtime_error("fixture writer: " + error);
-        vd00 = readBytes(pathIn(folder, RaceHeaderFileName));
-        vd01 = readBytes(pathIn(folder, DisciplineFileName));
-        vd04 = readBytes(pathIn(folder, ClubFileName));
-        vd06 = readBytes(pathIn(folder, RosterFileName));
+        vd00 = test::readFile(pathIn(folder, RaceHeaderFileName));
+        vd01 = test::readFile(pathIn(folder, DisciplineFileName));
+        vd04 = test::readFile(pathIn(folder, ClubFileName));
+        vd06 = test::readFile(pathIn(folder, RosterFileName));
         OrganiserFiles files(systemFileApi());
         readRaceHeader(files, folder);
         header = files.raceHeader;
@@ -132,7 +124,7 @@ std::string entriesFile(const Race& race, const std::vector<TRosterRec>& athlete
     if (n >= 2)
         entries.withdraw(2);
     entries.close();
-    return readBytes(path);
+    return test::readFile(path);
 }
 
 // The listing document the program writes for an entries file of the race, in `where`.
@@ -149,7 +141,7 @@ std::string listingDocument(const Race& race, const std::string& where)
     entries.close();
     if (!complete)
         throw std::runtime_error("the listing of " + where + " failed");
-    return readBytes(pathIn(where, ListingFileName));
+    return test::readFile(pathIn(where, ListingFileName));
 }
 
 std::string withLengthBytes255(std::string record, std::initializer_list<std::size_t> offsets)

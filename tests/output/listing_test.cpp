@@ -96,7 +96,7 @@ protected:
     void writeEntries(const std::vector<EntryImage>& entries, const std::string& header = RaceHeader)
     {
         entriesBefore = entriesFileImage(header, entries);
-        writeBytes(entriesPath, entriesBefore);
+        writeFile(entriesPath, entriesBefore);
     }
 
     std::unique_ptr<EntriesFile> openEntries(FileApi& api)
@@ -113,7 +113,7 @@ protected:
     }
 
     // The file's bytes.
-    std::string document() const { return readBytes(listingPath).value_or("<no listing file>"); }
+    std::string document() const { return readFileIfPresent(listingPath).value_or("<no listing file>"); }
     // The listing's text: each line of the document with CR LF after it.
     std::string listing() const
     {
@@ -121,7 +121,7 @@ protected:
         EXPECT_EQ(text.codePage, 1250);
         return text.joined("\r\n");
     }
-    void expectEntriesUnchanged() const { EXPECT_EQ(readBytes(entriesPath), entriesBefore) << "entries file"; }
+    void expectEntriesUnchanged() const { EXPECT_EQ(readFileIfPresent(entriesPath), entriesBefore) << "entries file"; }
 };
 
 TEST_F(ListingTest, ListsEveryActiveEntryByClubAthleteAndBornText)
@@ -145,7 +145,7 @@ TEST_F(ListingTest, ListsEveryActiveEntryByClubAthleteAndBornText)
         {"TT1       ", "Kov\xE1\xE8 J\xE1n           ", "2009    ", " 12"},
         {"PO        ", "Hudec Marek         ", "2006    ", " 12"},
     });
-    writeBytes(listingPath, std::string(10000, '#')); // the previous listing, longer than the new one
+    writeFile(listingPath, std::string(10000, '#')); // the previous listing, longer than the new one
 
     ASSERT_TRUE(list(systemFileApi(), clubs));
 
@@ -263,7 +263,7 @@ TEST_F(ListingTest, AListingFileWithoutWriteBitsStaysAsItWas)
 {
     writeEntries({{"TT1       ", "Kov\xE1\xE8 J\xE1n           ", "2009    ", "  1"}});
     const std::string previous = OpeningLines + "\r\nthe previous listing\r\n";
-    writeBytes(listingPath, previous);
+    writeFile(listingPath, previous);
     makeReadOnly(listingPath);
 
     EXPECT_FALSE(list(systemFileApi(), FakeValueList{clubLine("TT1", "AK Sl\xE1via Trnava")}));
@@ -285,7 +285,7 @@ protected:
             {"A1        ", "Novak Jan           ", "2002    ", "  2"},
             {"A1        ", "Adam Eva            ", "2001    ", "  1"},
         });
-        writeBytes(listingPath, previousListing);
+        writeFile(listingPath, previousListing);
     }
 
     // The document of the complete listing, from a run without faults; the previous listing is
@@ -295,7 +295,7 @@ protected:
         EXPECT_TRUE(list(systemFileApi(), clubs));
         EXPECT_EQ(listing(), complete);
         const std::string full = document();
-        writeBytes(listingPath, previousListing);
+        writeFile(listingPath, previousListing);
         return full;
     }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Fixtures of the output tests: temporary folders, whole-file bytes, raw entries-file images, a
+// Fixtures of the output tests: temporary folders, raw entries-file images, a
 // value list without any toolkit, and a file seam that counts calls and fails chosen ones.
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "data/file_api.h"
 #include "support/faulty_file_api.h"
+#include "support/file_bytes.h"
 #include "support/temp_folder.h"
 #include "ui/control_faces.h"
 #include "ui/value_lines.h"
@@ -17,11 +18,10 @@
 namespace torvena::output_test {
 
 using test::FaultyFileApi;
+using test::readFileIfPresent;
 using test::TempFolder;
+using test::writeFile;
 
-// The file's bytes; nullopt when it does not exist.
-std::optional<std::string> readBytes(const std::string& path);
-void writeBytes(const std::string& path, const std::string& bytes);
 void makeReadOnly(const std::string& path);
 
 // One entry of an entries-file image. The texts are stored as given, at their own lengths; every

@@ -28,19 +28,19 @@ TEST_F(TextFileTest, WritesEachLineAsGivenFollowedByCrLf)
     out.writeLine("  trailing  ");
     out.close();
 
-    EXPECT_EQ(readBytes(path), "Opis prihl\xE1\x9Aky\r\n\r\n  trailing  \r\n");
+    EXPECT_EQ(readFileIfPresent(path), "Opis prihl\xE1\x9Aky\r\n\r\n  trailing  \r\n");
     EXPECT_FALSE(out.isOpen());
 }
 
 TEST_F(TextFileTest, CreatingReplacesWhatAnExistingFileHeld)
 {
-    writeBytes(path, std::string(500, 'o'));
+    writeFile(path, std::string(500, 'o'));
     TextFile out(api);
     out.create(path);
     out.writeLine("new");
     out.close();
 
-    EXPECT_EQ(readBytes(path), "new\r\n");
+    EXPECT_EQ(readFileIfPresent(path), "new\r\n");
 }
 
 TEST_F(TextFileTest, CreateFailsWithTheFileLayersCode)
@@ -52,7 +52,7 @@ TEST_F(TextFileTest, CreateFailsWithTheFileLayersCode)
         int code;
     };
     const std::string old = "previous content\r\n";
-    writeBytes(folder.file("locked.txt"), old);
+    writeFile(folder.file("locked.txt"), old);
     makeReadOnly(folder.file("locked.txt"));
     const Case cases[] = {
         {"a file without write bits", true, folder.file("locked.txt"), io::AccessDenied},
@@ -68,7 +68,7 @@ TEST_F(TextFileTest, CreateFailsWithTheFileLayersCode)
             EXPECT_EQ(e.code(), c.code);
         }
         EXPECT_FALSE(out.isOpen());
-        EXPECT_EQ(readBytes(c.path), c.readOnlyFile ? std::optional<std::string>(old) : std::nullopt);
+        EXPECT_EQ(readFileIfPresent(c.path), c.readOnlyFile ? std::optional<std::string>(old) : std::nullopt);
     }
 }
 
@@ -82,10 +82,10 @@ TEST_F(TextFileTest, LinesReachTheFileInChunksOfAtLeastTheChunkSize)
         out.writeLine(line);
 
     // Before close most of it is in the file already: the writer does not keep it all in memory.
-    EXPECT_GE(readBytes(path)->size(), 3 * chunk);
+    EXPECT_GE(readFileIfPresent(path)->size(), 3 * chunk);
     out.close();
 
-    EXPECT_EQ(readBytes(path), [&] {
+    EXPECT_EQ(readFileIfPresent(path), [&] {
         std::string all;
         for (int i = 0; i < 30; ++i)
             all += line + "\r\n";
@@ -129,7 +129,7 @@ TEST_F(TextFileTest, AFailedWriteLeavesWhatTheSystemTookAndReportsTheCause)
         }
         EXPECT_FALSE(out.isOpen());
         EXPECT_EQ(faulty.calls(FaultyFileApi::Op::Close), 1) << "the handle is released";
-        EXPECT_EQ(readBytes(path), std::string("first line\r\n").substr(0, c.kept));
+        EXPECT_EQ(readFileIfPresent(path), std::string("first line\r\n").substr(0, c.kept));
     }
 }
 
@@ -140,7 +140,7 @@ TEST_F(TextFileTest, AWriterThatGoesAwayOpenClosesHoldingItsLines)
         out.create(path);
         out.writeLine("kept");
     }
-    EXPECT_EQ(readBytes(path), "kept\r\n");
+    EXPECT_EQ(readFileIfPresent(path), "kept\r\n");
     EXPECT_EQ(api.calls(FaultyFileApi::Op::Close), 1);
 }
 

@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "support/private_desktop.h"
 #include "support/temp_folder.h"
 
@@ -24,14 +25,6 @@ namespace torvena::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // The exit code of a shell command, or -1 when it did not end normally.
 int run(const std::string& command)
@@ -75,7 +68,7 @@ TEST(PrivateDesktop, TheScriptsMakeTheSameDesktop)
                                "printf '%s' \"$PRIVATE_DESKTOP\" > \"$2/root\"\nenv -0 > \"$2/after\"\n"
                                "(cd \"$PRIVATE_DESKTOP\" && find . -printf '%y %p %l\\n' | LC_ALL=C sort) > \"$2/tree\"\n"
                                "private_desktop_stop\n";
-    write(out.file("script"), script);
+    writeFile(out.file("script"), script);
     ASSERT_EQ(run("bash '" + out.file("script") + "' '" TORVENA_SOURCE_DIR "/tests/support/private_desktop.sh' '" +
                   out.path() + "'"),
               0);
@@ -90,9 +83,9 @@ TEST(PrivateDesktop, TheScriptsMakeTheSameDesktop)
         }
         return env;
     };
-    const std::map<std::string, std::string> before = parse(readAll(out.file("before")));
-    const std::map<std::string, std::string> after = parse(readAll(out.file("after")));
-    const std::string shellRoot = readAll(out.file("root"));
+    const std::map<std::string, std::string> before = parse(readFile(out.file("before")));
+    const std::map<std::string, std::string> after = parse(readFile(out.file("after")));
+    const std::string shellRoot = readFile(out.file("root"));
     ASSERT_FALSE(shellRoot.empty());
     EXPECT_FALSE(fs::exists(shellRoot)) << "private_desktop_stop left " << shellRoot;
 
@@ -127,7 +120,7 @@ TEST(PrivateDesktop, TheScriptsMakeTheSameDesktop)
     EXPECT_EQ(unexplained, std::vector<std::string>{});
     // The same folders, files and links.
     std::vector<std::string> shellTree;
-    std::istringstream lines(readAll(out.file("tree")));
+    std::istringstream lines(readFile(out.file("tree")));
     for (std::string line; std::getline(lines, line);)
         shellTree.push_back(line);
     EXPECT_EQ(shellTree, layout);
@@ -164,7 +157,7 @@ TEST(PrivateDesktop, KnowsNoProgramOfTheMachine)
         SCOPED_TRACE(type);
         const std::string answer = desktop.root() + "/answer";
         EXPECT_EQ(run(std::string("xdg-mime query default ") + type + " > '" + answer + "' 2>/dev/null"), 0);
-        EXPECT_EQ(readAll(answer), "") << "the default: " << readAll(answer);
+        EXPECT_EQ(readFile(answer), "") << "the default: " << readFile(answer);
     }
 }
 
@@ -176,8 +169,8 @@ TEST(PrivateDesktop, TheDefaultRegisteredInsideIsTheOneXdgMimeNames)
     PrivateDesktop desktop;
     desktop.setDefaultApplication("x-scheme-handler/mailto", "torvena-test-mail.desktop", desktop.home() + "/mail");
     desktop.setDefaultApplication("text/rtf", "torvena-test-writer.desktop", desktop.home() + "/writer");
-    write(desktop.home() + "/mail", "#!/bin/sh\n");
-    write(desktop.home() + "/writer", "#!/bin/sh\n");
+    writeFile(desktop.home() + "/mail", "#!/bin/sh\n");
+    writeFile(desktop.home() + "/writer", "#!/bin/sh\n");
     ::chmod((desktop.home() + "/mail").c_str(), 0755);
     ::chmod((desktop.home() + "/writer").c_str(), 0755);
     const std::pair<const char*, const char*> defaults[] = {
@@ -188,7 +181,7 @@ TEST(PrivateDesktop, TheDefaultRegisteredInsideIsTheOneXdgMimeNames)
         SCOPED_TRACE(type);
         const std::string answer = desktop.root() + "/answer";
         EXPECT_EQ(run(std::string("xdg-mime query default ") + type + " > '" + answer + "' 2>/dev/null"), 0);
-        EXPECT_EQ(readAll(answer), id);
+        EXPECT_EQ(readFile(answer), id);
     }
 }
 
@@ -209,7 +202,7 @@ protected:
         if (!haveXdgUtils())
             GTEST_SKIP() << "xdg-utils is not installed";
         for (const char* name : {"thunderbird", "kde-open5", "kmailservice", "gio", "exo-open", "gdbus"}) {
-            write(bin_.file(name), "#!/bin/sh\necho \"$0 $*\" >> '" + called_ + "'\nexit 0\n");
+            writeFile(bin_.file(name), "#!/bin/sh\necho \"$0 $*\" >> '" + called_ + "'\nexit 0\n");
             ASSERT_EQ(::chmod(bin_.file(name).c_str(), 0755), 0);
         }
     }
@@ -241,7 +234,7 @@ protected:
                 PrivateDesktop own;
                 EXPECT_EQ(run(command + " >/dev/null 2>&1"), refused);
             }
-            EXPECT_FALSE(fs::exists(called_)) << readAll(called_);
+            EXPECT_FALSE(fs::exists(called_)) << readFile(called_);
         }
     }
 
@@ -261,25 +254,25 @@ TEST_F(MachineDesktop, NoMailClientOfTheMachineReachesXdgEmail)
         {
             {"a desktop entry for mailto: among the system's applications",
              [&](PrivateDesktop& m) {
-                 write(m.dataDir() + "/applications/thunderbird.desktop", entry() + "MimeType=" + mailto + ";\n");
+                 writeFile(m.dataDir() + "/applications/thunderbird.desktop", entry() + "MimeType=" + mailto + ";\n");
                  return std::vector<EnvironmentVariable>{};
              }},
             {"the system's mimeinfo.cache",
              [&](PrivateDesktop& m) {
-                 write(m.dataDir() + "/applications/mail.desktop", entry());
-                 write(m.dataDir() + "/applications/mimeinfo.cache", "[MIME Cache]\n" + mailto + "=mail.desktop;\n");
+                 writeFile(m.dataDir() + "/applications/mail.desktop", entry());
+                 writeFile(m.dataDir() + "/applications/mimeinfo.cache", "[MIME Cache]\n" + mailto + "=mail.desktop;\n");
                  return std::vector<EnvironmentVariable>{};
              }},
             {"the system's mimeapps.list in XDG_CONFIG_DIRS",
              [&](PrivateDesktop& m) {
-                 write(m.dataDir() + "/applications/mail.desktop", entry());
-                 write(m.configDir() + "/mimeapps.list", "[Default Applications]\n" + mailto + "=mail.desktop\n");
+                 writeFile(m.dataDir() + "/applications/mail.desktop", entry());
+                 writeFile(m.configDir() + "/mimeapps.list", "[Default Applications]\n" + mailto + "=mail.desktop\n");
                  return std::vector<EnvironmentVariable>{};
              }},
             {"the system's applications/mimeapps.list",
              [&](PrivateDesktop& m) {
-                 write(m.dataDir() + "/applications/mail.desktop", entry());
-                 write(m.dataDir() + "/applications/mimeapps.list", "[Default Applications]\n" + mailto + "=mail.desktop\n");
+                 writeFile(m.dataDir() + "/applications/mail.desktop", entry());
+                 writeFile(m.dataDir() + "/applications/mimeapps.list", "[Default Applications]\n" + mailto + "=mail.desktop\n");
                  return std::vector<EnvironmentVariable>{};
              }},
             {"the user's default (xdg-mime default)",
@@ -295,7 +288,7 @@ TEST_F(MachineDesktop, NoMailClientOfTheMachineReachesXdgEmail)
             way("an Xfce session", {{"DESKTOP_SESSION", "xfce"}}),
             {"a Flatpak sandbox",
              [](PrivateDesktop& m) {
-                 write(m.runtimeDir() + "/flatpak-info", "[Application]\nname=org.example.Mail\n");
+                 writeFile(m.runtimeDir() + "/flatpak-info", "[Application]\nname=org.example.Mail\n");
                  return std::vector<EnvironmentVariable>{};
              }},
         },
@@ -309,13 +302,13 @@ TEST_F(MachineDesktop, NoProgramOfTheMachineOpensTheListing)
 {
     const TempFolder race;
     const std::string listing = race.file("torvena.rtf");
-    write(listing, "{\\rtf1\\ansi\\ansicpg1250 {\\fonttbl{\\f0 Courier New;}}\\f0 Zoznam\\par}\n");
+    writeFile(listing, "{\\rtf1\\ansi\\ansicpg1250 {\\fonttbl{\\f0 Courier New;}}\\f0 Zoznam\\par}\n");
     const ScopedEnvironment display(std::vector<EnvironmentVariable>{{"DISPLAY", ":99"}});
     const std::string type = "text/rtf";
     std::vector<Way> ways{
         {"a desktop entry for RTF among the system's applications",
          [&](PrivateDesktop& m) {
-             write(m.dataDir() + "/applications/writer.desktop", entry() + "MimeType=" + type + ";\n");
+             writeFile(m.dataDir() + "/applications/writer.desktop", entry() + "MimeType=" + type + ";\n");
              return std::vector<EnvironmentVariable>{};
          }},
         {"the user's default (xdg-mime default)",
@@ -331,7 +324,7 @@ TEST_F(MachineDesktop, NoProgramOfTheMachineOpensTheListing)
     // from the name, by mime.types.
     if (::access("/usr/bin/run-mailcap", X_OK) == 0)
         ways.push_back({"the system's mailcap", [&](PrivateDesktop& m) {
-                            write(m.root() + "/mailcap", "application/rtf; " + client_ + " %s\n");
+                            writeFile(m.root() + "/mailcap", "application/rtf; " + client_ + " %s\n");
                             return std::vector<EnvironmentVariable>{};
                         }});
     expectOnlyTheMachineReaches(ways, "xdg-open '" + listing + "'", 3);

@@ -66,3 +66,5 @@ set_tests_properties(platform.win32_services.without_mapi32 PROPERTIES ENVIRONME
   "WINEDEBUG=-all;WINEDLLOVERRIDES=mapi32=")
 set_tests_properties(platform.win32_services platform.win32_services.ansi_1250 platform.win32_services.without_mapi32
   platform.win32_services.dialogs PROPERTIES TIMEOUT 180)
+# Its windows take the keyboard focus, which the window's and the grid's suites need too.
+set_tests_properties(platform.win32_services PROPERTIES RESOURCE_LOCK wine_keyboard_focus)

@@ -88,7 +88,7 @@ TEST_F(BehindTheBack, AnEntriesFileCutShortTakesNoNewEntryAndReportsEveryRowItLo
         fx.destroy();
         TfrmTorvena& f = start();
         ASSERT_EQ(::truncate(path().c_str(), off_t(cut.size)), 0);
-        const std::string left = readBytes(path());
+        const std::string left = readFile(path());
 
         // An entry appended now would take the number of an entry the grid still shows: every
         // add is refused for the rest of the run.
@@ -103,7 +103,7 @@ TEST_F(BehindTheBack, AnEntriesFileCutShortTakesNoNewEntryAndReportsEveryRowItLo
         EXPECT_EQ(messages(), QStringList{"Read beyond end of file."});
         click(f.btnTried);
         EXPECT_EQ(messages(), QStringList{"Read beyond end of file."});
-        EXPECT_EQ(readBytes(path()), left);
+        EXPECT_EQ(readFile(path()), left);
         // The listing lists what is left, or, without a header record, says it cannot go on.
         click(f.btnVypis);
         if (cut.size == 0)
@@ -120,14 +120,14 @@ TEST_F(BehindTheBack, AnEntriesFileCutShortTakesNoNewEntryAndReportsEveryRowItLo
             EXPECT_EQ(messages(), QStringList{});
             std::string withdrawn = left;
             withdrawn[3 * 76 + 53] = 0;
-            EXPECT_EQ(readBytes(path()), withdrawn);
+            EXPECT_EQ(readFile(path()), withdrawn);
         }
         // The next start shows what the file holds and works normally.
         TfrmTorvena& again = restart();
         EXPECT_EQ(rowRecNos(again), cut.rowsAtRestart);
         addAthlete(again, Simko.name);
         EXPECT_EQ(messages(), QStringList{});
-        EXPECT_EQ(readBytes(path()).size(), cut.recordsAfterAdd * 76);
+        EXPECT_EQ(readFile(path()).size(), cut.recordsAfterAdd * 76);
     }
 }
 
@@ -150,7 +150,7 @@ TEST_F(BehindTheBack, AnEntriesFileRemovedOrReplacedTakesNoWriteIntoTheVoid)
         {"replaced",
          [&](const std::string& p, const std::string& folder) {
              const std::string other = folder + "/older-copy.dat";
-             writeBytes(other, older);
+             writeFile(other, older);
              ASSERT_EQ(std::rename(other.c_str(), p.c_str()), 0);
          },
          older,
@@ -172,7 +172,7 @@ TEST_F(BehindTheBack, AnEntriesFileRemovedOrReplacedTakesNoWriteIntoTheVoid)
         if (change.leftAtPath.empty())
             EXPECT_FALSE(fileExists(path()));
         else
-            EXPECT_EQ(readBytes(path()), change.leftAtPath);
+            EXPECT_EQ(readFile(path()), change.leftAtPath);
 
         // Reading still works from the file the program holds: the grid sorts, the listing lists it.
         click(f.btnTried);
@@ -199,7 +199,7 @@ TEST_F(BehindTheBack, AnEntriesFileMadeReadOnlyKeepsEveryEntryOfTheRun)
     simko.disc = " HJ";
     std::string expected = storedEntriesFile() + recordBytes(simko);
     expected[9 * 76 + 53] = 0; // Adamec, row 1
-    const std::string held = readBytes(path());
+    const std::string held = readFile(path());
     // Šimko's record carries the bytes the buffer held after his append; his fields are exact.
     ASSERT_EQ(held.size(), expected.size());
     EXPECT_EQ(held.substr(0, 11 * 76), expected.substr(0, 11 * 76));
@@ -212,7 +212,7 @@ TEST_F(BehindTheBack, AnEntriesFileMadeReadOnlyKeepsEveryEntryOfTheRun)
     EXPECT_EQ(messages(), QStringList{"File access denied."});
     fx.destroy();
     EXPECT_EQ(messages(), QStringList{"I/O error 103."});
-    EXPECT_EQ(readBytes(path()), held);
+    EXPECT_EQ(readFile(path()), held);
     ::chmod(path().c_str(), 0644);
 }
 
@@ -242,16 +242,16 @@ TEST_F(BehindTheBack, ARosterChangedBetweenStartAndClubChoiceIsReadAsItIsThen)
     };
     const Change changes[] = {
         {"another roster",
-         [&](const std::string& p) { writeBytes(p, rosterRecord("Nový Atlét", "2013", "ZIL", 99, 10)); },
+         [&](const std::string& p) { writeFile(p, rosterRecord("Nový Atlét", "2013", "ZIL", 99, 10)); },
          {},
          1,
          true},
         {"a length byte past the field",
-         [&](const std::string& p) { writeBytes(p, rosterRecord("Dlhé Meno Atléta Xyz", "2013", "ZIL", 98, 0xFF)); },
+         [&](const std::string& p) { writeFile(p, rosterRecord("Dlhé Meno Atléta Xyz", "2013", "ZIL", 98, 0xFF)); },
          {},
          1,
          true},
-        {"shorter than one record", [](const std::string& p) { writeBytes(p, std::string(20, 'x')); }, {}, 0, true},
+        {"shorter than one record", [](const std::string& p) { writeFile(p, std::string(20, 'x')); }, {}, 0, true},
         {"removed", [](const std::string& p) { ASSERT_EQ(std::remove(p.c_str()), 0); }, {"File not found."}, 0, false},
         {"read-only",
          [](const std::string& p) { ASSERT_EQ(::chmod(p.c_str(), 0444), 0); },

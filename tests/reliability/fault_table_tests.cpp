@@ -382,7 +382,7 @@ void activateCheck(ProgramRun& run, const ProgramRun&, const Before& before, con
             // locked for it): the file stays shorter than a record and the open step does not run.
             // The one entries handle still holds the file it made, so the run goes on with it: the
             // first athlete added gets the header in front of him, and the end closes the handle.
-            EXPECT_EQ(readBytes(path), fault.partial ? header.substr(0, 40) : std::string());
+            EXPECT_EQ(readFile(path), fault.partial ? header.substr(0, 40) : std::string());
             EXPECT_TRUE(f.logic().entries.isOpen());
             TfrmTorvena& same = run.fx.chooseClub(ZIL);
             selectAthlete(same, Simko.name);
@@ -404,7 +404,7 @@ void activateCheck(ProgramRun& run, const ProgramRun&, const Before& before, con
             EXPECT_FALSE(fileExists(path));
             madeAtRestart = true;
         } else {
-            EXPECT_EQ(readBytes(path), header);
+            EXPECT_EQ(readFile(path), header);
         }
     }
     // The entries file never opened, so closing it at the end is reported.
@@ -704,7 +704,7 @@ void listingSetUp(ProgramRun& run)
     run.fx.writeRace(clubRace());
     run.fx.writeEntries(storedEntriesFile());
     run.fx.chooseClub(ZIL);
-    writeBytes(run.fx.folder.file(ListingFileName), PreviousListing);
+    writeFile(run.fx.folder.file(ListingFileName), PreviousListing);
 }
 void listingAct(ProgramRun& run) { click(run.form().btnVypis); }
 
@@ -742,7 +742,7 @@ void listingCheck(ProgramRun& run, const ProgramRun& clean, const Before& before
     EXPECT_EQ(rowRecNos(f), before.rowNos);
     EXPECT_EQ(gridRows(f), before.rows);
 
-    const std::string full = readBytes(clean.fx.folder.file(ListingFileName));
+    const std::string full = readFile(clean.fx.folder.file(ListingFileName));
     std::string expected;
     if (site.op == Op::Create) {
         expected = PreviousListing; // the earlier listing stays untouched
@@ -758,10 +758,10 @@ void listingCheck(ProgramRun& run, const ProgramRun& clean, const Before& before
     } else {
         expected = full; // the whole document is in the file; only closing it failed
     }
-    EXPECT_EQ(readBytes(run.fx.folder.file(ListingFileName)), expected);
+    EXPECT_EQ(readFile(run.fx.folder.file(ListingFileName)), expected);
 
     click(f.btnVypis);
-    EXPECT_EQ(readBytes(run.fx.folder.file(ListingFileName)), full);
+    EXPECT_EQ(readFile(run.fx.folder.file(ListingFileName)), full);
     EXPECT_EQ(run.fx.shell.opened, std::vector<std::string>{run.fx.folder.file(ListingFileName)});
     expectNoNewDialog(run, before.dialogs + 1);
 }
@@ -806,7 +806,7 @@ Before snapshot(ProgramRun& run, bool formExists)
     Before b;
     const std::string path = run.fx.folder.file(EntriesFileName);
     if (fileExists(path))
-        b.entries = readBytes(path);
+        b.entries = readFile(path);
     b.dialogs = run.fx.dialogs.shown.size();
     if (formExists && run.form().logic().RowList) {
         b.rowNos = rowRecNos(run.form());

@@ -108,14 +108,14 @@ QString decoded(const std::string& v) { return QString::fromStdString(percentDec
 // A stand-in for a desktop tool: writes its arguments, each ended by a zero byte, to `record`.
 void writeRecorder(const std::string& path, const std::string& record)
 {
-    writeBytes(path, "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + record + "'\n");
+    writeFile(path, "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + record + "'\n");
     ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
 }
 
 Args recordedArgs(const std::string& record)
 {
     Args args;
-    const std::string bytes = readBytes(record);
+    const std::string bytes = readFile(record);
     std::size_t at = 0;
     while (at < bytes.size()) {
         const std::size_t end = bytes.find('\0', at);
@@ -207,7 +207,7 @@ TEST(HostileTexts, XdgOpenGetsItsTargetAsTheOnlyArgument)
         SCOPED_TRACE(target);
         std::remove(record.c_str());
         shell.open(target);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return fileExists(record) && !readBytes(record).empty(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fileExists(record) && !readFile(record).empty(); }, 5000));
         EXPECT_EQ(recordedArgs(record), Args{target});
     }
     qputenv("PATH", path);

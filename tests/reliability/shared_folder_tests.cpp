@@ -41,7 +41,7 @@ TEST(OwnFiles, AreNeverReachedThroughASymbolicLink)
         TempFolder elsewhere;
         const std::string target = elsewhere.file("precious.txt");
         if (c.targetExists)
-            writeBytes(target, "somebody else's file\n");
+            writeFile(target, "somebody else's file\n");
         ASSERT_EQ(::symlink(target.c_str(), fx.folder.file(c.file).c_str()), 0);
 
         const bool entries = std::string(c.file) == EntriesFileName;
@@ -60,7 +60,7 @@ TEST(OwnFiles, AreNeverReachedThroughASymbolicLink)
         }
         // The file the link names is untouched, or still not there.
         if (c.targetExists)
-            EXPECT_EQ(readBytes(target), "somebody else's file\n");
+            EXPECT_EQ(readFile(target), "somebody else's file\n");
         else
             EXPECT_FALSE(fileExists(target));
         struct stat st {};
@@ -114,7 +114,7 @@ TEST(OwnFiles, AListingAfterTheFileWasShortenedListsTheRecordsThatAreThere)
     click(f.btnVypis);
     EXPECT_TRUE(fx.dialogs.shown.empty()) << fx.dialogs.texts().join(" | ").toStdString();
     ASSERT_EQ(fx.shell.opened.size(), 1u);
-    const std::string listing = readRtfText(readBytes(fx.folder.file(ListingFileName))).joined("\n");
+    const std::string listing = readRtfText(readFile(fx.folder.file(ListingFileName))).joined("\n");
     for (int recNo = 1; recNo <= 10; ++recNo) {
         const StoredEntry& e = storedEntry(recNo);
         if (e.active == 0)

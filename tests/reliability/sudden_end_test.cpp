@@ -55,7 +55,7 @@ TEST(SuddenEnd, AKilledProgramLeavesEveryCompletedActionInTheEntriesFile)
     std::string durica = entry(cibula, 12, "Ďurica Ján", "2011", "");
     durica[53] = 0; // deleted
     const std::string simko = entry(durica, 17, "Šimko Pavol", "2011", "");
-    EXPECT_EQ(readBytes(folder.file(EntriesFileName)), header + adamec + cibula + durica + simko);
+    EXPECT_EQ(readFile(folder.file(EntriesFileName)), header + adamec + cibula + durica + simko);
 
     // The next start finds every entry that was not deleted.
     RecordingDialogs dialogs;

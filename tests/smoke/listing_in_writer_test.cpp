@@ -94,7 +94,7 @@ std::string writeListing(const TempFolder& folder)
     // As the program stores them: codes padded, the discipline's to the right.
     for (const Athlete& a : race.athletes)
         entries.push_back({clubCode(a.club), cp(a.name), padded(a.born, 8), discCode(a.disc)});
-    writeBytes(folder.file("odd_torvena.dat"),
+    writeFile(folder.file("odd_torvena.dat"),
                entriesFileImage(headerRecord(cp(race.name), cp(race.extra), race.from), entries));
     FakeValueList clubs, disciplines;
     for (const auto& [code, name] : race.clubs)
@@ -198,13 +198,13 @@ protected:
 TEST_F(ListingInTheWordProcessor, ReadsTheListingLetterForLetter)
 {
     const std::string text = convert(listing, "txt:Text (encoded):UTF8", work, "txt");
-    const std::optional<std::string> bytes = readBytes(text);
+    const std::optional<std::string> bytes = readFileIfPresent(text);
     ASSERT_TRUE(bytes) << "no " << text;
     const std::vector<QString> seen = linesOf(QString::fromUtf8(*bytes));
     EXPECT_EQ(utf8(seen), utf8(expectedListing()));
 
     // The program's own reader sees the same text.
-    const RtfText own = readRtfText(*readBytes(listing));
+    const RtfText own = readRtfText(*readFileIfPresent(listing));
     std::vector<QString> ownLines;
     for (const std::string& line : own.lines)
         ownLines.push_back(fromCp1250(line));

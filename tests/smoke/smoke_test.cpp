@@ -27,7 +27,7 @@ void writeFakeDesktopTools(const std::string& bin)
         std::string script = std::string("#!/bin/sh\nprintf '%s\\n' \"$@\" >> ") + name + ".calls\n";
         if (std::string(name) == "xdg-email")
             script += "[ -n \"$XDG_UTILS_DEBUG_LEVEL\" ] && echo 'Running thunderbird -compose \"...\"' >&2\nexit 0\n";
-        writeBytes(path, script);
+        writeFile(path, script);
         ::chmod(path.c_str(), 0755);
     }
 }
@@ -85,7 +85,7 @@ TEST(Smoke, TheWindowOpensInTheRaceFolderAndClosesWithItsCloseKey)
     ASSERT_EQ(runInX(folder.path(), "close"), 0);
 
     // The entries file holds exactly its header record, made from the race header.
-    EXPECT_EQ(readBytes(folder.file("odd_torvena.dat")), headerOf(race));
+    EXPECT_EQ(readFile(folder.file("odd_torvena.dat")), headerOf(race));
 }
 
 TEST(Smoke, AHostileRaceTitleAddsNothingToEitherHandOff)
@@ -100,7 +100,7 @@ TEST(Smoke, AHostileRaceTitleAddsNothingToEitherHandOff)
     ASSERT_EQ(runInX(folder.path(), "mail", bin.path(), QString::fromStdString(shots.path())), 0);
 
     // The mailto route: one link, its subject and body percent-encoded, nothing else in it.
-    const std::string link = readBytes(folder.file("xdg-open.calls"));
+    const std::string link = readFile(folder.file("xdg-open.calls"));
     ASSERT_EQ(link.rfind("mailto:sem_napiste_mailovu_adresu?subject=", 0), 0u) << link;
     EXPECT_EQ(std::count(link.begin(), link.end(), '&'), 1) << link;
     EXPECT_EQ(link.find('\\'), std::string::npos) << link;
@@ -109,7 +109,7 @@ TEST(Smoke, AHostileRaceTitleAddsNothingToEitherHandOff)
     std::string title = race.race.name + "  " + race.race.extra + "  " + race.race.from + " - " + race.race.to;
     for (std::size_t at; (at = title.find('\\')) != std::string::npos;)
         title.replace(at, 1, "\xE2\x88\x96");
-    const std::string calls = readBytes(folder.file("xdg-email.calls"));
+    const std::string calls = readFile(folder.file("xdg-email.calls"));
     EXPECT_EQ(calls.substr(0, calls.find("\n--subject\n")), "--utf8");
     EXPECT_NE(calls.find(" na " + title + "\n--attach\n" + folder.file("odd_torvena.dat") +
                          "\n--to\nsem_napiste_mailovu_adresu\n"),
@@ -129,7 +129,7 @@ TEST(Smoke, OrganiserFilesNamedInCapitalsAreRead)
     }
     TempFolder shots;
     ASSERT_EQ(runInX(folder.path(), "close", {}, QString::fromStdString(shots.path())), 0);
-    EXPECT_EQ(readBytes(folder.file("odd_torvena.dat")), headerOf(race));
+    EXPECT_EQ(readFile(folder.file("odd_torvena.dat")), headerOf(race));
 }
 
 TEST(Smoke, WithoutAWindowManagerTheWindowTakesTheFocusAndFillsItself)
@@ -141,7 +141,7 @@ TEST(Smoke, WithoutAWindowManagerTheWindowTakesTheFocusAndFillsItself)
     ASSERT_EQ(runInX(folder.path(), "bare", {}, QString::fromStdString(shots.path())), 0);
     // The club chosen and the athlete added with Enter alone: the club list was filled and had the
     // focus without any click.
-    const std::string bytes = readBytes(folder.file("odd_torvena.dat"));
+    const std::string bytes = readFile(folder.file("odd_torvena.dat"));
     EXPECT_EQ(bytes.size(), 2u * 76);
     EXPECT_EQ(bytes.substr(0, 76), headerOf(race));
 }
@@ -179,7 +179,7 @@ TEST(Smoke, AClubUserEntersAnAthleteWithTheKeyboardOnly)
     ASSERT_EQ(runInX(folder.path(), "edit", bin.path()), 0);
 
     // The first club of the list, its first athlete, the first discipline.
-    const std::string bytes = readBytes(folder.file("odd_torvena.dat"));
+    const std::string bytes = readFile(folder.file("odd_torvena.dat"));
     ASSERT_EQ(bytes.size(), 2u * 76);
     const std::string rec = recordOf(bytes, 1);
     const auto keyOf = [](const RaceDescription::Club& c) {
@@ -204,7 +204,7 @@ TEST(Smoke, AClubUserEntersAnAthleteWithTheKeyboardOnly)
     EXPECT_TRUE(known) << rec;
 
     // Alt+V wrote the listing and asked the desktop to open it.
-    const std::string document = readBytes(folder.file("torvena.rtf"));
+    const std::string document = readFile(folder.file("torvena.rtf"));
     RtfText listing;
     ASSERT_NO_THROW(listing = readRtfText(document)) << document;
     EXPECT_EQ(listing.codePage, 1250);
@@ -214,13 +214,13 @@ TEST(Smoke, AClubUserEntersAnAthleteWithTheKeyboardOnly)
                                             0),
               0u)
         << document;
-    EXPECT_EQ(readBytes(folder.file("xdg-open.calls")), "torvena.rtf\n");
+    EXPECT_EQ(readFile(folder.file("xdg-open.calls")), "torvena.rtf\n");
 
     // Alt+E on the route "Outlook" handed the entries file to the mail client, once: the button
     // is disabled after it.
     const std::string subject = "prihl\xC3\xA1\xC5\xA1ka " + firstClub->code + " na " + race.race.name + "  " +
                                 race.race.extra + "  " + race.race.from + " - " + race.race.to;
-    EXPECT_EQ(readBytes(folder.file("xdg-email.calls")),
+    EXPECT_EQ(readFile(folder.file("xdg-email.calls")),
               "--utf8\n--subject\n" + subject + "\n--attach\n" + folder.file("odd_torvena.dat") +
                   "\n--to\nsem_napiste_mailovu_adresu\n");
 }

@@ -7,15 +7,20 @@
 #   journey   the club chosen with Enter, two athletes added with their disciplines, the rows sorted
 #             and one deleted, the listing (Alt+V) and both mail routes (Alt+E on the mailto route,
 #             then on "Outlook" with the recording MAPI32.DLL beside the program), ended with Enter
-#             on "Návrat". With TORVENA_LINUX_PROGRAM set, the same keys up to the deletion are
-#             given to the Linux program in a copy of the race folder, and the two entries files
-#             must be equal byte for byte.
+#             on "Návrat". The same keys up to the deletion are given to the Linux program in a
+#             copy of the race folder, and the two entries files must be equal byte for byte.
 #   no-header the race header vd00.dat missing: the error box at the start, then the window.
 #   read-only the entries file read-only: the error box at the first activation, and at the end
 #             the box of the entries file that was never open.
 #   no-mapi   MAPI32.DLL missing: Alt+E on "Outlook" says so.
+#   roster-order  a club whose athletes' names differ only in accents, letter case, hyphens,
+#             apostrophes, spaces and "ch" (roster_order_race.json): every athlete added in the
+#             order the roster shows, each with a discipline. The same keys are given to the Linux
+#             program, and the two entries files must be equal byte for byte: both show the
+#             roster in one order.
 # Environment: TORVENA_EXE, TORVENA_SAMPLE_EXE (writes the race folder), TORVENA_OPEN_RECORDER (the
-# stand-in for the programs the shell opens), TORVENA_MAPI_DLL (the recording MAPI32.DLL).
+# stand-in for the programs the shell opens), TORVENA_MAPI_DLL (the recording MAPI32.DLL),
+# TORVENA_LINUX_PROGRAM (the Linux program, which gets the same keys).
 # WORK_DIR/SCENARIO receives: race/ (the race folder), program/ (Torvena.exe, MAPI32.dll), shots/*.png,
 # open.record (what the shell opened), mapi.record (every Simple MAPI call).
 set -euo pipefail
@@ -23,6 +28,9 @@ top=$1
 shift
 mkdir -p "$top"
 top=$(cd "$top" && pwd)
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+[[ -x ${TORVENA_LINUX_PROGRAM:-} ]] ||
+  { echo "TORVENA_LINUX_PROGRAM names no program: '${TORVENA_LINUX_PROGRAM:-}'" >&2; exit 1; }
 
 # The display and the desktop, whatever the caller's are: Wine's shell folders, the menu entries
 # and file types it gives the desktop, and the programs winebrowser hands links to are the private
@@ -99,10 +107,15 @@ rm -rf "$work"
 mkdir -p "$race" "$program" "$shots"
 : > "$work/open.record"
 : > "$work/mapi.record"
+description=()
+if [[ $scenario == roster-order ]]; then
+  description=(--from "$here/roster_order_race.json")
+  [[ $TORVENA_SAMPLE_EXE == *.exe ]] && description=(--from "$(winepath -w "$here/roster_order_race.json")")
+fi
 if [[ $TORVENA_SAMPLE_EXE == *.exe ]]; then
-  wine "$TORVENA_SAMPLE_EXE" "$(winepath -w "$race")" >/dev/null
+  wine "$TORVENA_SAMPLE_EXE" "${description[@]}" "$(winepath -w "$race")" >/dev/null
 else
-  "$TORVENA_SAMPLE_EXE" "$race" >/dev/null
+  "$TORVENA_SAMPLE_EXE" "${description[@]}" "$race" >/dev/null
 fi
 cp "$TORVENA_EXE" "$program/Torvena.exe"
 [[ $scenario == no-mapi ]] || cp "$TORVENA_MAPI_DLL" "$program/MAPI32.dll"
@@ -111,7 +124,7 @@ if [[ $scenario == read-only ]]; then
   printf '%076d' 0 | tr 0 '\0' > "$entries"
   chmod a-w "$entries"
 fi
-[[ -n ${TORVENA_LINUX_PROGRAM:-} ]] && cp -r "$race" "$work/linux-race"
+cp -r "$race" "$work/linux-race"
 
 
 overrides='mapi32=n,b'
@@ -246,6 +259,29 @@ edit_keys() {
   wait_for changed_from "$before"
 }
 
+# Every athlete of the roster in the order it shows, each with the first discipline: Enter adds
+# the highlighted athlete, Enter in the discipline list gives the entry its discipline and the
+# focus back to the roster, Down goes to the next athlete.
+roster_keys() {
+  local athletes=$1 i before
+  xdotool key Return                          # choose the only club
+  for ((i = 1; i <= athletes; i++)); do
+    xdotool key Return                        # add the highlighted athlete
+    wait_for size_is $((76 * (i + 1)))
+    before=$(md5sum < "$entries")
+    xdotool key Return                        # the first discipline
+    wait_for changed_from "$before"
+    xdotool key Down                          # the next athlete
+  done
+}
+roster_athletes=16
+
+if [[ $scenario == roster-order ]]; then
+  roster_keys $roster_athletes
+  shot roster-order
+  xdotool key alt+n
+fi
+
 if [[ $scenario == journey ]]; then
   edit_keys
   shot entry-editing
@@ -280,13 +316,17 @@ wait_for program_ended || { echo "the program did not end" >&2; return 1; }
 wait "$app" || true
 app=
 
-if [[ $scenario == journey && -n ${TORVENA_LINUX_PROGRAM:-} ]]; then
+if [[ $scenario == journey || $scenario == roster-order ]]; then
   entries="$work/linux-race/odd_torvena.dat"
   (cd "$work/linux-race" && exec "$TORVENA_LINUX_PROGRAM") &
   app=$!
   wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^   Torvena  1\.5$' | head -n 1)
   wait_for test -f "$entries"
-  edit_keys
+  if [[ $scenario == journey ]]; then
+    edit_keys
+  else
+    roster_keys $roster_athletes
+  fi
   xdotool key alt+n
   wait_for program_ended
   app=

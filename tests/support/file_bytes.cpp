@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <filesystem>
 #include <stdexcept>
 
 namespace torvena::test {
@@ -35,6 +35,14 @@ std::string readFile(const std::string& path)
     if (!in)
         fail("cannot open", path);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::optional<std::string> readFileIfPresent(const std::string& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+        return std::nullopt;
+    return readFile(path);
 }
 
 bool fileExists(const std::string& path)

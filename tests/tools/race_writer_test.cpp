@@ -16,9 +16,9 @@
 namespace torvena {
 namespace {
 
-using tools_test::readBytes;
+using tools_test::readFile;
 using tools_test::TempFolder;
-using tools_test::writeBytes;
+using tools_test::writeFile;
 
 // Expected file contents are built byte by byte here, with the Windows-1250 codes written out
 // (Ľ BC, ľ BE, Š 8A, š 9A, ť 9D, ž 9E, á E1, č E8, ň F2), so that they do not depend on the
@@ -89,7 +89,7 @@ TEST(RaceWriter, WritesEveryFieldAtItsOffsetInWindows1250WithAllOtherBytesZero)
         .text(41, "\x8A" "tart o 9:00")
         .text(103, "14.06.2027")
         .text(114, "15.06.2027");
-    EXPECT_TRUE(sameBytes(readBytes(dir.file("vd00.dat")), header));
+    EXPECT_TRUE(sameBytes(readFile(dir.file("vd00.dat")), header));
 
     Image disciplines(76);
     disciplines.record()
@@ -97,12 +97,12 @@ TEST(RaceWriter, WritesEveryFieldAtItsOffsetInWindows1250WithAllOtherBytesZero)
         .text(4, "skok do dia\xBE" "ky")
         .text(25, "mlad\x9A" "ie \x9E" "ia\xE8" "ky");
     disciplines.record().text(0, "105").text(4, "vrh gu\xBE" "ou").text(25, "dorastenci");
-    EXPECT_TRUE(sameBytes(readBytes(dir.file("vd01.dat")), disciplines));
+    EXPECT_TRUE(sameBytes(readFile(dir.file("vd01.dat")), disciplines));
 
     Image clubs(52);
     clubs.record().text(0, "TRNAVA").text(11, "AK Sl\xE1" "via Trnava");
     clubs.record().text(0, "SKLUBOCHNA").text(11, "\x8A" "K \xBC" "uboch\xF2" "a");
-    EXPECT_TRUE(sameBytes(readBytes(dir.file("vd04.dat")), clubs));
+    EXPECT_TRUE(sameBytes(readFile(dir.file("vd04.dat")), clubs));
 
     Image athletes(48);
     athletes.record()
@@ -115,7 +115,7 @@ TEST(RaceWriter, WritesEveryFieldAtItsOffsetInWindows1250WithAllOtherBytesZero)
         .text(21, "2009")
         .text(31, "SKLUBOCHNA")
         .raw(44, "\xFE\xFF\xFF\xFF");
-    EXPECT_TRUE(sameBytes(readBytes(dir.file("vd06.dat")), athletes));
+    EXPECT_TRUE(sameBytes(readFile(dir.file("vd06.dat")), athletes));
 }
 
 TEST(RaceWriter, FileSizesFollowTheCountsAndRewritingReplacesTheFiles)
@@ -174,7 +174,7 @@ TEST(RaceWriter, CutsEveryTextToItsFieldWidthInCharactersNotUtf8Bytes)
         TempFolder dir;
         std::string error;
         ASSERT_TRUE(writeRaceFolder(d, dir.path(), &error)) << error;
-        const std::string bytes = readBytes(dir.file(f.file));
+        const std::string bytes = readFile(dir.file(f.file));
         ASSERT_GT(bytes.size(), f.offset + f.width);
         EXPECT_EQ(std::uint8_t(bytes[f.offset]), f.width);
         EXPECT_EQ(bytes.substr(f.offset + 1, f.width), std::string(f.width, '\x9E'));
@@ -190,7 +190,7 @@ TEST(RaceWriter, ComposesALetterFollowedByACombiningAccent)
     ASSERT_TRUE(writeRaceFolder(d, dir.path(), &error)) << error;
     Image clubs(52);
     clubs.record().text(0, "ZA").text(11, "\x8E" "ilina");
-    EXPECT_TRUE(sameBytes(readBytes(dir.file("vd04.dat")), clubs));
+    EXPECT_TRUE(sameBytes(readFile(dir.file("vd04.dat")), clubs));
 }
 
 TEST(RaceWriter, RefusesCharactersThatWindows1250CannotHoldBeforeTouchingAnyFile)
@@ -210,7 +210,7 @@ TEST(RaceWriter, RefusesCharactersThatWindows1250CannotHoldBeforeTouchingAnyFile
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         TempFolder dir;
-        writeBytes(dir.file("vd00.dat"), "old");
+        writeFile(dir.file("vd00.dat"), "old");
         RaceDescription d = smallRace();
         c.spoil(d);
 
@@ -219,7 +219,7 @@ TEST(RaceWriter, RefusesCharactersThatWindows1250CannotHoldBeforeTouchingAnyFile
         EXPECT_NE(error.find(c.where), std::string::npos) << error;
         EXPECT_NE(error.find(c.character), std::string::npos) << error;
         EXPECT_NE(error.find("Windows-1250"), std::string::npos) << error;
-        EXPECT_EQ(readBytes(dir.file("vd00.dat")), "old");
+        EXPECT_EQ(readFile(dir.file("vd00.dat")), "old");
         std::vector<std::string> files;
         for (const auto& e : std::filesystem::directory_iterator(dir.path()))
             files.push_back(e.path().filename().string());
@@ -230,7 +230,7 @@ TEST(RaceWriter, RefusesCharactersThatWindows1250CannotHoldBeforeTouchingAnyFile
 TEST(RaceWriter, ReportsAFolderThatCannotBeCreated)
 {
     TempFolder dir;
-    writeBytes(dir.file("plain-file"), "x");
+    writeFile(dir.file("plain-file"), "x");
     std::string error;
     EXPECT_FALSE(writeRaceFolder(smallRace(), dir.file("plain-file/race"), &error));
     EXPECT_NE(error.find("plain-file/race"), std::string::npos) << error;

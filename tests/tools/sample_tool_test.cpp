@@ -16,7 +16,7 @@ namespace {
 
 using tools_test::TempFolder;
 using tools_test::ToolRun;
-using tools_test::writeBytes;
+using tools_test::writeFile;
 
 ToolRun runTool(const std::vector<std::string>& args)
 {
@@ -72,7 +72,7 @@ TEST(SampleTool, PrintsTheSampleAsJsonThatItReadsBack)
     TempFolder dir;
     RaceDescription mine = sampleRace();
     mine.clubs.resize(3);
-    writeBytes(dir.file("mine.json"), raceDescriptionToJson(mine));
+    writeFile(dir.file("mine.json"), raceDescriptionToJson(mine));
     const ToolRun r = runTool({"--from", dir.file("mine.json"), dir.file("race")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(std::filesystem::file_size(dir.file("race/vd04.dat")), 3u * 52);
@@ -82,10 +82,10 @@ TEST(SampleTool, PrintsTheSampleAsJsonThatItReadsBack)
 TEST(SampleTool, FailsWithAClearMessageAndWritesNothing)
 {
     TempFolder dir;
-    writeBytes(dir.file("bad-number.json"),
+    writeFile(dir.file("bad-number.json"),
                R"({"race": {"name": "R", "extra": "", "from": "1", "to": "2"}, "disciplines": [], "clubs": [],
                    "athletes": [{"name": "X", "born": "2009", "club": "A", "number": "7"}]})");
-    writeBytes(dir.file("bad-letter.json"),
+    writeFile(dir.file("bad-letter.json"),
                R"({"race": {"name": "Åland", "extra": "", "from": "1", "to": "2"}, "disciplines": [], "clubs": [],
                    "athletes": []})");
     const std::string out = dir.file("out");

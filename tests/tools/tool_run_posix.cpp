@@ -51,8 +51,8 @@ ToolRun runTool(const std::string& program, const std::vector<std::string>& args
     if (done != pid || !WIFEXITED(status))
         return r;
     r.exitCode = WEXITSTATUS(status);
-    r.out = readBytes(outPath);
-    r.err = readBytes(errPath);
+    r.out = readFile(outPath);
+    r.err = readFile(errPath);
     return r;
 }
 

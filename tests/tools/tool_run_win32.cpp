@@ -88,8 +88,8 @@ ToolRun runTool(const std::string& program, const std::vector<std::string>& args
     } else if (::GetExitCodeProcess(process.hProcess, &code) && code < 0xC0000000u) {
         // 0xC0000000 and above are the system's exception codes: the tool crashed.
         r.exitCode = int(code);
-        r.out = readBytes(outPath);
-        r.err = readBytes(errPath);
+        r.out = readFile(outPath);
+        r.err = readFile(errPath);
     }
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
