@@ -9,8 +9,8 @@
 #include "data/records.h"
 #include "form/form_logic.h"
 #include "form/race_fixture.h"
-#include "fuzz/support/memory_controls.h"
-#include "fuzz/support/memory_file_api.h"
+#include "support/memory_controls.h"
+#include "support/memory_file_api.h"
 #include "mail/recording_mapi.h"
 #include "support/memory_control.h"
 #include "support/memory_registry.h"
@@ -19,10 +19,10 @@
 namespace torvena {
 namespace {
 
-using fuzz::MemoryFileApi;
-using fuzz::MemoryListBox;
-using fuzz::MemoryStringGrid;
-using fuzz::MemoryValueList;
+using test::MemoryFileApi;
+using test::MemoryListBox;
+using test::MemoryStringGrid;
+using test::MemoryValueList;
 using test::FocusOwner;
 using test::MemoryControl;
 using test::RecordBytes;

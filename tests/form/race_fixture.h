@@ -1,13 +1,13 @@
 #pragma once
 // A small race folder in memory for the tests of the form: the window's logic on its own and the
 // Windows window.
-#include "fuzz/support/memory_file_api.h"
+#include "support/memory_file_api.h"
 #include "support/record_bytes.h"
 
 namespace torvena {
 
 // The race folder "race": two disciplines, two clubs, three athletes.
-inline void writeRace(fuzz::MemoryFileApi& files)
+inline void writeRace(test::MemoryFileApi& files)
 {
     files.put("race/vd00.dat", test::RecordBytes(292).text(0, 40, "Beh").text(41, 20, "Zilina").text(103, 10, "1.5.").text(114, 10, "2.5."));
     files.put("race/vd01.dat", std::string(test::RecordBytes(76).text(0, 3, "1").text(4, 20, "100 m").text(25, 30, "ziaci")) +

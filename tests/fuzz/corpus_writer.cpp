@@ -22,7 +22,7 @@
 #include "editing/club_choice.h"
 #include "editing/club_list.h"
 #include "editing/list_lines.h"
-#include "fuzz/support/memory_controls.h"
+#include "support/memory_controls.h"
 #include "output/listing.h"
 #include "race_writer.h"
 #include "sort/keys.h"
@@ -130,7 +130,7 @@ std::string entriesFile(const Race& race, const std::vector<TRosterRec>& athlete
 // The listing document the program writes for an entries file of the race, in `where`.
 std::string listingDocument(const Race& race, const std::string& where)
 {
-    fuzz::MemoryValueList clubs, disciplines;
+    test::MemoryValueList clubs, disciplines;
     for (const TClubRec& c : race.clubs)
         clubs.appendLine(clubValueLine(c));
     for (const TDisciplineRec& d : race.disciplines)

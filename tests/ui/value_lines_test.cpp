@@ -5,7 +5,7 @@
 
 #include "data/errors.h"
 
-#include "fuzz/support/memory_controls.h"
+#include "support/memory_controls.h"
 #include "qt/cp1250.h"
 #include "qt/value_list.h"
 #include "ui/value_lines.h"
@@ -29,7 +29,7 @@ TEST(ValueLines, TheUpperCaseOfEveryByteIsTheDesktopsOwn)
 TEST(ValueLines, TheFormsListAndTheDoubleFindTheSameLines)
 {
     TValueList form;
-    fuzz::MemoryValueList memory;
+    test::MemoryValueList memory;
     for (const char* line : {"\x8EIL=first", "\x9Eil=second", "ba=third", "=empty key", "LJ"})
         for (IValueList* list : {static_cast<IValueList*>(&form), static_cast<IValueList*>(&memory)})
             list->appendLine(line);

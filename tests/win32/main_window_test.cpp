@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "form/race_fixture.h"
-#include "fuzz/support/memory_file_api.h"
+#include "support/memory_file_api.h"
 #include "mail/recording_mapi.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
@@ -74,7 +74,7 @@ HWND childWithText(HWND parent, const std::wstring& text)
 
 class WindowRig {
 public:
-    fuzz::MemoryFileApi files;
+    test::MemoryFileApi files;
     RecordingDialogs dialogs;
     RecordingShell shell;
     test::RecordingMapi mapi;

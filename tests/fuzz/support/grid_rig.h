@@ -6,11 +6,15 @@
 
 #include "data/entries_file.h"
 #include "editing/entry_grid.h"
-#include "fuzz/support/memory_controls.h"
-#include "fuzz/support/memory_file_api.h"
+#include "support/memory_controls.h"
+#include "support/memory_file_api.h"
 #include "sort/key_list.h"
 
 namespace torvena::fuzz {
+
+using test::MemoryFileApi;
+using test::MemoryStringGrid;
+using test::MemoryValueList;
 
 struct GridRig {
     static constexpr const char* EntriesPath = "race/odd_torvena.dat";

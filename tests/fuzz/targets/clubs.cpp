@@ -12,13 +12,14 @@
 #include "editing/club_choice.h"
 #include "editing/club_list.h"
 #include "fuzz/support/fuzz_check.h"
-#include "fuzz/support/memory_controls.h"
-#include "fuzz/support/memory_file_api.h"
+#include "support/memory_controls.h"
+#include "support/memory_file_api.h"
 #include "fuzz/support/raw_fields.h"
 #include "sort/collation.h"
 
 using namespace torvena;
 using namespace torvena::fuzz;
+using namespace torvena::test;
 
 namespace {
 

@@ -11,12 +11,13 @@
 #include "editing/list_lines.h"
 #include "fuzz/support/fuzz_check.h"
 #include "fuzz/support/grid_rig.h"
-#include "fuzz/support/memory_file_api.h"
+#include "support/memory_file_api.h"
 #include "fuzz/support/raw_fields.h"
 #include "ui/value_lines.h"
 
 using namespace torvena;
 using namespace torvena::fuzz;
+using namespace torvena::test;
 
 namespace {
 

@@ -22,11 +22,11 @@
 #include "data/entries_file.h"
 #include "data/errors.h"
 #include "fuzz/support/fuzz_check.h"
-#include "fuzz/support/memory_file_api.h"
 #include "support/faulty_file_api.h"
+#include "support/memory_file_api.h"
 
 using namespace torvena;
-using namespace torvena::fuzz;
+using namespace torvena::test;
 using torvena::test::FaultyFileApi;
 
 namespace {

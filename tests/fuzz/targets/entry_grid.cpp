@@ -31,6 +31,7 @@
 
 using namespace torvena;
 using namespace torvena::fuzz;
+using namespace torvena::test;
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "data/entries_file.h"
 #include "data/errors.h"
 #include "fuzz/support/fuzz_check.h"
-#include "fuzz/support/memory_controls.h"
-#include "fuzz/support/memory_file_api.h"
+#include "support/memory_controls.h"
+#include "support/memory_file_api.h"
 #include "fuzz/support/raw_fields.h"
 #include "output/listing.h"
 #include "output/listing_document.h"
@@ -30,6 +30,7 @@
 
 using namespace torvena;
 using namespace torvena::fuzz;
+using namespace torvena::test;
 using torvena::test::FaultyFileApi;
 
 namespace {

@@ -10,11 +10,12 @@
 #include "data/organiser_files.h"
 #include "editing/list_lines.h"
 #include "fuzz/support/fuzz_check.h"
-#include "fuzz/support/memory_file_api.h"
+#include "support/memory_file_api.h"
 #include "fuzz/support/raw_fields.h"
 
 using namespace torvena;
 using namespace torvena::fuzz;
+using namespace torvena::test;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -14,12 +14,13 @@
 #include "editing/entry_grid.h"
 #include "fuzz/support/fuzz_check.h"
 #include "fuzz/support/grid_rig.h"
-#include "fuzz/support/memory_controls.h"
-#include "fuzz/support/memory_file_api.h"
+#include "support/memory_controls.h"
+#include "support/memory_file_api.h"
 #include "fuzz/support/raw_fields.h"
 
 using namespace torvena;
 using namespace torvena::fuzz;
+using namespace torvena::test;
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "fuzz/support/memory_file_api.h"
+#include "support/memory_file_api.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "data/errors.h"
 
-namespace torvena::fuzz {
+namespace torvena::test {
 
 namespace {
 // Far past any input the fuzzer makes; a write there would only eat memory.
@@ -123,4 +123,4 @@ int MemoryFileApi::namesIn(const std::string& folder, std::vector<std::string>& 
     return found ? 0 : io::FileNotFound;
 }
 
-} // namespace torvena::fuzz
+} // namespace torvena::test

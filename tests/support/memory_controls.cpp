@@ -1,10 +1,10 @@
-#include "fuzz/support/memory_controls.h"
+#include "support/memory_controls.h"
 
 #include <algorithm>
 
 #include "data/errors.h"
 
-namespace torvena::fuzz {
+namespace torvena::test {
 
 std::vector<std::string> MemoryListBox::lines() const
 {
@@ -46,4 +46,4 @@ void MemoryStringGrid::deleteRow(int row)
         setCurrentCell(col_, std::min(row_, cells_.rowCount() - 1));
 }
 
-} // namespace torvena::fuzz
+} // namespace torvena::test

@@ -1,5 +1,5 @@
 #pragma once
-// A FileApi over files held in memory, for the fuzz targets: no file system, no temporary folder,
+// A FileApi over files held in memory, for the tests and the fuzz targets: no file system, no temporary folder,
 // nothing left behind by a crashed run, and thousands of runs a second. It behaves as the POSIX
 // seam does for the calls the record and text files make: a missing file fails to open with "file
 // not found", a read-only one with "access denied", reads past the end transfer fewer bytes, and a
@@ -13,7 +13,7 @@
 
 #include "data/file_api.h"
 
-namespace torvena::fuzz {
+namespace torvena::test {
 
 class MemoryFileApi final : public FileApi {
 public:
@@ -51,4 +51,4 @@ private:
     Handle next_ = 3;
 };
 
-} // namespace torvena::fuzz
+} // namespace torvena::test

@@ -1,7 +1,7 @@
 #pragma once
-// The form's controls without any toolkit, for the fuzz targets: a list box that keeps its lines
-// in the order added, a value list, and a four-column string grid that keeps its current cell
-// inside the data rows as the real grid does.
+// The form's controls without any toolkit, for the form logic's tests and the fuzz targets: a list
+// box with the real lists' lines, a value list, and a four-column string grid that keeps its
+// current cell inside the data rows as the real grid does.
 #include <array>
 #include <optional>
 #include <string>
@@ -13,10 +13,10 @@
 #include "ui/sorted_lines.h"
 #include "ui/value_lines.h"
 
-namespace torvena::fuzz {
+namespace torvena::test {
 
 // The lines are the real lists' own (ui/sorted_lines.h), sorted when asked to be.
-class MemoryListBox final : public test::MemoryControl<IListBox> {
+class MemoryListBox final : public MemoryControl<IListBox> {
 public:
     void setSorted(SortedLines::LineKey key) { lines_.setSorted(std::move(key)); }
     void addLine(const std::string& line) override { lines_.add(line); }
@@ -37,7 +37,7 @@ private:
 // "key=value" lines in the order added: the form's own list.
 using MemoryValueList = ValueList;
 
-class MemoryStringGrid final : public test::MemoryControl<IStringGrid> {
+class MemoryStringGrid final : public MemoryControl<IStringGrid> {
 public:
     static constexpr int Columns = 4;
 
@@ -58,4 +58,4 @@ private:
     int col_ = 0;
 };
 
-} // namespace torvena::fuzz
+} // namespace torvena::test
