@@ -8,7 +8,8 @@
 #     [OFFSCREEN]                  its Qt widgets draw on the offscreen platform
 #     [ENVIRONMENT <var=value>...] for every test of it
 #     [WINDOWS_FILTER <filter>]    under Wine only the cases of this --gtest_filter run
-#     [WINDOWS_LAUNCHER <cmd>...]  under Wine the suite's program is run by this command (wine)
+#     [WINDOWS_LAUNCHER <cmd>...]  under Wine the suite's program is run by this command (wine);
+#                                  no ";" in it: CMake reads one as a list's separator
 #     [PROPERTIES <name> <value>...] further properties of every test of it
 #   )
 #

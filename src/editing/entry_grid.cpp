@@ -69,18 +69,12 @@ void EntryGrid::setHeaderRow()
 
 const EntryGrid::DisciplineCells* EntryGrid::disciplineCells(std::string_view code)
 {
-    // A stored code has three bytes at most: its length and bytes make one number.
-    std::uint32_t packed = std::uint32_t(code.size()) << 24;
-    for (std::size_t i = 0; i < code.size() && i < 3; ++i)
-        packed |= std::uint32_t(static_cast<unsigned char>(code[i])) << (16 - 8 * i);
-    auto it = disciplineCells_.find(packed);
-    if (it == disciplineCells_.end() || code.size() > 3) {
+    return disciplineCells_.find(code, [this](std::string_view c) {
         std::optional<DisciplineCells> cells;
-        if (const auto value = disciplines_.valueOf(std::string(code)))
+        if (const auto value = disciplines_.valueOf(std::string(c)))
             cells = DisciplineCells{fieldOf(*value, DisciplineValue::Name), fieldOf(*value, DisciplineValue::Category)};
-        it = disciplineCells_.insert_or_assign(packed, std::move(cells)).first;
-    }
-    return it->second ? &*it->second : nullptr;
+        return cells;
+    });
 }
 
 void EntryGrid::showEntry(int row)

@@ -12,6 +12,7 @@
 #include "data/entries_file.h"
 #include "sort/key_list.h"
 #include "ui/control_faces.h"
+#include "ui/discipline_codes.h"
 
 namespace torvena {
 
@@ -66,7 +67,7 @@ private:
     IStringGrid& grid_;
     EntriesFile& entries_;
     const IValueList& disciplines_;
-    std::unordered_map<std::uint32_t, std::optional<DisciplineCells>> disciplineCells_;
+    DisciplineCodes<DisciplineCells> disciplineCells_;
     std::string cellText_;
 };
 

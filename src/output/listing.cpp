@@ -9,11 +9,12 @@
 
 #include "data/organiser_files.h"
 #include "data/text_fields.h"
-#include "ui/line_layouts.h"
 #include "output/listing_document.h"
-#include "sort/key_list.h"
 #include "sort/collation.h"
+#include "sort/key_list.h"
 #include "sort/keys.h"
+#include "ui/discipline_codes.h"
+#include "ui/line_layouts.h"
 
 namespace torvena {
 
@@ -76,8 +77,7 @@ void collectKeys(EntriesFile& entries, const IValueList& clubs, SortRecList& Sor
     });
 }
 
-// The disciplines the listing met so far, by the code as stored: a race has a few hundred at
-// most, and a listing looks each of them up again and again.
+// The disciplines the listing met so far, by the code as stored.
 class DisciplineNames {
 public:
     explicit DisciplineNames(const IValueList& disciplines) : disciplines_(disciplines) {}
@@ -85,19 +85,12 @@ public:
     // The value of the code's discipline, or null when the list has none.
     const std::string* valueOf(std::string_view code)
     {
-        // A stored code has three bytes at most: its length and bytes make one number.
-        std::uint32_t packed = std::uint32_t(code.size()) << 24;
-        for (std::size_t i = 0; i < code.size() && i < 3; ++i)
-            packed |= std::uint32_t(static_cast<unsigned char>(code[i])) << (16 - 8 * i);
-        auto it = known_.find(packed);
-        if (it == known_.end() || code.size() > 3)
-            it = known_.insert_or_assign(packed, disciplines_.valueOf(std::string(code))).first;
-        return it->second ? &*it->second : nullptr;
+        return known_.find(code, [this](std::string_view c) { return disciplines_.valueOf(std::string(c)); });
     }
 
 private:
     const IValueList& disciplines_;
-    std::unordered_map<std::uint32_t, std::optional<std::string>> known_;
+    DisciplineCodes<std::string> known_;
 };
 
 // Two keys whose characters [from, from + count) agree.

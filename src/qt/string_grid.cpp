@@ -86,157 +86,6 @@ private:
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-std::uint32_t GridModel::slotOf(int col, int row) const
-{
-    const Cell* c = cells_.find(col, row);
-    return c ? c->slot : 0;
-}
-
-std::size_t GridModel::homeOf(std::string_view text) const
-{
-    // Eight bytes at a time, each word multiplied in and folded (the texts are short).
-    constexpr std::uint64_t K = 0x9E3779B97F4A7C15ull;
-    std::uint64_t h = text.size() * K;
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, text.data() + i, 8);
-        h = (h ^ w) * K;
-        h ^= h >> 32;
-    }
-    if (i < text.size()) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, text.data() + i, text.size() - i);
-        h = (h ^ w) * K;
-    }
-    h ^= h >> 29;
-    return std::size_t(h * K >> 32) & (shared_.size() - 1);
-}
-
-void GridModel::placeInIndex(std::uint32_t slot)
-{
-    std::size_t i = homeOf(texts_[slot - 1].text.view());
-    while (shared_[i])
-        i = (i + 1) & (shared_.size() - 1);
-    shared_[i] = slot;
-}
-
-void GridModel::indexShared(std::uint32_t slot)
-{
-    if (2 * (sharedCount_ + 1) > shared_.size()) {
-        std::vector<std::uint32_t> old(std::max<std::size_t>(64, 2 * shared_.size()), 0);
-        old.swap(shared_);
-        for (const std::uint32_t s : old)
-            if (s)
-                placeInIndex(s);
-    }
-    placeInIndex(slot);
-    ++sharedCount_;
-}
-
-void GridModel::unindexShared(std::uint32_t slot)
-{
-    const std::size_t mask = shared_.size() - 1;
-    std::size_t hole = homeOf(texts_[slot - 1].text.view());
-    while (shared_[hole] != slot)
-        hole = (hole + 1) & mask;
-    // Each slot after the hole in its run moves into it unless that would put it before its home.
-    for (std::size_t next = (hole + 1) & mask; shared_[next]; next = (next + 1) & mask) {
-        const std::size_t home = homeOf(texts_[shared_[next] - 1].text.view());
-        const bool homeAfterHole = next > hole ? (home > hole && home <= next) : (home > hole || home <= next);
-        if (!homeAfterHole) {
-            shared_[hole] = shared_[next];
-            hole = next;
-        }
-    }
-    shared_[hole] = 0;
-    --sharedCount_;
-}
-
-std::uint32_t GridModel::takeSlot()
-{
-    std::uint32_t slot;
-    if (freeSlots_.empty()) {
-        texts_.emplace_back();
-        slot = std::uint32_t(texts_.size());
-    } else {
-        slot = freeSlots_.back();
-        freeSlots_.pop_back();
-    }
-    texts_[slot - 1].cells = 1;
-    return slot;
-}
-
-std::uint32_t GridModel::shareText(std::string_view text)
-{
-    if (!shared_.empty())
-        for (std::size_t i = homeOf(text); shared_[i]; i = (i + 1) & (shared_.size() - 1)) {
-            CellText& t = texts_[shared_[i] - 1];
-            if (t.text.view() == text) {
-                ++t.cells;
-                return shared_[i];
-            }
-        }
-    const std::uint32_t slot = takeSlot();
-    // A slot given back keeps its room for the text that takes it next.
-    texts_[slot - 1].text.assign(text);
-    indexShared(slot);
-    return slot;
-}
-
-void GridModel::releaseSlot(std::uint32_t slot)
-{
-    CellText& t = texts_[slot - 1];
-    if (--t.cells > 0)
-        return;
-    if (t.typed) {
-        typed_.erase(slot);
-        t.typed = false;
-    } else {
-        unindexShared(slot);
-    }
-    freeSlots_.push_back(slot);
-}
-
-void GridModel::writeCell(Cell& cell, std::string_view text, std::unique_ptr<QString> typed)
-{
-    const std::uint32_t old = cell.slot;
-    if (typed) {
-        const std::uint32_t slot = takeSlot();
-        CellText& t = texts_[slot - 1];
-        t.text.assign(text);
-        t.typed = true;
-        typed_.insert_or_assign(slot, std::move(*typed));
-        cell.slot = slot;
-    } else {
-        // A refill often gives a cell the text it has.
-        if (old && !texts_[old - 1].typed && texts_[old - 1].text.view() == text)
-            return;
-        cell.slot = shareText(text);
-    }
-    if (old)
-        releaseSlot(old);
-}
-
-void GridModel::releaseRow(int row)
-{
-    for (int col = 0; col < Columns; ++col) {
-        if (!cells_.find(col, row))
-            continue;
-        Cell* c = cells_.place(col, row); // kept already: nothing is added
-        if (c->slot == 0)
-            continue;
-        releaseSlot(c->slot);
-        c->slot = 0;
-    }
-}
-
-void GridModel::releaseRowsFrom(int row)
-{
-    for (; cells_.find(0, row); ++row)
-        releaseRow(row);
-}
-
 void GridModel::setGridRowCount(int rows)
 {
     rows = std::max(rows, 2); // the header row and at least one data row
@@ -249,36 +98,26 @@ void GridModel::setGridRowCount(int rows)
         endInsertRows();
     } else {
         beginRemoveRows({}, rows - 1, now - 2);
-        releaseRowsFrom(rows); // the rows the cells drop
         cells_.setRowCount(rows);
         endRemoveRows();
     }
 }
 
-std::string GridModel::cell(int col, int row) const
-{
-    const std::uint32_t slot = slotOf(col, row);
-    return slot ? std::string(texts_[slot - 1].text.view()) : std::string();
-}
+std::string GridModel::cell(int col, int row) const { return std::string(cells_.text(col, row)); }
 
 void GridModel::setCell(int col, int row, const std::string& text)
 {
     if (row == 0) {
-        if (Cell* c = cells_.place(col, 0)) {
-            writeCell(*c, text, nullptr);
+        if (cells_.setText(col, 0, text))
             emit headerDataChanged(Qt::Horizontal, col, col);
-        }
         return;
     }
-    storeCell(col, row, text, nullptr);
+    if (cells_.setText(col, row, text))
+        cellChanged(col, row);
 }
 
-void GridModel::storeCell(int col, int row, std::string_view text, std::unique_ptr<QString> typed)
+void GridModel::cellChanged(int col, int row)
 {
-    Cell* c = cells_.place(col, row);
-    if (!c)
-        return;
-    writeCell(*c, text, std::move(typed));
     if (row >= cells_.rowCount())
         return;
     if (batch_ > 0) {
@@ -308,10 +147,6 @@ void GridModel::deleteGridRow(int row)
     if (row < 1 || row >= cells_.rowCount() || cells_.rowCount() <= 2)
         return;
     beginRemoveRows({}, row - 1, row - 1);
-    // The deleted row's texts, and those of the rows kept beyond the count, which the deletion
-    // drops as well.
-    releaseRow(row);
-    releaseRowsFrom(cells_.rowCount());
     cells_.deleteRow(row);
     endRemoveRows();
 }
@@ -324,20 +159,19 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    const std::uint32_t slot = slotOf(index.column(), index.row() + 1);
-    if (!slot)
-        return QString();
-    const CellText& t = texts_[slot - 1];
-    return t.typed ? typed_.at(slot) : fromCp1250(t.text.view());
+    if (const QString* typed = cells_.typed(index.column(), index.row() + 1))
+        return *typed;
+    return fromCp1250(cells_.text(index.column(), index.row() + 1));
 }
 
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (!index.isValid() || role != Qt::EditRole)
         return false;
-    auto typed = std::make_unique<QString>(value.toString());
-    const std::string text = toCp1250(*typed);
-    storeCell(index.column(), index.row() + 1, text, std::move(typed));
+    QString typed = value.toString();
+    const std::string text = toCp1250(typed);
+    if (cells_.setTyped(index.column(), index.row() + 1, text, std::move(typed)))
+        cellChanged(index.column(), index.row() + 1);
     return true;
 }
 

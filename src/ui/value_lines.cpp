@@ -86,24 +86,11 @@ std::string_view ValueLines::at(std::size_t index) const
     return std::string_view(bytes_).substr(begin, ends_[index] - begin);
 }
 
-std::size_t ValueLines::slotOf(std::string_view key) const
-{
-    const std::size_t mask = firstByKey_.size() - 1;
-    for (std::size_t slot = hashOf(key) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t held = firstByKey_[slot];
-        if (held == 0 || sameKey(keyOf(at(held - 1)), key))
-            return slot;
-    }
-}
+std::string_view ValueLines::Keys::textOf(std::uint32_t item) const { return keyOf(lines.at(item - 1)); }
 
-void ValueLines::growIndex()
-{
-    std::vector<std::uint32_t> old(std::max<std::size_t>(16, 2 * firstByKey_.size()), 0);
-    old.swap(firstByKey_);
-    for (const std::uint32_t held : old)
-        if (held != 0)
-            firstByKey_[slotOf(keyOf(at(held - 1)))] = held;
-}
+std::size_t ValueLines::Keys::hash(std::string_view key) const { return hashOf(key); }
+
+bool ValueLines::Keys::same(std::string_view a, std::string_view b) const { return sameKey(a, b); }
 
 void ValueLines::append(std::string_view line)
 {
@@ -111,13 +98,7 @@ void ValueLines::append(std::string_view line)
         throw std::length_error("value list too long");
     bytes_.append(line);
     ends_.push_back(std::uint32_t(bytes_.size()));
-    if (2 * (keys_ + 1) > firstByKey_.size())
-        growIndex();
-    std::uint32_t& slot = firstByKey_[slotOf(keyOf(line))];
-    if (slot == 0) {
-        slot = std::uint32_t(ends_.size());
-        ++keys_;
-    }
+    firstByKey_.insert(std::uint32_t(ends_.size()), Keys{*this});
 }
 
 std::string_view ValueLines::line(int index) const
@@ -129,9 +110,7 @@ std::string_view ValueLines::line(int index) const
 
 std::optional<std::string> ValueLines::valueOf(const std::string& key) const
 {
-    if (firstByKey_.empty())
-        return std::nullopt;
-    const std::uint32_t held = firstByKey_[slotOf(key)];
+    const std::uint32_t held = firstByKey_.find(key, Keys{*this});
     if (held == 0)
         return std::nullopt;
     const std::string_view line = at(held - 1);

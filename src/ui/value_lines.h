@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/control_faces.h"
+#include "ui/text_index.h"
 
 namespace torvena {
 
@@ -27,20 +28,21 @@ public:
     std::optional<std::string> valueOf(const std::string& key) const;
 
 private:
+    // The lines by their keys, letter case ignored: item i + 1 is line i.
+    struct Keys {
+        const ValueLines& lines;
+        std::string_view textOf(std::uint32_t item) const;
+        std::size_t hash(std::string_view key) const;
+        bool same(std::string_view a, std::string_view b) const;
+    };
     std::string_view at(std::size_t index) const;
-    // Where the index holds, or would hold, the first line whose key is `key`, letter case
-    // ignored.
-    std::size_t slotOf(std::string_view key) const;
-    void growIndex();
 
     // The lines one after another: line i ends at ends_[i] and begins where line i - 1 ends.
     // A club list of tens of thousands of lines lives in a few large blocks.
     std::string bytes_;
     std::vector<std::uint32_t> ends_;
-    // Open addressing by the hash of the upper-case key: 0 for a free slot, else 1 + the number of
-    // the first line with that key. At most half of the slots are taken.
-    std::vector<std::uint32_t> firstByKey_;
-    std::size_t keys_ = 0;
+    // The first line of each key.
+    TextIndex<Keys> firstByKey_;
 };
 
 // A hidden key/value list of the form: the control face over its lines. The Qt window's TValueList,

@@ -168,20 +168,12 @@ void StringGrid::setRowCount(int rows)
     relayout();
 }
 
-std::string StringGrid::cell(int col, int row) const
-{
-    const Cell* c = cells_.find(col, row);
-    return c ? c->text : std::string();
-}
+std::string StringGrid::cell(int col, int row) const { return std::string(cells_.text(col, row)); }
 
 void StringGrid::setCell(int col, int row, const std::string& text)
 {
-    Cell* c = cells_.place(col, row);
-    if (!c)
+    if (!cells_.setText(col, row, text))
         return;
-    c->text = text;
-    c->typed.clear();
-    c->hasTyped = false;
     if (editing_ && col == editCol_ && row == editRow_)
         setEditorText(wideFromCp1250(text));
     if (row < rowCount())
@@ -280,10 +272,9 @@ bool StringGrid::hitCell(POINT point, int& col, int& row) const
 
 std::wstring StringGrid::shownText(int col, int row) const
 {
-    const Cell* c = cells_.find(col, row);
-    if (!c)
-        return {};
-    return c->hasTyped ? c->typed : wideFromCp1250(c->text);
+    if (const std::wstring* typed = cells_.typed(col, row))
+        return *typed;
+    return wideFromCp1250(cells_.text(col, row));
 }
 
 void StringGrid::paint(HDC dc, const RECT& area) const
@@ -736,12 +727,9 @@ void StringGrid::storeTyped()
     std::wstring typed = editorText();
     if (typed == shownText(editCol_, editRow_))
         return;
-    if (Cell* c = cells_.place(editCol_, editRow_)) {
-        c->text = cp1250FromWide(typed);
-        c->typed = std::move(typed);
-        c->hasTyped = true;
+    const std::string bytes = cp1250FromWide(typed);
+    if (cells_.setTyped(editCol_, editRow_, bytes, std::move(typed)))
         invalidateRows(editRow_, editRow_);
-    }
 }
 
 // After the focused cell, the view or the mode changed: the session stays on the focused cell in

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "ui/control_faces.h"
-#include "ui/grid_cells.h"
+#include "ui/grid_texts.h"
 #include "win32/dpi.h"
 #include "win32/window_control.h"
 
@@ -54,13 +54,6 @@ public:
 
 private:
     static constexpr int Columns = 4;
-
-    // A cell's Windows-1250 text, and what the user typed into it while the text stays as typed.
-    struct Cell {
-        std::string text;
-        std::wstring typed;
-        bool hasTyped = false;
-    };
 
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK editorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -108,7 +101,7 @@ private:
     void setEditorText(const std::wstring& text);
     std::wstring editorText() const;
 
-    GridCells<Cell> cells_;
+    GridTexts<std::wstring> cells_; // the cells' texts, and what the user typed as wide text
     HWND edit_ = nullptr;
     HFONT font_ = nullptr;
     int fontHeight_ = 13;

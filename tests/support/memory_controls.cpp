@@ -20,17 +20,9 @@ void MemoryStringGrid::setRowCount(int rows)
     setCurrentCell(col_, std::min(row_, cells_.rowCount() - 1));
 }
 
-std::string MemoryStringGrid::cell(int col, int row) const
-{
-    const std::string* c = cells_.find(col, row);
-    return c ? *c : std::string();
-}
+std::string MemoryStringGrid::cell(int col, int row) const { return std::string(cells_.text(col, row)); }
 
-void MemoryStringGrid::setCell(int col, int row, const std::string& text)
-{
-    if (std::string* c = cells_.place(col, row))
-        *c = text;
-}
+void MemoryStringGrid::setCell(int col, int row, const std::string& text) { cells_.setText(col, row, text); }
 
 void MemoryStringGrid::setCurrentCell(int col, int row)
 {

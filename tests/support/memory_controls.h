@@ -9,7 +9,7 @@
 
 #include "support/memory_control.h"
 #include "ui/control_faces.h"
-#include "ui/grid_cells.h"
+#include "ui/grid_texts.h"
 #include "ui/sorted_lines.h"
 #include "ui/value_lines.h"
 
@@ -53,7 +53,7 @@ public:
     void setEditorMode(bool) override {}
 
 private:
-    GridCells<std::string> cells_; // kept as the form's own grid keeps them
+    GridTexts<std::string> cells_; // kept as the form's own grids keep them
     int row_ = 1;
     int col_ = 0;
 };

@@ -1,5 +1,6 @@
-// The Qt grid's cells against the shared cell rules (ui/grid_cells.h): whatever the program does
-// to the grid, each cell shows the text those rules give it, in the grid and in its model. The
+// The Qt grid's cells against the cell rules as the test states them (support/grid_reference.h):
+// whatever the program does to the grid, each cell shows the text those rules give it, in the grid
+// and in its model. The
 // grid keeps its texts apart from its rows, shares each text among the cells that show it and
 // hands their room on when rows go, so a row that goes must never leave its text behind for a row
 // that comes later, and a cell typed into must never change what another cell shows.
@@ -16,18 +17,11 @@
 #include <vector>
 
 #include "qt/cp1250.h"
-
-#include "ui/grid_cells.h"
 #include "qt/string_grid.h"
+#include "support/grid_reference.h"
 
 namespace torvena {
 namespace {
-
-// What a cell holds: its Windows-1250 bytes and, when the user typed it, what was typed.
-struct ExpectedCell {
-    std::string bytes;
-    std::optional<QString> typed;
-};
 
 TEST(StringGridCells, FollowTheSharedCellRulesThroughRowsComingAndGoing)
 {
@@ -39,7 +33,7 @@ TEST(StringGridCells, FollowTheSharedCellRulesThroughRowsComingAndGoing)
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         TStringGrid grid;
-        GridCells<ExpectedCell> expected;
+        test::GridReference<QString> expected;
         int written = 0;
         for (int step = 0; step < 300; ++step) {
             switch (pick(7)) {
@@ -59,7 +53,7 @@ TEST(StringGridCells, FollowTheSharedCellRulesThroughRowsComingAndGoing)
                 const int col = pick(4), row = 1 + pick(expected.rowCount() - 1);
                 const QString typed = pick(2) ? QString::fromUtf8("x\u0100") : QString::fromStdString(common[0]);
                 grid.model()->setData(grid.model()->index(row - 1, col), typed, Qt::EditRole);
-                *expected.place(col, row) = {toCp1250(typed), typed};
+                expected.set(col, row, {toCp1250(typed), typed});
                 break;
             }
             default: { // a cell written, within the rows shown or beyond them
@@ -67,32 +61,20 @@ TEST(StringGridCells, FollowTheSharedCellRulesThroughRowsComingAndGoing)
                 const std::string text =
                     pick(2) ? common[std::size_t(pick(int(common.size())))] : "cell " + std::to_string(++written);
                 grid.setCell(col, row, text);
-                if (ExpectedCell* cell = expected.place(col, row))
-                    *cell = {text, std::nullopt};
+                expected.set(col, row, {text, std::nullopt});
                 break;
             }
             }
             ASSERT_EQ(grid.rowCount(), expected.rowCount()) << "step " << step;
             // One text kept for each distinct text of the program's that a cell shows, and one for
             // each typed cell: the texts of rows gone are given back.
-            std::set<std::string> shared;
-            std::size_t typedCells = 0;
-            for (int row = 0; expected.find(0, row); ++row)
-                for (int col = 0; col < 4; ++col) {
-                    const ExpectedCell& cell = *expected.find(col, row);
-                    if (cell.typed)
-                        ++typedCells;
-                    else if (!cell.bytes.empty())
-                        shared.insert(cell.bytes);
-                }
-            ASSERT_EQ(grid.gridModel()->textsInUse(), shared.size() + typedCells) << "step " << step;
+            ASSERT_EQ(grid.gridModel()->textsInUse(), expected.textsKept()) << "step " << step;
             for (int row = 0; row < expected.rowCount() + 6; ++row)
                 for (int col = 0; col < 4; ++col) {
-                    const ExpectedCell* cell = expected.find(col, row);
-                    ASSERT_EQ(grid.cell(col, row), cell ? cell->bytes : std::string())
-                        << "step " << step << ", cell " << col << "/" << row;
+                    const auto cell = expected.at(col, row);
+                    ASSERT_EQ(grid.cell(col, row), cell.bytes) << "step " << step << ", cell " << col << "/" << row;
                     if (row >= 1 && row < expected.rowCount()) {
-                        const QString shown = !cell ? QString() : cell->typed ? *cell->typed : fromCp1250(cell->bytes);
+                        const QString shown = cell.typed ? *cell.typed : fromCp1250(cell.bytes);
                         ASSERT_EQ(grid.model()->index(row - 1, col).data().toString(), shown)
                             << "step " << step << ", cell " << col << "/" << row;
                     }
