@@ -14,6 +14,7 @@
 
 #include "data/errors.h"
 #include "sort/key_records.h"
+#include "sort/packed_keys.h"
 
 namespace torvena {
 
@@ -69,24 +70,15 @@ public:
         items_.clear();
     }
 
-    // Puts all items in ascending order of their keys, the order of RSort_cmp. Items with equal
-    // keys end up in no particular order.
+    // Puts all items in ascending order of their keys, the order of RSort_cmp (a null item's key
+    // is empty); items with equal keys keep their order.
     void sort()
     {
-        // The keys are copied side by side, each padded with zeros to the longest, and sorted by
-        // eight bytes at a time: first all of them by their first eight bytes, then each run that
-        // agrees in those by the next eight, and so on. Each round compares numbers in one small
-        // array, and no comparison goes back to the records, spread over memory as they are, nor
-        // to bytes that an earlier round found equal.
+        // The keys are copied side by side and sorted there (packed_keys.h): no comparison goes
+        // back to the records, spread over memory as they are.
         const std::size_t n = items_.size();
-        std::size_t longest = 0;
-        for (const Rec* item : items_)
-            longest = std::max(longest, item ? item->Key.size() : std::size_t(0));
-        Keys keys;
-        keys.stride = (longest + 7) / 8 * 8;
-        // Not cleared first: each key's own bytes are written and only the zeros after them.
-        keys.bytes.reset(new unsigned char[n * keys.stride]);
-        keys.sizes.resize(n);
+        PackedKeys keys(n);
+        keys.reserveBytes(n * 24);
         for (std::size_t i = 0; i < n; ++i) {
             // The records lie spread over memory: each is asked for a few items ahead, and its
             // key's bytes once the record is there, so that the waits overlap.
@@ -94,77 +86,19 @@ public:
                 __builtin_prefetch(items_[i + 16]);
             if (i + 8 < n && items_[i + 8])
                 __builtin_prefetch(items_[i + 8]->Key.data());
-            unsigned char* at = keys.bytes.get() + i * keys.stride;
-            const std::size_t size = items_[i] ? items_[i]->Key.size() : 0;
-            if (size)
-                std::memcpy(at, items_[i]->Key.data(), size);
-            std::memset(at + size, 0, keys.stride - size);
-            keys.sizes[i] = size;
+            if (const Rec* item = items_[i])
+                keys.open().append(item->Key.view());
+            keys.close();
         }
-        std::vector<Slot> order(n);
-        for (std::size_t i = 0; i < n; ++i)
-            order[i] = {keys.word(i, 0), std::uint32_t(i)};
-        sortRun(keys, order.data(), order.data() + n, 0);
-
+        const std::vector<std::uint32_t> order = orderOfKeys(keys);
         std::vector<Rec*> sorted;
         sorted.reserve(n);
-        for (const Slot& s : order)
-            sorted.push_back(items_[s.index]);
+        for (const std::uint32_t i : order)
+            sorted.push_back(items_[i]);
         items_.swap(sorted);
     }
 
 private:
-    // The keys in sort(): key i at bytes[i * stride], zeros after its end.
-    struct Keys {
-        std::size_t stride = 0;
-        std::unique_ptr<unsigned char[]> bytes;
-        std::vector<std::size_t> sizes;
-
-        // Bytes [at, at + 8) of key i as a number, the first byte highest.
-        std::uint64_t word(std::size_t i, std::size_t at) const
-        {
-            if (at >= stride)
-                return 0;
-            std::uint64_t w = 0;
-            std::memcpy(&w, bytes.get() + i * stride + at, sizeof w);
-            if constexpr (std::endian::native == std::endian::little)
-                w = __builtin_bswap64(w);
-            return w;
-        }
-    };
-    // A key in sort(): the eight bytes of the round at hand, and which key it is.
-    struct Slot {
-        std::uint64_t word;
-        std::uint32_t index;
-    };
-
-    // Orders slots [first, last), whose keys agree in their first `at` bytes, by the bytes from
-    // `at` on; each slot's word holds its key's bytes [at, at + 8).
-    static void sortRun(const Keys& keys, Slot* first, Slot* last, std::size_t at)
-    {
-        const auto byWord = [](const Slot& a, const Slot& b) { return a.word < b.word; };
-        if (!std::is_sorted(first, last, byWord))
-            std::sort(first, last, byWord);
-        for (Slot* run = first; run != last;) {
-            Slot* end = run + 1;
-            while (end != last && end->word == run->word)
-                ++end;
-            if (end - run > 1) {
-                if (at + 8 >= keys.stride) {
-                    // Every byte agrees, the zeros after the ends too: a key that ends first,
-                    // which begins the other, comes first.
-                    std::sort(run, end,
-                              [&keys](const Slot& a, const Slot& b) { return keys.sizes[a.index] < keys.sizes[b.index]; });
-                } else {
-                    for (Slot* s = run; s != end; ++s)
-                        s->word = keys.word(s->index, at + 8);
-                    sortRun(keys, run, end, at + 8);
-                }
-            }
-            run = end;
-        }
-    }
-
     std::size_t checked(std::size_t index) const
     {
         if (index >= items_.size())

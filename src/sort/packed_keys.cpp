@@ -1,66 +1,60 @@
 #include "sort/packed_keys.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 namespace torvena {
 
 namespace {
 
-// Keys that share long beginnings (a roster's lines share names and born texts) are compared
-// sixteen bytes at a time in the entries themselves, instead of reaching into the keys at every
-// comparison: the entries are sorted by the sixteen bytes at one depth, and each run of entries
-// that agree there is sorted by the next sixteen.
-constexpr std::size_t ChunkWords = 2;
-constexpr std::size_t ChunkBytes = 8 * ChunkWords;
-
-struct KeyEntry {
-    std::array<std::uint64_t, ChunkWords> chunk; // the key's bytes at the depth, big-endian, zeros past its end
-    std::uint32_t left;                          // how many of those bytes the key has, at most ChunkBytes
+// A key in the sorting: the eight bytes of the round at hand, and which key it is.
+struct Entry {
+    std::uint64_t word;
     std::uint32_t index;
-
-    bool sameChunk(const KeyEntry& o) const { return chunk == o.chunk && left == o.left; }
 };
 
-std::uint64_t bigEndian(const unsigned char* bytes)
+// Bytes [at, at + 8) of the key as a number, the first byte highest; zeros past the key's end.
+std::uint64_t wordOf(std::string_view key, std::size_t at)
 {
-    std::uint64_t v = 0;
-    for (int i = 0; i < 8; ++i)
-        v = v << 8 | bytes[i];
-    return v;
+    if (at >= key.size())
+        return 0;
+    unsigned char bytes[8] = {};
+    std::memcpy(bytes, key.data() + at, std::min<std::size_t>(8, key.size() - at));
+    std::uint64_t w = 0;
+    for (const unsigned char b : bytes)
+        w = w << 8 | b;
+    return w;
 }
 
-void sortFrom(KeyEntry* first, KeyEntry* last, std::size_t depth, const PackedKeys& keys)
+// Orders entries [first, last), whose keys agree in their first `at` bytes, by the bytes from `at`
+// on; each entry's word holds its key's bytes [at, at + 8). Each round compares numbers in one
+// small array, and no comparison goes back to the keys, nor to bytes that an earlier round found
+// equal. Keys that agree in every byte, the zeros after their ends too, are ordered by length (a
+// key that ends first, which begins the other, comes first), then by number.
+void sortRun(const PackedKeys& keys, Entry* first, Entry* last, std::size_t at)
 {
-    constexpr std::ptrdiff_t Ahead = 8;
-    for (KeyEntry* e = first; e != last; ++e) {
-        // Below the first depth the keys are visited in no order the memory can foresee; the next
-        // ones are asked for early.
-        if (last - e > Ahead)
-            __builtin_prefetch(keys[e[Ahead].index].data() + depth);
-        const std::string_view key = keys[e->index];
-        const std::size_t left = key.size() > depth ? std::min(key.size() - depth, ChunkBytes) : 0;
-        unsigned char bytes[ChunkBytes] = {};
-        std::memcpy(bytes, key.data() + depth, left);
-        for (std::size_t w = 0; w < ChunkWords; ++w)
-            e->chunk[w] = bigEndian(bytes + 8 * w);
-        e->left = std::uint32_t(left);
-    }
-    std::sort(first, last, [](const KeyEntry& a, const KeyEntry& b) {
-        if (a.chunk != b.chunk)
-            return a.chunk < b.chunk;
-        if (a.left != b.left)
-            return a.left < b.left; // a key that ends first sorts first
-        return a.index < b.index;
-    });
-    for (KeyEntry* run = first; run != last;) {
-        KeyEntry* end = run + 1;
-        while (end != last && end->sameChunk(*run))
+    const auto byWord = [](const Entry& a, const Entry& b) { return a.word < b.word; };
+    if (!std::is_sorted(first, last, byWord))
+        std::sort(first, last, byWord);
+    for (Entry* run = first; run != last;) {
+        Entry* end = run + 1;
+        while (end != last && end->word == run->word)
             ++end;
-        // Keys that agree up to here and go on are told apart further in.
-        if (end - run > 1 && run->left == ChunkBytes)
-            sortFrom(run, end, depth + ChunkBytes, keys);
+        if (end - run > 1) {
+            bool longer = false;
+            for (Entry* e = run; e != end && !longer; ++e)
+                longer = keys[e->index].size() > at + 8;
+            if (longer) {
+                for (Entry* e = run; e != end; ++e)
+                    e->word = wordOf(keys[e->index], at + 8);
+                sortRun(keys, run, end, at + 8);
+            } else {
+                std::sort(run, end, [&keys](const Entry& a, const Entry& b) {
+                    const std::size_t la = keys[a.index].size(), lb = keys[b.index].size();
+                    return la != lb ? la < lb : a.index < b.index;
+                });
+            }
+        }
         run = end;
     }
 }
@@ -69,12 +63,13 @@ void sortFrom(KeyEntry* first, KeyEntry* last, std::size_t depth, const PackedKe
 
 std::vector<std::uint32_t> orderOfKeys(const PackedKeys& keys)
 {
-    std::vector<KeyEntry> entries(keys.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        entries[i].index = std::uint32_t(i);
-    sortFrom(entries.data(), entries.data() + entries.size(), 0, keys);
-    std::vector<std::uint32_t> order(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
+    const std::size_t n = keys.size();
+    std::vector<Entry> entries(n);
+    for (std::size_t i = 0; i < n; ++i)
+        entries[i] = {wordOf(keys[i], 0), std::uint32_t(i)};
+    sortRun(keys, entries.data(), entries.data() + n, 0);
+    std::vector<std::uint32_t> order(n);
+    for (std::size_t i = 0; i < n; ++i)
         order[i] = entries[i].index;
     return order;
 }

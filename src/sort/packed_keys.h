@@ -17,6 +17,8 @@ public:
         starts_.push_back(0);
     }
 
+    void reserveBytes(std::size_t bytes) { bytes_.reserve(bytes); }
+
     // The buffer the next key is appended to; end it with close().
     std::string& open() { return bytes_; }
     void close() { starts_.push_back(bytes_.size()); }
