@@ -1,6 +1,6 @@
 #pragma once
 // Printing the listing torvena.rtf as the word processor shows its text: read with the program's
-// own RTF reader (output/rtf_text.h), converted from Windows-1250 to UTF-8, one line of the
+// own RTF reader (rtf_text.h), converted from Windows-1250 to UTF-8, one line of the
 // listing a line of output, each ended with "\n". Control characters, which the program never
 // writes into a listing, are shown as \xHH, as the data files' dump shows them.
 #include <ostream>

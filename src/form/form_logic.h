@@ -2,7 +2,7 @@
 // The form's logic without any toolkit: the handlers of the program's one window, the
 // program-wide state they share, the rule that the first activation runs once, and the one guard
 // that reports a handler's failure in the standard error box. It works on the controls through
-// their toolkit-free faces (ui/controls.h) and on the desktop through the platform's interfaces;
+// their toolkit-free faces (ui/control_faces.h) and on the desktop through the platform's interfaces;
 // the window of each system (Qt on Linux, Win32 on Windows) creates the controls, lays them out
 // and routes their events here.
 #include <cstdint>

@@ -1,7 +1,8 @@
 #pragma once
 // The program keeps every text of the data files as Windows-1250 bytes; what it hands to the
-// desktop's message boxes and links is UTF-8. The conversion is the system's own (Qt's converter on
-// Linux, the Windows code page functions on Windows), reached through this face.
+// desktop's message boxes and links is UTF-8. Each skin converts with its system's own means (the
+// table of cp1250_table.h behind the Qt skin's texts on Linux, the Windows code page functions on
+// Windows), reached through this face.
 #include <string>
 #include <string_view>
 

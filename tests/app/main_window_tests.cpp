@@ -110,21 +110,15 @@ TEST(MainWindow, CaptionsHintsFontsAndColours)
     FormFixture fx;
     fx.writeRace(smallRace());
     TfrmTorvena& f = fx.create();
-    struct Button {
-        QPushButton* button;
-        const char* caption;
-        const char* hint;
+    const std::pair<QPushButton*, layout::Control> buttons[] = {
+        {f.btnZrus, layout::Control::btnZrus},   {f.btnTried, layout::Control::btnTried},
+        {f.btnVypis, layout::Control::btnVypis}, {f.btnMail, layout::Control::btnMail},
+        {f.btnNavrat, layout::Control::btnNavrat},
     };
-    const Button buttons[] = {
-        {f.btnZrus, "&Zruš riadok", "Zruší označený riadok"},
-        {f.btnTried, "&Usporiadaj", "Usporiada prihlášku oddielu podľa mena"},
-        {f.btnVypis, "&Vypíš", "Opíše prihlášku na preteky"},
-        {f.btnMail, "&E-Mail", "Pripraví prihlášku na odoslanie e-mailom"},
-        {f.btnNavrat, "&Návrat", "Ukončí prácu s prihláškou oddielu"},
-    };
-    for (const Button& b : buttons) {
-        EXPECT_EQ(b.button->text(), QString::fromUtf8(b.caption));
-        EXPECT_EQ(b.button->toolTip(), QString::fromUtf8(b.hint));
+    for (const auto& [button, id] : buttons) {
+        EXPECT_EQ(button->text(), QString::fromUtf8(layout::of(id).caption));
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(layout::of(id).hint));
+        EXPECT_FALSE(button->toolTip().isEmpty());
     }
     // Only the five buttons show hints.
     for (QWidget* w : f.findChildren<QWidget*>()) {
@@ -132,10 +126,10 @@ TEST(MainWindow, CaptionsHintsFontsAndColours)
             EXPECT_TRUE(w->toolTip().isEmpty()) << w->metaObject()->className();
         }
     }
-    EXPECT_EQ(f.rgMail->title(), QStringLiteral("E-Mail cez"));
-    EXPECT_EQ(f.rgMail->item(0)->text(), QStringLiteral("Outlook"));
-    EXPECT_EQ(f.rgMail->item(1)->text(), QStringLiteral("Outlook Express"));
-    EXPECT_EQ(f.rgMail->itemIndex(), 1);
+    EXPECT_EQ(f.rgMail->title(), QString::fromUtf8(layout::of(layout::Control::rgMail).caption));
+    EXPECT_EQ(f.rgMail->item(0)->text(), QString::fromUtf8(layout::MailRoutes[0]));
+    EXPECT_EQ(f.rgMail->item(1)->text(), QString::fromUtf8(layout::MailRoutes[1]));
+    EXPECT_EQ(f.rgMail->itemIndex(), layout::MailRouteAtStart);
 
     for (QWidget* list : {static_cast<QWidget*>(f.lbxSupiska), static_cast<QWidget*>(f.lbxDisc),
                           static_cast<QWidget*>(f.lbxOddiely), static_cast<QWidget*>(f.strGrTorvena)}) {

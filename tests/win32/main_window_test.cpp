@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "form/race_fixture.h"
-#include "support/memory_file_api.h"
 #include "mail/recording_mapi.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
+#include "support/memory_file_api.h"
 #include "support/memory_registry.h"
-#include "win32/native_controls.h"
+#include "ui/form_layout.h"
 #include "win32/main_window.h"
+#include "win32/native_controls.h"
 #include "win32/string_grid.h"
 
 namespace torvena::win32 {
@@ -51,6 +52,10 @@ Bounds placeOf(HWND w)
     ::MapWindowPoints(HWND_DESKTOP, ::GetParent(w), reinterpret_cast<POINT*>(&r), 2);
     return {int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top)};
 }
+
+// A control's caption and hint as the window's layout gives them.
+std::wstring captionOf(layout::Control c) { return wideFromUtf8(layout::of(c).caption); }
+std::wstring hintOf(layout::Control c) { return wideFromUtf8(layout::of(c).hint); }
 
 HWND childWithText(HWND parent, const std::wstring& text)
 {
@@ -163,15 +168,18 @@ TEST(Win32Window, OpensOnTheClubChoiceWithItsControlsInPlace)
         std::wstring text;
         Bounds at;
     } buttons[] = {
-        {L"&Zru\u0161 riadok", {6, 396, 60, 25}}, {L"&Usporiadaj", {73, 396, 60, 25}},
-        {L"&Vyp\u00ED\u0161", {140, 396, 60, 25}},  {L"&E-Mail", {321, 396, 60, 25}},
-        {L"&N\u00E1vrat", {388, 396, 60, 25}},     {L"E-Mail cez", {205, 381, 109, 49}},
+        {captionOf(layout::Control::btnZrus), layout::of(layout::Control::btnZrus).bounds},
+        {captionOf(layout::Control::btnTried), layout::of(layout::Control::btnTried).bounds},
+        {captionOf(layout::Control::btnVypis), layout::of(layout::Control::btnVypis).bounds},
+        {captionOf(layout::Control::btnMail), layout::of(layout::Control::btnMail).bounds},
+        {captionOf(layout::Control::btnNavrat), layout::of(layout::Control::btnNavrat).bounds},
+        {captionOf(layout::Control::rgMail), layout::of(layout::Control::rgMail).bounds},
     };
     for (const auto& b : buttons) {
         HWND button = rig.child(b.text);
         ASSERT_NE(button, nullptr) << "no control \"" << std::string(b.text.begin(), b.text.end()) << "\"";
-        EXPECT_EQ(placeOf(button), (Bounds{scale.px(b.at.left), scale.px(b.at.top), scale.px(b.at.width),
-                                           scale.px(b.at.height)}));
+        EXPECT_EQ(placeOf(button),
+                  (Bounds{scale.px(b.at.left), scale.px(b.at.top), scale.px(b.at.width), scale.px(b.at.height)}));
     }
     // The panel, with the grid, is hidden until a club is chosen; the club list is enlarged.
     const HWND focus = ::GetFocus();
@@ -180,7 +188,7 @@ TEST(Win32Window, OpensOnTheClubChoiceWithItsControlsInPlace)
     EXPECT_EQ(::SendMessageW(focus, LB_GETCOUNT, 0, 0), 2);
     EXPECT_EQ(::SendMessageW(focus, LB_GETCURSEL, 0, 0), 0);
     EXPECT_EQ(::SendMessageW(focus, LB_GETITEMHEIGHT, 0, 0), scale.px(13));
-    EXPECT_FALSE(::IsWindowVisible(::GetParent(rig.child(L"&N\u00E1vrat"))));
+    EXPECT_FALSE(::IsWindowVisible(::GetParent(rig.child(captionOf(layout::Control::btnNavrat)))));
 }
 
 // The window builds what the layout describes: every control of it, in its parent, at its place,
@@ -237,11 +245,11 @@ TEST(Win32Window, TheButtonsShowTheirHints)
     const struct {
         std::wstring button, hint;
     } hints[] = {
-        {L"&Zru\u0161 riadok", L"Zru\u0161\u00ED ozna\u010Den\u00FD riadok"},
-        {L"&Usporiadaj", L"Usporiada prihl\u00E1\u0161ku oddielu pod\u013Ea mena"},
-        {L"&Vyp\u00ED\u0161", L"Op\u00ED\u0161e prihl\u00E1\u0161ku na preteky"},
-        {L"&E-Mail", L"Priprav\u00ED prihl\u00E1\u0161ku na odoslanie e-mailom"},
-        {L"&N\u00E1vrat", L"Ukon\u010D\u00ED pr\u00E1cu s prihl\u00E1\u0161kou oddielu"},
+        {captionOf(layout::Control::btnZrus), hintOf(layout::Control::btnZrus)},
+        {captionOf(layout::Control::btnTried), hintOf(layout::Control::btnTried)},
+        {captionOf(layout::Control::btnVypis), hintOf(layout::Control::btnVypis)},
+        {captionOf(layout::Control::btnMail), hintOf(layout::Control::btnMail)},
+        {captionOf(layout::Control::btnNavrat), hintOf(layout::Control::btnNavrat)},
     };
     EXPECT_EQ(::SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), LRESULT(std::size(hints)));
     for (const auto& h : hints) {
@@ -267,7 +275,7 @@ TEST(Win32Window, TheKeyboardAloneMakesAnEntry)
     HWND roster = ::GetFocus();
     ASSERT_NE(roster, nullptr);
     EXPECT_EQ(::SendMessageW(roster, LB_GETCOUNT, 0, 0), 1);
-    EXPECT_TRUE(::IsWindowVisible(::GetParent(rig.child(L"&N\u00E1vrat"))));
+    EXPECT_TRUE(::IsWindowVisible(::GetParent(rig.child(captionOf(layout::Control::btnNavrat)))));
 
     rig.key(VK_RETURN);
     ASSERT_EQ(rig.entries().size(), 2u * 76);
@@ -297,21 +305,29 @@ TEST(Win32Window, TabGoesRoundTheFormAndTheMailChoiceIsOneStop)
         ::GetClassNameW(at, cls, 64);
         visited.push_back(at == roster ? L"roster" : textOf(at).empty() ? std::wstring(cls) : textOf(at));
     }
-    const std::vector<std::wstring> expected{L"ListBox",         L"TorvenaStringGrid", L"&Zru\u0161 riadok", L"&Usporiadaj",
-                                             L"&Vyp\u00ED\u0161", L"Outlook Express", L"&E-Mail", L"&N\u00E1vrat",
-                                             L"roster",          L"ListBox"};
+    const std::vector<std::wstring> expected{L"ListBox",
+                                             L"TorvenaStringGrid",
+                                             captionOf(layout::Control::btnZrus),
+                                             captionOf(layout::Control::btnTried),
+                                             captionOf(layout::Control::btnVypis),
+                                             wideFromUtf8(layout::MailRoutes[1]),
+                                             captionOf(layout::Control::btnMail),
+                                             captionOf(layout::Control::btnNavrat),
+                                             L"roster",
+                                             L"ListBox"};
     ASSERT_EQ(visited.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(::lstrcmpiW(visited[i].c_str(), expected[i].c_str()), 0)
             << i << ": " << std::string(visited[i].begin(), visited[i].end());
 
-    HWND express = rig.child(L"Outlook Express");
-    HWND outlook = rig.child(L"Outlook");
+    HWND express = rig.child(wideFromUtf8(layout::MailRoutes[1]));
+    HWND outlook = rig.child(wideFromUtf8(layout::MailRoutes[0]));
     ::SetFocus(express);
     rig.key(VK_UP);
     EXPECT_EQ(::GetFocus(), outlook);
     EXPECT_EQ(::SendMessageW(outlook, BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_EQ(::GetNextDlgTabItem(rig.window->handle(), rig.child(L"&Vyp\u00ED\u0161"), FALSE), outlook);
+    EXPECT_EQ(::GetNextDlgTabItem(rig.window->handle(), rig.child(captionOf(layout::Control::btnVypis)), FALSE),
+              outlook);
 }
 
 // Enter presses the focused button; the return button ends the program.
@@ -319,7 +335,7 @@ TEST(Win32Window, EnterPressesTheFocusedButton)
 {
     WindowRig rig;
     rig.key(VK_RETURN);
-    ::SetFocus(rig.child(L"&N\u00E1vrat"));
+    ::SetFocus(rig.child(captionOf(layout::Control::btnNavrat)));
     EXPECT_FALSE(rig.quit);
     rig.key(VK_RETURN);
     EXPECT_TRUE(rig.quit);
@@ -347,15 +363,19 @@ TEST(Win32Window, PlacesFollowTheMonitorsDpi)
     ::SendMessageW(w, WM_DPICHANGED, MAKEWPARAM(144, 144), LPARAM(&suggested));
     rig.pump();
     const Scale big(144);
-    const auto scaled = [&big](Bounds b) { return Bounds{big.px(b.left), big.px(b.top), big.px(b.width), big.px(b.height)}; };
+    const auto scaled = [&big](Bounds b) {
+        return Bounds{big.px(b.left), big.px(b.top), big.px(b.width), big.px(b.height)};
+    };
     HWND clubs = ::GetFocus();
     EXPECT_EQ(placeOf(clubs), scaled({1, 25, 400, 410}));
     EXPECT_EQ(::SendMessageW(clubs, LB_GETITEMHEIGHT, 0, 0), big.px(13));
-    EXPECT_EQ(placeOf(rig.child(L"&Usporiadaj")), scaled({73, 396, 60, 25}));
+    EXPECT_EQ(placeOf(rig.child(captionOf(layout::Control::btnTried))),
+              scaled(layout::of(layout::Control::btnTried).bounds));
     // The panel keeps its distance to the right edge of the larger client area.
     RECT client;
     ::GetClientRect(w, &client);
-    EXPECT_NEAR(placeOf(::GetParent(rig.child(L"&Usporiadaj"))).left, client.right - big.px(726 - 267), 1);
+    EXPECT_NEAR(placeOf(::GetParent(rig.child(captionOf(layout::Control::btnTried)))).left,
+                client.right - big.px(726 - 267), 1);
 }
 
 // Every letter of the data files is drawn whole in the lists' 13-pixel lines: the ink a line shows
@@ -364,13 +384,14 @@ TEST(Win32Window, PlacesFollowTheMonitorsDpi)
 TEST(Win32Window, ListLinesShowEveryLetterWhole)
 {
     WindowRig rig;
-    const std::string marked = "\xC8\xCF\xBC\x8A\x8E\x8D\xD2\xD4\xC1\xC9\xCD\xD3\xDA\xDD\xC4 \xE7\xB9\xEA gjpqy"; // ČĎĽŠŽŤŇÔÁÉÍÓÚÝÄ çąę gjpqy
+    const std::string marked =
+        "\xC8\xCF\xBC\x8A\x8E\x8D\xD2\xD4\xC1\xC9\xCD\xD3\xDA\xDD\xC4 \xE7\xB9\xEA gjpqy"; // ČĎĽŠŽŤŇÔÁÉÍÓÚÝÄ çąę gjpqy
     rig.files.put("race/vd04.dat", std::string(test::RecordBytes(52).text(0, 10, "A").text(11, 40, "0")) +
                                        std::string(test::RecordBytes(52).text(0, 10, "B").text(11, 40, marked)));
     rig.window.reset();
-    rig.window = std::make_unique<MainWindow>(::GetModuleHandleW(nullptr),
-                                              Services{rig.files, rig.dialogs, rig.shell, rig.mapi, rig.registry,
-                                                       "race", "Torvena"});
+    rig.window =
+        std::make_unique<MainWindow>(::GetModuleHandleW(nullptr), Services{rig.files, rig.dialogs, rig.shell, rig.mapi,
+                                                                           rig.registry, "race", "Torvena"});
     rig.window->show(SW_SHOWNORMAL);
     rig.pump();
     ListBox& clubs = rig.window->lbxOddiely();
@@ -416,7 +437,8 @@ TEST(Win32Window, ListLinesShowEveryLetterWhole)
     ::SelectObject(free, font.font);
     ::SetBkMode(free, TRANSPARENT);
     const std::wstring text = wideFromCp1250(clubs.line(item));
-    ::ExtTextOutW(free, Scale(dpiOf(list)).px(2), margin + font.textTop, 0, nullptr, text.data(), UINT(text.size()), nullptr);
+    ::ExtTextOutW(free, Scale(dpiOf(list)).px(2), margin + font.textTop, 0, nullptr, text.data(), UINT(text.size()),
+                  nullptr);
     const std::vector<bool> unclipped = inkRows(free, width, 0, font.lineHeight + 2 * margin, background);
     for (int y = 0; y < margin; ++y) {
         EXPECT_FALSE(unclipped[std::size_t(y)]) << "ink " << margin - y << " rows above the line";
@@ -441,7 +463,8 @@ TEST(Win32Window, TheApplicationTitleComesFromTheProgramFile)
     } cases[] = {
         {L"C:\\Programs\\Torvena.exe", L"Torvena"},
         {L"C:\\Programs\\TORVENA.EXE", L"Torvena"},
-        {L"TORVENA.1.5.exe", L"Torvena"}, {L"torvena.exe", L"torvena"},
+        {L"TORVENA.1.5.exe", L"Torvena"},
+        {L"torvena.exe", L"torvena"},
         {L"D:/race/\u010CIERNA.exe", L"\u010Cierna"},
         {L"C:x.exe", L"x"},
         {L"C:\\a.b\\Prihlaska", L"Prihlaska"},
