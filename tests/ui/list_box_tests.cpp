@@ -14,6 +14,7 @@
 #include "qt/fonts.h"
 #include "qt/list_box.h"
 #include "sort/roster_order.h"
+#include "support/list_ways.h"
 
 namespace torvena {
 namespace {
@@ -86,24 +87,9 @@ std::vector<std::string> collated(std::vector<std::string> lines)
     return lines;
 }
 
-std::vector<std::string> linesOf(const TListBox& list)
-{
-    std::vector<std::string> lines;
-    for (int i = 0; i < list.lineCount(); ++i)
-        lines.push_back(list.line(i));
-    return lines;
-}
-
-// Adds the lines one by one, or in one update.
-void addLines(TListBox& list, const std::vector<std::string>& lines, bool inUpdate)
-{
-    if (inUpdate)
-        list.beginUpdate();
-    for (const std::string& line : lines)
-        list.addLine(line);
-    if (inUpdate)
-        list.endUpdate();
-}
+using test::addInWay;
+using test::addingWays;
+using test::linesOf;
 
 TEST(SortedList, EveryWayOfAddingGivesTheCollatorsOrder)
 {
@@ -115,24 +101,11 @@ TEST(SortedList, EveryWayOfAddingGivesTheCollatorsOrder)
     std::vector<std::string> all = first;
     all.insert(all.end(), second.begin(), second.end());
     const std::vector<std::string> expected = collated(all);
-
-    struct Way {
-        const char* name;
-        std::vector<std::pair<bool, std::vector<std::string>>> steps; // (in one update, lines)
-    };
-    const Way ways[] = {
-        {"one by one", {{false, all}}},
-        {"in one update", {{true, all}}},
-        {"an update over shown lines", {{false, first}, {true, second}}},
-        {"two updates", {{true, first}, {true, second}}},
-        {"lines after an update", {{true, first}, {false, second}}},
-    };
-    for (const Way& way : ways) {
+    for (const test::AddingWay& way : addingWays(first, second)) {
         SCOPED_TRACE(way.name);
         TListBox list;
         list.setSorted(appendRosterKey);
-        for (const auto& [inUpdate, lines] : way.steps)
-            addLines(list, lines, inUpdate);
+        addInWay(list, way);
         EXPECT_EQ(linesOf(list), expected);
     }
 }
@@ -147,11 +120,11 @@ TEST(SortedList, KeysCompareByteForByteWhateverTheirBytesAndLength)
                                             shared + "\0"s, shared + "b", "a"s};
     std::vector<std::string> expected = lines;
     std::stable_sort(expected.begin(), expected.end());
-    for (const bool inUpdate : {false, true}) {
+    for (const test::AddingWay& way : addingWays({}, lines)) {
         TListBox list;
         list.setSorted([](std::string_view line, std::string& key) { key.append(line); });
-        addLines(list, lines, inUpdate);
-        EXPECT_EQ(linesOf(list), expected) << (inUpdate ? "in one update" : "one by one");
+        addInWay(list, way);
+        EXPECT_EQ(linesOf(list), expected) << way.name;
     }
 }
 

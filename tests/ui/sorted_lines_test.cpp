@@ -8,6 +8,8 @@
 
 #include "data/errors.h"
 #include "sort/roster_order.h"
+#include "support/list_ways.h"
+#include "support/memory_controls.h"
 #include "ui/sorted_lines.h"
 
 namespace torvena {
@@ -45,26 +47,6 @@ private:
     int rowsBefore = 0;
 };
 
-// Latin-1 and Windows-1250 bytes for the roster's order: ch after h, accents second, case none,
-// hyphens, apostrophes and spaces counting.
-std::vector<std::string> rosterTexts()
-{
-    return {"Chovan", "Hudec", "Cibula", "\x8A" "im\x9A" "a", "Sim\x9A" "a", "\xC8" "ierny", "Cierny", "O'Neill",
-            "ONeill", "O Neill", "Nov\xE1k-Kr\xE1l", "Nov\xE1k Kr\xE1l", "Nov\xE1kov\xE1", "novak", "NOV\xC1K", "Ch", "H",
-            "I", "Mal\xE1", "Mala", "Ma\xBE" "a", "\xBE" "aba", "L\xB7" "a", "La", "", "Ch\xE1ra", "chara"};
-}
-
-std::vector<std::string> stableByKey(std::vector<std::string> texts, const SortedLines::LineKey& key)
-{
-    std::stable_sort(texts.begin(), texts.end(), [&](const std::string& a, const std::string& b) {
-        std::string ka, kb;
-        key(a, ka);
-        key(b, kb);
-        return ka < kb;
-    });
-    return texts;
-}
-
 TEST(SortedLines, EveryWayOfAddingPutsEachLineWhereItsKeySays)
 {
     using namespace std::string_literals;
@@ -76,7 +58,7 @@ TEST(SortedLines, EveryWayOfAddingPutsEachLineWhereItsKeySays)
         std::vector<std::string> texts;
     };
     const Order orders[] = {
-        {"roster order", appendRosterKey, rosterTexts()},
+        {"roster order", appendRosterKey, test::rosterNames()},
         // Zero bytes, keys that end where others go on, beginnings shared far beyond 16 bytes,
         // and equal keys, which keep the order they came in.
         {"bytes",
@@ -87,33 +69,15 @@ TEST(SortedLines, EveryWayOfAddingPutsEachLineWhereItsKeySays)
     for (const Order& order : orders) {
         SCOPED_TRACE(order.name);
         const std::vector<std::string>& all = order.texts;
-        const std::vector<std::string> expected = stableByKey(all, order.key);
         const std::vector<std::string> first(all.begin(), all.begin() + long(all.size() / 2));
         const std::vector<std::string> second(all.begin() + long(all.size() / 2), all.end());
-        struct Way {
-            const char* name;
-            std::vector<std::pair<bool, std::vector<std::string>>> steps; // (in one update, lines)
-        };
-        const Way ways[] = {
-            {"one by one", {{false, all}}},
-            {"in one update", {{true, all}}},
-            {"an update over shown lines", {{false, first}, {true, second}}},
-            {"two updates", {{true, first}, {true, second}}},
-            {"lines after an update", {{true, first}, {false, second}}},
-        };
-        for (const Way& way : ways) {
+        for (const test::AddingWay& way : test::addingWays(first, second)) {
             SCOPED_TRACE(way.name);
-            SortedLines lines;
-            lines.setSorted(order.key);
-            for (const auto& [inUpdate, batch] : way.steps) {
-                if (inUpdate)
-                    lines.beginUpdate();
-                for (const std::string& line : batch)
-                    lines.add(line);
-                if (inUpdate)
-                    lines.endUpdate(-1);
-            }
-            EXPECT_EQ(linesOf(lines), expected);
+            // The in-memory list is the shared lines behind the list box's face.
+            test::MemoryListBox list;
+            list.setSorted(order.key);
+            test::addInWay(list, way);
+            EXPECT_EQ(test::linesOf(list), test::stableByKey(all, order.key));
         }
     }
 }

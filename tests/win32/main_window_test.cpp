@@ -13,6 +13,8 @@
 #include "mail/recording_mapi.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
+#include "sort/roster_order.h"
+#include "support/list_ways.h"
 #include "support/memory_file_api.h"
 #include "support/memory_registry.h"
 #include "ui/form_layout.h"
@@ -225,6 +227,26 @@ TEST(Win32Window, BuildsWhatTheLayoutDescribes)
     }
     EXPECT_EQ(rig.window->lbxSupiska().line(0), "Hudec");
     EXPECT_EQ(rig.window->lbxDisc().line(rig.window->lbxDisc().lineCount() - 1), "Hudec");
+}
+
+// The Windows list keeps its lines as the shared lines do, whichever way they come, and the native
+// list counts them all.
+TEST(Win32Window, AListInTheRostersOrderKeepsItWhicheverWayItsLinesCome)
+{
+    WindowRig rig;
+    const Scale scale(dpiOf(rig.window->handle()));
+    const std::vector<std::string> all = test::rosterNames();
+    const std::vector<std::string> first(all.begin(), all.begin() + long(all.size() / 2));
+    const std::vector<std::string> second(all.begin() + long(all.size() / 2), all.end());
+    int id = 900;
+    for (const test::AddingWay& way : test::addingWays(first, second)) {
+        SCOPED_TRACE(way.name);
+        ListBox list(rig.window->handle(), ++id, scale, RGB(255, 255, 255));
+        list.setSorted(appendRosterKey);
+        test::addInWay(list, way);
+        EXPECT_EQ(test::linesOf(list), test::stableByKey(all, appendRosterKey));
+        EXPECT_EQ(::SendMessageW(list.handle(), LB_GETCOUNT, 0, 0), LRESULT(all.size()));
+    }
 }
 
 TEST(Win32Window, TheButtonsShowTheirHints)
