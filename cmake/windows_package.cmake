@@ -114,4 +114,7 @@ add_test(NAME packaging.windows_package
   COMMAND ${TORVENA_PYTHON3} ${PROJECT_SOURCE_DIR}/tests/packaging/windows_package_test.py
     --zip ${TORVENA_WINDOWS_ZIP} --setup ${TORVENA_WINDOWS_SETUP} --version ${PROJECT_VERSION}
     --readme ${TORVENA_WINDOWS_PACKAGING}/README.txt --license ${PROJECT_SOURCE_DIR}/LICENSE)
-set_tests_properties(packaging.windows_package PROPERTIES FIXTURES_REQUIRED torvena_windows_package TIMEOUT 300)
+# It runs alone: beside the other suites' Wine programs its silent installation was seen to end at
+# once with code 1 and nothing said, and alone it takes twenty seconds.
+set_tests_properties(packaging.windows_package PROPERTIES FIXTURES_REQUIRED torvena_windows_package TIMEOUT 300
+  RUN_SERIAL TRUE)

@@ -86,11 +86,11 @@ std::string_view ValueLines::at(std::size_t index) const
     return std::string_view(bytes_).substr(begin, ends_[index] - begin);
 }
 
-std::string_view ValueLines::Keys::textOf(std::uint32_t item) const { return keyOf(lines.at(item - 1)); }
+std::string_view ValueLines::KeyedLines::textOf(std::uint32_t item) const { return keyOf(lines.at(item - 1)); }
 
-std::size_t ValueLines::Keys::hash(std::string_view key) const { return hashOf(key); }
+std::size_t ValueLines::KeyedLines::hash(std::string_view key) const { return hashOf(key); }
 
-bool ValueLines::Keys::same(std::string_view a, std::string_view b) const { return sameKey(a, b); }
+bool ValueLines::KeyedLines::same(std::string_view a, std::string_view b) const { return sameKey(a, b); }
 
 void ValueLines::append(std::string_view line)
 {
@@ -98,7 +98,7 @@ void ValueLines::append(std::string_view line)
         throw std::length_error("value list too long");
     bytes_.append(line);
     ends_.push_back(std::uint32_t(bytes_.size()));
-    firstByKey_.insert(std::uint32_t(ends_.size()), Keys{*this});
+    firstByKey_.insert(std::uint32_t(ends_.size()), KeyedLines{*this});
 }
 
 std::string_view ValueLines::line(int index) const
@@ -110,7 +110,7 @@ std::string_view ValueLines::line(int index) const
 
 std::optional<std::string> ValueLines::valueOf(const std::string& key) const
 {
-    const std::uint32_t held = firstByKey_.find(key, Keys{*this});
+    const std::uint32_t held = firstByKey_.find(key, KeyedLines{*this});
     if (held == 0)
         return std::nullopt;
     const std::string_view line = at(held - 1);

@@ -29,7 +29,7 @@ public:
 
 private:
     // The lines by their keys, letter case ignored: item i + 1 is line i.
-    struct Keys {
+    struct KeyedLines {
         const ValueLines& lines;
         std::string_view textOf(std::uint32_t item) const;
         std::size_t hash(std::string_view key) const;
@@ -42,7 +42,7 @@ private:
     std::string bytes_;
     std::vector<std::uint32_t> ends_;
     // The first line of each key.
-    TextIndex<Keys> firstByKey_;
+    TextIndex<KeyedLines> firstByKey_;
 };
 
 // A hidden key/value list of the form: the control face over its lines. The Qt window's TValueList,

@@ -5,7 +5,7 @@
 # that nothing the machine's user or its administrator chose (a mail client registered for
 # mailto:, a word processor for RTF, a KDE or GNOME session, a BROWSER or MAILER) reaches a test.
 # tests/support/private_desktop.h is the same desktop for the C++ suites: the two set and remove
-# the same variables, which tests/platform/private_desktop_test.cpp checks.
+# the same variables, which tests/qt/private_desktop_test.cpp checks.
 #
 #   private_desktop_start    makes the folders in a new temporary folder, $PRIVATE_DESKTOP, and
 #                            exports the desktop's environment

@@ -408,8 +408,7 @@ TEST(Win32Window, ListLinesShowEveryLetterWhole)
     WindowRig rig;
     const std::string marked =
         "\xC8\xCF\xBC\x8A\x8E\x8D\xD2\xD4\xC1\xC9\xCD\xD3\xDA\xDD\xC4 \xE7\xB9\xEA gjpqy"; // ČĎĽŠŽŤŇÔÁÉÍÓÚÝÄ çąę gjpqy
-    rig.files.put("race/vd04.dat", std::string(test::RecordBytes(52).text(0, 10, "A").text(11, 40, "0")) +
-                                       std::string(test::RecordBytes(52).text(0, 10, "B").text(11, 40, marked)));
+    rig.files.put("race/vd04.dat", test::joined({test::clubRec("A", "0"), test::clubRec("B", marked)}));
     rig.window.reset();
     rig.window =
         std::make_unique<MainWindow>(::GetModuleHandleW(nullptr), Services{rig.files, rig.dialogs, rig.shell, rig.mapi,

@@ -1,15 +1,15 @@
 # The Windows services' tests: the registry, the shell, the message boxes and MAPI32.DLL, each the
-# system's own, under Wine. Included by tests/platform/CMakeLists.txt in the Windows build.
+# system's own, under Wine. Included by tests/win32/CMakeLists.txt.
 
-# The recording MAPI32.DLL (tests/platform/recording_mapi32/recording_mapi32.cpp), alone in
+# The recording MAPI32.DLL (tests/win32/recording_mapi32/recording_mapi32.cpp), alone in
 # <build>/mapi-recorder/ so that a test copies it beside the program it runs: the Windows loader
 # looks in the program's folder first. Wine has a MAPI32 of its own, which it loads in place of a
 # DLL beside the program unless told otherwise: a test runs the program with
 # WINEDLLOVERRIDES=mapi32=n,b (the DLL beside the program, else Wine's), and simulates a system
 # without Simple MAPI with WINEDLLOVERRIDES=mapi32= (no MAPI32.DLL loads at all).
 function(torvena_recording_mapi_dll target def output_name folder)
-  add_library(${target} SHARED ${PROJECT_SOURCE_DIR}/tests/platform/recording_mapi32/recording_mapi32.cpp
-    ${PROJECT_SOURCE_DIR}/tests/platform/recording_mapi32/${def})
+  add_library(${target} SHARED ${CMAKE_CURRENT_LIST_DIR}/recording_mapi32/recording_mapi32.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/recording_mapi32/${def})
   set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${output_name}
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${folder}
     ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${folder}/import)
@@ -26,10 +26,10 @@ set(TORVENA_RECORDING_MAPI_DLL ${CMAKE_BINARY_DIR}/mapi-recorder/MAPI32.dll)
 # One program for all four services, in a folder of its own with both recorders beside it.
 set(TORVENA_SERVICES_DIR ${CMAKE_BINARY_DIR}/win32-services)
 add_executable(win32_services_tests
-  ${PROJECT_SOURCE_DIR}/tests/platform/win32_registry_test.cpp
-  ${PROJECT_SOURCE_DIR}/tests/platform/win32_mapi_test.cpp
-  ${PROJECT_SOURCE_DIR}/tests/platform/win32_shell_test.cpp
-  ${PROJECT_SOURCE_DIR}/tests/platform/win32_dialogs_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/win32_registry_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/win32_mapi_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/win32_shell_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/win32_dialogs_test.cpp)
 set_target_properties(win32_services_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TORVENA_SERVICES_DIR})
 target_compile_definitions(win32_services_tests PRIVATE NOMINMAX)
 # Its own main: the program is also the one the shell test's file type opens.
@@ -43,28 +43,28 @@ add_custom_command(TARGET win32_services_tests POST_BUILD
 set(TORVENA_SERVICES_EXE ${TORVENA_SERVICES_DIR}/win32_services_tests.exe)
 # The message boxes need a display; the cases of a system without MAPI32.DLL run on their own.
 set(TORVENA_SERVICES_APART "Win32Dialogs.*:Win32MapiDisabled.*")
-add_test(NAME platform.win32_services COMMAND wine ${TORVENA_SERVICES_EXE} --gtest_filter=-${TORVENA_SERVICES_APART})
+add_test(NAME win32.win32_services COMMAND wine ${TORVENA_SERVICES_EXE} --gtest_filter=-${TORVENA_SERVICES_APART})
 # The same sends where the ANSI code page is Windows-1250, as on the systems the program serves:
 # Wine takes it from the locale.
-add_test(NAME platform.win32_services.ansi_1250 COMMAND wine ${TORVENA_SERVICES_EXE} --gtest_filter=Win32MapiSend.*)
-add_test(NAME platform.win32_services.without_mapi32 COMMAND wine ${TORVENA_SERVICES_EXE}
+add_test(NAME win32.win32_services.ansi_1250 COMMAND wine ${TORVENA_SERVICES_EXE} --gtest_filter=Win32MapiSend.*)
+add_test(NAME win32.win32_services.without_mapi32 COMMAND wine ${TORVENA_SERVICES_EXE}
   --gtest_filter=Win32MapiDisabled.*)
 # The boxes need a display: the one every Windows test shares under `make test-windows`, or else
 # one of their own (tests/support/with_x_session.sh, in a private desktop; the prefix stays the
 # caller's). All Wine programs of a prefix draw through the desktop that the first of them opened,
 # on its display or on none, and it stays until the prefix's wineserver ends, a few seconds after
 # its last program: so without a shared display this test waits for that end, and runs alone.
-add_test(NAME platform.win32_services.dialogs COMMAND sh -c
+add_test(NAME win32.win32_services.dialogs COMMAND sh -c
   "if [ -n \"$DISPLAY\" ]; then exec \"$@\"; fi; wineserver -w; export WINEPREFIX=\"\${WINEPREFIX:-$HOME/.wine}\"; X_SESSION_SCREEN=1280x1024x24 exec bash ${PROJECT_SOURCE_DIR}/tests/support/with_x_session.sh \"$@\""
   dialogs wine ${TORVENA_SERVICES_EXE} --gtest_filter=Win32Dialogs.*)
-set_tests_properties(platform.win32_services.dialogs PROPERTIES RUN_SERIAL TRUE)
-set_tests_properties(platform.win32_services platform.win32_services.dialogs PROPERTIES ENVIRONMENT
+set_tests_properties(win32.win32_services.dialogs PROPERTIES RUN_SERIAL TRUE)
+set_tests_properties(win32.win32_services win32.win32_services.dialogs PROPERTIES ENVIRONMENT
   "WINEDEBUG=-all;WINEDLLOVERRIDES=mapi32=n,b")
-set_tests_properties(platform.win32_services.ansi_1250 PROPERTIES ENVIRONMENT
+set_tests_properties(win32.win32_services.ansi_1250 PROPERTIES ENVIRONMENT
   "WINEDEBUG=-all;WINEDLLOVERRIDES=mapi32=n,b;LC_ALL=sk_SK.UTF-8;TORVENA_TEST_ANSI_CODE_PAGE=1250")
-set_tests_properties(platform.win32_services.without_mapi32 PROPERTIES ENVIRONMENT
+set_tests_properties(win32.win32_services.without_mapi32 PROPERTIES ENVIRONMENT
   "WINEDEBUG=-all;WINEDLLOVERRIDES=mapi32=")
-set_tests_properties(platform.win32_services platform.win32_services.ansi_1250 platform.win32_services.without_mapi32
-  platform.win32_services.dialogs PROPERTIES TIMEOUT 180)
+set_tests_properties(win32.win32_services win32.win32_services.ansi_1250 win32.win32_services.without_mapi32
+  win32.win32_services.dialogs PROPERTIES TIMEOUT 180)
 # Its windows take the keyboard focus, which the window's and the grid's suites need too.
-set_tests_properties(platform.win32_services PROPERTIES RESOURCE_LOCK wine_keyboard_focus)
+set_tests_properties(win32.win32_services PROPERTIES RESOURCE_LOCK wine_keyboard_focus)

@@ -1,5 +1,5 @@
 // Simple MAPI on Windows: the program's table on a real MAPI32.DLL, the recording one that lies
-// beside this program (tests/platform/recording_mapi32), which writes down every call with every
+// beside this program (tests/win32/recording_mapi32), which writes down every call with every
 // field it was handed. The texts must arrive in the system's ANSI code page, everything else as
 // the program gave it; a DLL or an entry point that is not there yields 1.
 //
