@@ -164,7 +164,9 @@ void EntryGrid::deleteCurrentRow()
 {
     RowRecList& list = rows();
     if (grid_.rowCount() < 3) {
-        std::unique_ptr<LTorvenaRec> e = list.size() > 1 ? list.replace(1, nullptr) : nullptr;
+        // Row 1's item comes first: a row list without one (no club was loaded) fails here, and
+        // the grid stays as it is.
+        std::unique_ptr<LTorvenaRec> e = list.replace(1, nullptr);
         for (int c = 0; c < grid_.colCount(); ++c)
             grid_.setCell(c, 1, {});
         grid_.setCurrentCell(1, 1);
@@ -173,6 +175,14 @@ void EntryGrid::deleteCurrentRow()
         return;
     }
     const int r = grid_.row();
+    if (std::size_t(r) >= list.size()) {
+        // The rows below move up, and taking the row's item then fails: the grid keeps its row
+        // count, as a handler keeps what it did before the step that failed.
+        for (int row = r; row < grid_.rowCount(); ++row)
+            for (int c = 0; c < grid_.colCount(); ++c)
+                grid_.setCell(c, row, row + 1 < grid_.rowCount() ? grid_.cell(c, row + 1) : std::string());
+        throw ListIndexError(r);
+    }
     grid_.deleteRow(r);
     const std::unique_ptr<LTorvenaRec> e = list.take(std::size_t(r));
     if (e)

@@ -204,6 +204,24 @@ TEST(FormLogic, TheGuardShowsTheStandardErrorBoxAndTheRunGoesOn)
     EXPECT_EQ(rig.lbOddiel.caption(), "oddiel");
 }
 
+// With no club to choose there is no row list to delete from: each deletion fails at the row's
+// item and the grid keeps its rows.
+TEST(FormLogic, AFailedDeletionLeavesTheGridItsRows)
+{
+    LogicRig rig;
+    writeRace(rig.files);
+    rig.files.put("race/vd04.dat", "");
+    rig.chooseClub(0); // the club list is empty: nothing is chosen
+    rig.dialogs.shown.clear();
+    const int rows = rig.strGrTorvena.rowCount();
+    for (int i = 0; i < 2; ++i) {
+        rig.logic->run([&rig] { rig.logic->btnZrusClick(); });
+        EXPECT_EQ(rig.strGrTorvena.rowCount(), rows) << "deletion " << i + 1;
+    }
+    EXPECT_EQ(rig.dialogs.shown, (std::vector<Shown>{{"error", "Torvena", "List index out of bounds (1)"},
+                                                     {"error", "Torvena", "List index out of bounds (1)"}}));
+}
+
 TEST(FormLogic, TheMailButtonStaysUsableUntilAHandOffSucceeds)
 {
     for (const mapi::ULONG result : {2u, 0u}) {
