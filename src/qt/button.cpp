@@ -1,6 +1,7 @@
 #include "qt/button.h"
 
 #include <QKeyEvent>
+#include <QShortcutEvent>
 
 namespace torvena {
 
@@ -8,6 +9,17 @@ TButton::TButton(const QString& caption, QWidget* parent) : QPushButton(caption,
 {
     // Not a dialog's default button: Enter elsewhere in the window presses nothing.
     setAutoDefault(false);
+}
+
+bool TButton::event(QEvent* event)
+{
+    // A button receives the shortcut events of its own access key only. An ambiguous one (two
+    // controls with the same letter) moves the focus, as the toolkit does.
+    if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+        click();
+        return true;
+    }
+    return QPushButton::event(event);
 }
 
 void TButton::keyPressEvent(QKeyEvent* event)

@@ -2,6 +2,7 @@
 // the whole entry rhythm works from the keyboard alone.
 #include <QAccessible>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -29,6 +30,23 @@ TEST(Keyboard, EveryControlHasAnAccessibleName)
         EXPECT_FALSE(a->text(QAccessible::Name).trimmed().isEmpty()) << w->metaObject()->className();
     }
     EXPECT_EQ(f.btnZrus->accessibleDescription(), QStringLiteral("Zruší označený riadok"));
+}
+
+// Alt with a button's letter presses it before the key's handling returns, with no animation to
+// wait for, and the focus stays where the user works.
+TEST(Keyboard, AnAccessKeyPressesItsButtonAtOnceAndLeavesTheFocus)
+{
+    FormFixture fx;
+    fx.writeRace(smallRace());
+    TfrmTorvena& f = fx.activate();
+    press(QApplication::focusWidget(), Qt::Key_Return); // choose the first club
+    ASSERT_EQ(QApplication::focusWidget(), f.lbxSupiska);
+    int clicks = 0;
+    QObject::connect(f.btnTried, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+    QTest::keyClick(&f, Qt::Key_U, Qt::AltModifier);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(QApplication::focusWidget(), f.lbxSupiska);
+    EXPECT_FALSE(f.btnTried->isDown());
 }
 
 TEST(Keyboard, TheEntryRhythmNeedsNoMouse)
