@@ -415,7 +415,11 @@ void TStringGrid::setCurrentCell(int col, int row)
 {
     if (row < 1 || row >= rowCount() || col < 0 || col >= colCount())
         return;
-    setCurrentIndex(model_->index(row - 1, col));
+    // The program's move selects the cell alone, whatever keys the user holds: the view's own
+    // rule would take Shift as extending the selection and Ctrl as adding to it.
+    const QModelIndex at = model_->index(row - 1, col);
+    if (QItemSelectionModel* selection = selectionModel())
+        selection->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
 }
 
 void TStringGrid::deleteRow(int row)
@@ -425,6 +429,19 @@ void TStringGrid::deleteRow(int row)
     if (row >= 1 && row < rowCount() && rowCount() > 2)
         changeRows(row - 1, true, [&] { model_->deleteGridRow(row); });
     setCurrentCell(c, std::min(current, rowCount() - 1));
+}
+
+void TStringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Tab leaves the grid, also from an open editor: what was typed is kept (the delegate has
+    // handed it in by now), the editor closes, and the focus goes on to the next control, or back
+    // to the one before with Shift+Tab.
+    if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
 }
 
 void TStringGrid::setEditorMode(bool on)

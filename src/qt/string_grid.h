@@ -87,6 +87,7 @@ public:
     GridModel* gridModel() const { return model_; }
 
 protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void doItemsLayout() override;
     void scrollContentsBy(int dx, int dy) override;
     void paintEvent(QPaintEvent* event) override;

@@ -49,6 +49,55 @@ std::string mixedEntries()
            entryRecord(14, cp("Cudzí Karol"), "2011", "zil       ", "  1", 1, 'f'); // 6
 }
 
+// Tab leaves the grid, also while a cell's editor is open: the editor closes, the typed text stays,
+// and the focus goes on to the next control (Shift+Tab: back to the one before).
+TEST(GridEditing, TabLeavesTheGridFromAnOpenEditorAndKeepsWhatWasTyped)
+{
+    struct Case {
+        Qt::Key key;
+        const char* name;
+    };
+    for (const Case c : {Case{Qt::Key_Tab, "Tab"}, Case{Qt::Key_Backtab, "Shift+Tab"}}) {
+        SCOPED_TRACE(c.name);
+        FormFixture fx;
+        fx.writeRace(smallRace());
+        TfrmTorvena& f = fx.chooseClub(ZIL);
+        clickCell(f.strGrTorvena, 0, 1);
+        QTest::keyClick(f.strGrTorvena, Qt::Key_F2);
+        QPointer<QWidget> editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor != f.strGrTorvena);
+        QTest::keyClicks(editor, QStringLiteral("xy"));
+        QTest::keyClick(editor, c.key, c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !editor || !editor->isVisible(); }, 2000)) << "the editor stays open";
+        EXPECT_EQ(QApplication::focusWidget(), c.key == Qt::Key_Tab ? static_cast<QWidget*>(f.btnZrus)
+                                                                    : static_cast<QWidget*>(f.lbxDisc));
+        EXPECT_NE(f.strGrTorvena->cell(0, 1).find("xy"), std::string::npos);
+    }
+}
+
+// Enter in the roster acts as a double click whatever modifier is held, and the new row's cell is
+// the one cell drawn selected: the grid's own rule would take Shift or Ctrl as extending the
+// selection.
+TEST(GridEditing, AddingWithAModifierHeldSelectsTheNewRowsCellAlone)
+{
+    for (const Qt::KeyboardModifiers held : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier),
+                                             Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        SCOPED_TRACE(int(held));
+        FormFixture fx;
+        fx.writeRace(smallRace());
+        TfrmTorvena& f = fx.chooseClub(ZIL);
+        for (int i = 0; i < 2; ++i) {
+            f.lbxSupiska->setItemIndex(i);
+            QTest::keyClick(f.lbxSupiska, Qt::Key_Return, held);
+            QTest::keyClick(f.lbxDisc, Qt::Key_Return, held);
+        }
+        ASSERT_EQ(f.strGrTorvena->rowCount(), 3);
+        const QModelIndexList selected = f.strGrTorvena->selectionModel()->selectedIndexes();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected.front(), f.strGrTorvena->currentIndex());
+    }
+}
+
 TEST(GridLoading, ShowsTheClubsActiveEntriesSortedByName)
 {
     FormFixture fx;
