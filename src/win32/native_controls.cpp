@@ -208,7 +208,9 @@ bool ListBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& res
     case WM_GETDLGCODE: {
         result = ::DefSubclassProc(handle(), message, wParam, lParam);
         const MSG* msg = askedAbout(lParam);
-        if (isEnter(msg, WM_KEYDOWN) || isEnter(msg, WM_CHAR))
+        // Enter with Alt held comes as a system key; the list wants it as any other Enter.
+        if (isEnter(msg, WM_KEYDOWN) || isEnter(msg, WM_CHAR) || isEnter(msg, WM_SYSKEYDOWN) ||
+            isEnter(msg, WM_SYSCHAR))
             result |= DLGC_WANTMESSAGE;
         return true;
     }
@@ -220,7 +222,16 @@ bool ListBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& res
             return true;
         }
         return false;
+    case WM_SYSKEYDOWN:
+        // Alt+Enter acts as Enter does, as a double click; other system keys go on to the window.
+        if (wParam != VK_RETURN)
+            return false;
+        if (onKeyDown)
+            onKeyDown(VK_RETURN);
+        result = 0;
+        return true;
     case WM_CHAR:
+    case WM_SYSCHAR:
         if (wParam == '\r') {
             result = 0;
             return true;

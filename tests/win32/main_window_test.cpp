@@ -312,6 +312,26 @@ TEST(Win32Window, TheKeyboardAloneMakesAnEntry)
     EXPECT_TRUE(rig.dialogs.shown.empty());
 }
 
+// Enter with Alt held, which arrives as a system key, acts in every list as Enter does.
+TEST(Win32Window, AltEnterInEachListActsAsADoubleClick)
+{
+    WindowRig rig;
+    const auto altEnter = [&rig] {
+        HWND focus = ::GetFocus();
+        ::PostMessageW(focus, WM_SYSKEYDOWN, VK_RETURN, LPARAM(0x20000001));
+        ::PostMessageW(focus, WM_SYSCHAR, WPARAM('\r'), LPARAM(0x20000001));
+        ::PostMessageW(focus, WM_SYSKEYUP, VK_RETURN, LPARAM(0xE0000001));
+        rig.pump();
+    };
+    altEnter(); // the first club
+    EXPECT_EQ(rig.logic().CurrentClubCode, "BA        ");
+    altEnter(); // its athlete
+    ASSERT_EQ(rig.entries().size(), 2u * 76);
+    altEnter(); // the first discipline
+    EXPECT_EQ(rig.entries().substr(76 + 49, 5), std::string("\x03  1\x01"));
+    EXPECT_TRUE(rig.dialogs.shown.empty());
+}
+
 // Tab visits the roster, the disciplines, the panel's controls in their order and comes round;
 // the mail choice is one stop, its selected item, and the arrows move the choice.
 TEST(Win32Window, TabGoesRoundTheFormAndTheMailChoiceIsOneStop)
