@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <cstdint>
+
 #include "win32/win32_code_page.h"
 #include "sort/roster_order.h"
 #include "ui/form_layout.h"
@@ -324,7 +326,32 @@ bool MainWindow::preTranslate(MSG& msg)
 {
     if (!window_)
         return false;
+    if (msg.message == WM_SYSCHAR && (msg.hwnd == window_ || ::IsChild(window_, msg.hwnd)) &&
+        pressAccessKey(wchar_t(msg.wParam)))
+        return true;
     return ::IsDialogMessageW(window_, &msg) != FALSE;
+}
+
+bool MainWindow::pressAccessKey(wchar_t key)
+{
+    // A button's access key presses it and leaves the focus where it was, as on every system the
+    // program runs on: the dialog manager's own handling would click the button, and a click
+    // gives the button the focus, so that Enter afterwards would press it again.
+    const auto lower = [](wchar_t c) { return wchar_t(std::uintptr_t(::CharLowerW(LPWSTR(std::uintptr_t(c))))); };
+    for (const layout::ControlLayout& c : layout::Controls) {
+        if (c.kind != layout::Kind::Button)
+            continue;
+        const std::wstring caption = wideFromUtf8(c.caption);
+        const auto amp = caption.find(L'&');
+        if (amp == std::wstring::npos || amp + 1 >= caption.size() || lower(caption[amp + 1]) != lower(key))
+            continue;
+        const HWND button = buttonOf(c.id)->handle();
+        if (!::IsWindowVisible(button) || !::IsWindowEnabled(button))
+            return false;
+        command(idOf(c.id), BN_CLICKED);
+        return true;
+    }
+    return false;
 }
 
 void MainWindow::endProgram() { ::PostQuitMessage(0); }

@@ -63,6 +63,8 @@ private:
     void placeControls();
     void anchorPanel();
     void command(int id, int code);
+    // Presses the button whose access key `key` is, when it is shown and usable: true then.
+    bool pressAccessKey(wchar_t key);
     void draw(const DRAWITEMSTRUCT& item);
     void addHint(HWND button, const std::wstring& hint);
     // The controls of the layout by their place in it.

@@ -13,6 +13,10 @@
 #   read-only the entries file read-only: the error box at the first activation, and at the end
 #             the box of the entries file that was never open.
 #   no-mapi   MAPI32.DLL missing: Alt+E on "Outlook" says so.
+#   shortcuts the access keys amid the entry rhythm: Alt+Z followed by Enter, Alt+U followed by
+#             Down and Enter, Enter with Alt and Shift held in each list. The same keys are given
+#             to the Linux program, and the two entries files must be equal byte for byte: an
+#             access key leaves the focus where it was on both systems.
 #   roster-order  a club whose athletes' names differ only in accents, letter case, hyphens,
 #             apostrophes, spaces and "ch" (roster_order_race.json): every athlete added in the
 #             order the roster shows, each with a discipline. The same keys are given to the Linux
@@ -276,9 +280,41 @@ roster_keys() {
 }
 roster_athletes=16
 
+# Access keys amid the rhythm, and Enter with modifiers held; every key whose work changes the
+# entries file is waited for.
+shortcut_keys() {
+  local before
+  xdotool key Return                          # choose the first club
+  xdotool key Return                          # add the first athlete
+  wait_for size_is 152
+  before=$(md5sum < "$entries")
+  xdotool key Return                          # its discipline
+  wait_for changed_from "$before"
+  xdotool key Down shift+Return               # the second athlete, Shift held
+  wait_for size_is 228
+  before=$(md5sum < "$entries")
+  xdotool key alt+Return                      # its discipline, Alt held
+  wait_for changed_from "$before"
+  before=$(md5sum < "$entries")
+  xdotool key alt+z                           # delete the current row
+  wait_for changed_from "$before"
+  xdotool key Return                          # the roster has the focus still: an athlete
+  wait_for size_is 304
+  xdotool key alt+u                           # sort the rows, the focus stays in the disciplines
+  before=$(md5sum < "$entries")
+  xdotool key Down ctrl+Return                # the second discipline, Ctrl held
+  wait_for changed_from "$before"
+}
+
 if [[ $scenario == roster-order ]]; then
   roster_keys $roster_athletes
   shot roster-order
+  xdotool key alt+n
+fi
+
+if [[ $scenario == shortcuts ]]; then
+  shortcut_keys
+  shot shortcuts
   xdotool key alt+n
 fi
 
@@ -316,17 +352,17 @@ wait_for program_ended || { echo "the program did not end" >&2; return 1; }
 wait "$app" || true
 app=
 
-if [[ $scenario == journey || $scenario == roster-order ]]; then
+if [[ $scenario == journey || $scenario == roster-order || $scenario == shortcuts ]]; then
   entries="$work/linux-race/odd_torvena.dat"
   (cd "$work/linux-race" && exec "$TORVENA_LINUX_PROGRAM") &
   app=$!
   wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^   Torvena  1\.5$' | head -n 1)
   wait_for test -f "$entries"
-  if [[ $scenario == journey ]]; then
-    edit_keys
-  else
-    roster_keys $roster_athletes
-  fi
+  case $scenario in
+    journey) edit_keys ;;
+    roster-order) roster_keys $roster_athletes ;;
+    shortcuts) shortcut_keys ;;
+  esac
   xdotool key alt+n
   wait_for program_ended
   app=

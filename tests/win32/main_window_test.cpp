@@ -332,6 +332,25 @@ TEST(Win32Window, AltEnterInEachListActsAsADoubleClick)
     EXPECT_TRUE(rig.dialogs.shown.empty());
 }
 
+// An access key presses its button and leaves the focus where the user works, so that the next
+// Enter adds an athlete, as on Linux, instead of pressing the button again.
+TEST(Win32Window, AnAccessKeyPressesItsButtonAndLeavesTheFocus)
+{
+    WindowRig rig;
+    rig.key(VK_RETURN); // the first club
+    HWND roster = ::GetFocus();
+    rig.key(VK_RETURN); // its athlete
+    rig.key(VK_RETURN); // the first discipline: the focus is back in the roster
+    ASSERT_EQ(::GetFocus(), roster);
+    ASSERT_EQ(rig.entries().size(), 2u * 76);
+    rig.alt(L'z'); // the row goes, its entry is withdrawn
+    EXPECT_EQ(rig.entries().substr(76 + 53, 1), std::string("\x00", 1));
+    EXPECT_EQ(::GetFocus(), roster);
+    rig.key(VK_RETURN); // the athlete again
+    EXPECT_EQ(rig.entries().size(), 3u * 76);
+    EXPECT_TRUE(rig.dialogs.shown.empty());
+}
+
 // Tab visits the roster, the disciplines, the panel's controls in their order and comes round;
 // the mail choice is one stop, its selected item, and the arrows move the choice.
 TEST(Win32Window, TabGoesRoundTheFormAndTheMailChoiceIsOneStop)
