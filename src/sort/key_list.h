@@ -78,7 +78,7 @@ public:
         // back to the records, spread over memory as they are.
         const std::size_t n = items_.size();
         PackedKeys keys(n);
-        keys.reserveBytes(n * 24);
+        keys.reserveBytes(n * 24); // about a name and a born text a key
         for (std::size_t i = 0; i < n; ++i) {
             // The records lie spread over memory: each is asked for a few items ahead, and its
             // key's bytes once the record is there, so that the waits overlap.

@@ -93,16 +93,27 @@ void MainWindow::createControls()
     for (const Control id : creationOrder()) {
         const ControlLayout& c = of(id);
         const HWND parent = c.inPanel ? pnlTorvena_.handle() : window_;
+        // What was made, by its face and its window; nothing for the lists in memory.
+        struct Placed {
+            IControl* control = nullptr;
+            HWND handle = nullptr;
+        } placed;
         switch (c.kind) {
-        case Kind::Panel: pnlTorvena_ = WindowControl<IControl>(createPanel(parent, idOf(id)), scale_); break;
+        case Kind::Panel:
+            pnlTorvena_ = WindowControl<IControl>(createPanel(parent, idOf(id)), scale_);
+            placed = {&pnlTorvena_, pnlTorvena_.handle()};
+            break;
         case Kind::Grid:
             strGrTorvena_ = std::make_unique<StringGrid>(parent, idOf(id), scale_);
             strGrTorvena_->setShown(true);
+            placed = {strGrTorvena_.get(), strGrTorvena_->handle()};
             break;
         case Kind::Button: {
             const HWND b = createButton(parent, idOf(id), wideFromUtf8(c.caption).c_str());
             addHint(b, wideFromUtf8(c.hint));
-            *buttonOf(id) = WindowControl<IControl>(b, scale_);
+            WindowControl<IControl>& button = *buttonOf(id);
+            button = WindowControl<IControl>(b, scale_);
+            placed = {&button, b};
             break;
         }
         case Kind::ListBox: {
@@ -110,28 +121,37 @@ void MainWindow::createControls()
             list = std::make_unique<ListBox>(parent, idOf(id), scale_, colourOf(c.background, COLOR_WINDOW));
             if (c.order == LineOrder::Roster)
                 list->setSorted(appendRosterKey);
+            placed = {list.get(), list->handle()};
             break;
         }
-        case Kind::Label:
-            *labelOf(id) = std::make_unique<Label>(parent, idOf(id), scale_, colourOf(c.text, COLOR_WINDOWTEXT));
+        case Kind::Label: {
+            auto& label = *labelOf(id);
+            label = std::make_unique<Label>(parent, idOf(id), scale_, colourOf(c.text, COLOR_WINDOWTEXT));
+            placed = {label.get(), label->handle()};
             break;
+        }
         case Kind::ValueList: break; // lists in memory, never shown
-        case Kind::Bevel: Bevel1_ = WindowControl<IControl>(createBevel(parent, idOf(id)), scale_); break;
+        case Kind::Bevel:
+            Bevel1_ = WindowControl<IControl>(createBevel(parent, idOf(id)), scale_);
+            placed = {&Bevel1_, Bevel1_.handle()};
+            break;
         case Kind::RadioGroup: {
             std::vector<std::wstring> items;
             for (const char* item : MailRoutes)
                 items.push_back(wideFromUtf8(item));
             rgMail_ = std::make_unique<RadioGroup>(parent, IdRadioGroup, scale_, wideFromUtf8(c.caption).c_str(), items);
             rgMail_->setItemIndex(MailRouteAtStart);
+            placed = {rgMail_.get(), rgMail_->frame()};
             break;
         }
         }
-        if (IControl* control = controlOf(id))
-            control->setBounds(c.bounds);
+        handles_[std::size_t(id)] = placed.handle;
+        if (placed.control)
+            placed.control->setBounds(c.bounds);
         // The enlarged club list lies over the others, the separator under them; the round of Tab
         // stays the same round.
         if (c.stacking != Stacking::Usual)
-            ::SetWindowPos(handleOf(id), c.stacking == Stacking::Top ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
+            ::SetWindowPos(placed.handle, c.stacking == Stacking::Top ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
                            SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 
@@ -177,48 +197,6 @@ std::unique_ptr<Label>* MainWindow::labelOf(layout::Control id)
     case Control::lbOddiel: return &lbOddiel_;
     default: return nullptr;
     }
-}
-
-IControl* MainWindow::controlOf(layout::Control id)
-{
-    using layout::Control;
-    switch (id) {
-    case Control::pnlTorvena: return &pnlTorvena_;
-    case Control::strGrTorvena: return strGrTorvena_.get();
-    case Control::Bevel1: return &Bevel1_;
-    case Control::rgMail: return rgMail_.get();
-    case Control::VListDisc:
-    case Control::VListOdd: return nullptr;
-    default: break;
-    }
-    if (auto* button = buttonOf(id))
-        return button;
-    if (auto* list = listOf(id))
-        return list->get();
-    if (auto* label = labelOf(id))
-        return label->get();
-    return nullptr;
-}
-
-HWND MainWindow::handleOf(layout::Control id)
-{
-    using layout::Control;
-    switch (id) {
-    case Control::pnlTorvena: return pnlTorvena_.handle();
-    case Control::strGrTorvena: return strGrTorvena_->handle();
-    case Control::Bevel1: return Bevel1_.handle();
-    case Control::rgMail: return rgMail_->frame();
-    case Control::VListDisc:
-    case Control::VListOdd: return nullptr;
-    default: break;
-    }
-    if (auto* button = buttonOf(id))
-        return button->handle();
-    if (auto* list = listOf(id))
-        return (*list)->handle();
-    if (auto* label = labelOf(id))
-        return (*label)->handle();
-    return nullptr;
 }
 
 void MainWindow::addHint(HWND button, const std::wstring& hint)

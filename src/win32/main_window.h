@@ -4,6 +4,7 @@
 // and the window's life (creation, first activation, end) as the logic expects it.
 #include <windows.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -40,7 +41,7 @@ public:
     ListBox& lbxDisc() { return *lbxDisc_; }
     const ChosenFont& lineFont() const { return lineFont_; }
     // The native window of a control of the layout; none for the lists that live in memory only.
-    HWND handleOf(layout::Control id);
+    HWND handleOf(layout::Control id) const { return handles_[std::size_t(id)]; }
 
     // Shows the window centred on the desktop (maximized or minimized when the program was
     // started so) and asks for the focus.
@@ -71,7 +72,6 @@ private:
     WindowControl<IControl>* buttonOf(layout::Control id);
     std::unique_ptr<ListBox>* listOf(layout::Control id);
     std::unique_ptr<Label>* labelOf(layout::Control id);
-    IControl* controlOf(layout::Control id);
 
     HINSTANCE instance_;
     HWND window_ = nullptr;
@@ -87,6 +87,7 @@ private:
     std::unique_ptr<Label> lbPreteky_, lbOddiel_;
     ValueList VListDisc_, VListOdd_;
     std::unique_ptr<RadioGroup> rgMail_;
+    std::array<HWND, layout::ControlCount> handles_{}; // by the layout's control
 
     std::unique_ptr<FormLogic> logic_;
     bool closed_ = false;
