@@ -11,6 +11,10 @@
 #     [WINDOWS_LAUNCHER <cmd>...]  under Wine the suite's program is run by this command (wine);
 #                                  no ";" in it: CMake reads one as a list's separator
 #     [PROPERTIES <name> <value>...] further properties of every test of it
+#     [VARIANTS <name>|<var=value>[|<var=value>...]...]
+#                                  Linux: the suite again under each variant's environment,
+#                                  its cases named <prefix>.<name>.<Suite>.<Case>; none of its
+#                                  cases then runs without a variant
 #   )
 #
 # On Linux each case is a test of its own, named <prefix>.<Suite>.<Case>, so that
@@ -20,7 +24,7 @@ include(GoogleTest)
 
 function(torvena_test_suite target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "OWN_MAIN;OFFSCREEN" "PREFIX;WINDOWS_FILTER"
-    "SOURCES;LIBRARIES;ON;ENVIRONMENT;WINDOWS_LAUNCHER;PROPERTIES")
+    "SOURCES;LIBRARIES;ON;ENVIRONMENT;WINDOWS_LAUNCHER;PROPERTIES;VARIANTS")
   if(NOT arg_PREFIX OR NOT arg_SOURCES)
     message(FATAL_ERROR "torvena_test_suite(${target}): PREFIX and SOURCES are required")
   endif()
@@ -59,16 +63,28 @@ function(torvena_test_suite target)
     list(APPEND environment QT_QPA_PLATFORM=offscreen)
   endif()
   if(system STREQUAL "linux")
-    set(properties ${arg_PROPERTIES})
-    if(environment)
-      string(REPLACE ";" "\\;" environment "${environment}")
-      list(APPEND properties ENVIRONMENT "${environment}")
+    if(NOT arg_VARIANTS)
+      set(arg_VARIANTS "|")
     endif()
-    if(properties)
-      gtest_discover_tests(${target} TEST_PREFIX "${arg_PREFIX}." DISCOVERY_TIMEOUT 30 PROPERTIES ${properties})
-    else()
-      gtest_discover_tests(${target} TEST_PREFIX "${arg_PREFIX}." DISCOVERY_TIMEOUT 30)
-    endif()
+    foreach(variant IN LISTS arg_VARIANTS)
+      string(REPLACE "|" ";" variant_parts "${variant}")
+      list(POP_FRONT variant_parts variant_name)
+      set(prefix "${arg_PREFIX}.")
+      if(variant_name)
+        set(prefix "${arg_PREFIX}.${variant_name}.")
+      endif()
+      set(variant_environment ${environment} ${variant_parts})
+      set(properties ${arg_PROPERTIES})
+      if(variant_environment)
+        string(REPLACE ";" "\\;" variant_environment "${variant_environment}")
+        list(APPEND properties ENVIRONMENT "${variant_environment}")
+      endif()
+      if(properties)
+        gtest_discover_tests(${target} TEST_PREFIX "${prefix}" DISCOVERY_TIMEOUT 30 PROPERTIES ${properties})
+      else()
+        gtest_discover_tests(${target} TEST_PREFIX "${prefix}" DISCOVERY_TIMEOUT 30)
+      endif()
+    endforeach()
   else()
     set(launcher wine)
     if(arg_WINDOWS_LAUNCHER)

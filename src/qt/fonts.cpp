@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QImage>
@@ -13,13 +15,16 @@
 #include <cmath>
 
 #include "qt/cp1250.h"
+#include "ui/shown_whole.h"
 
 namespace torvena {
 
-QFont formFont(bool bold)
+namespace {
+
+// The form's faces that are installed, in the order of preference: a face that is not there
+// would send the font matching on a search for a substitute, the costliest part of a start.
+const QStringList& formFamilies()
 {
-    // The form's faces that are installed, in the order of preference: a face that is not there
-    // would send the font matching on a search for a substitute, the costliest part of a start.
     static const QStringList families = [] {
         const QStringList wanted = {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
                                     QStringLiteral("DejaVu Sans")};
@@ -30,12 +35,71 @@ QFont formFont(bool bold)
                 present << family;
         return present.isEmpty() ? wanted : present;
     }();
+    return families;
+}
+
+} // namespace
+
+qreal screenScale()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+QFont sizedFont(QFont font, qreal pixels)
+{
+    // Whole pixels as pixels; a size between two, as points at the screen's own resolution.
+    if (std::abs(pixels - std::round(pixels)) < 1e-6) {
+        font.setPixelSize(int(std::round(pixels)));
+    } else {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+        font.setPointSizeF(pixels * 72.0 / dpi);
+    }
+    return font;
+}
+
+QFont formFace(qreal pixels, bool bold)
+{
+    const QStringList& families = formFamilies();
     QFont f(families.front());
     f.setStyleHint(QFont::SansSerif);
     f.setFamilies(families);
-    f.setPixelSize(11);
     f.setBold(bold);
-    return f;
+    return sizedFont(f, pixels);
+}
+
+namespace {
+int formSize = 0; // the window's choice, in device pixels; none yet while 0
+} // namespace
+
+int formFontDeviceSize()
+{
+    return formSize > 0 ? formSize : int(std::floor(layout::FormFontSize * screenScale()));
+}
+
+void chooseFormFontSize(const std::vector<std::pair<QString, qreal>>& texts)
+{
+    const qreal scale = screenScale();
+    formSize = layout::largestFitting(int(std::floor(layout::FormFontSize * scale)),
+                                      int(std::ceil(layout::SmallestFormFont * scale)), [&](int size) {
+                                          const QFontMetricsF metrics(formFace(size / scale, false));
+                                          for (const auto& [text, room] : texts)
+                                              if (metrics.horizontalAdvance(text) > room)
+                                                  return false;
+                                          return true;
+                                      });
+}
+
+QFont formFont(bool bold) { return formFace(formFontDeviceSize() / screenScale(), bold); }
+
+QFont fittedFormFont(const QString& text, qreal width, bool bold)
+{
+    const qreal scale = screenScale();
+    const int size = layout::largestFitting(
+        formFontDeviceSize(), int(std::ceil(layout::SmallestFormFont * scale)),
+        [&](int device) { return QFontMetricsF(formFace(device / scale, bold)).horizontalAdvance(text) <= width; });
+    return formFace(size / scale, bold);
 }
 
 QString cp1250Printable()
@@ -51,13 +115,13 @@ QString cp1250Printable()
 
 namespace {
 
-QFont typewriterFont(const QString& family, int pixelSize)
+QFont typewriterFont(const QString& family, qreal pixels)
 {
     QFont f(family);
     f.setFamilies({family});
     f.setStyleHint(QFont::TypeWriter);
     f.setFixedPitch(true);
-    f.setPixelSize(pixelSize);
+    f = sizedFont(f, pixels);
     // A typewriter face has no ligatures or kerning to apply, and every Central European letter is
     // one precomposed character: the text needs no shaping. Shaping each cell's text anew would be
     // most of what a repaint of the grid costs after every change.
@@ -66,16 +130,16 @@ QFont typewriterFont(const QString& family, int pixelSize)
 }
 
 struct Ink {
-    int top = 0;    // the highest row with ink, relative to the baseline (negative above it)
+    int top = 0;    // the highest device row with ink, relative to the baseline (negative above it)
     int bottom = 0; // the lowest
 };
 
-// Draws every character once and finds the rows that took ink. A face that has every character
-// itself has them drawn as a run of its glyphs, one cell apart: that takes each glyph from the
-// face once, where drawing the text as text would take it twice (its advance for the layout,
-// then its image), and it shows the same rows, as the rows a glyph takes do not depend on where
-// in the line it stands.
-Ink inkOf(const QFont& font, const QString& text)
+// Draws every character once, at the scale's device pixels, and finds the rows that took ink. A
+// face that has every character itself has them drawn as a run of its glyphs, one cell apart:
+// that takes each glyph from the face once, where drawing the text as text would take it twice
+// (its advance for the layout, then its image), and it shows the same rows, as the rows a glyph
+// takes do not depend on where in the line it stands.
+Ink inkOf(const QFont& font, const QString& text, qreal scale)
 {
     const QFontMetricsF metrics(font);
     const QRawFont raw = QRawFont::fromFont(font);
@@ -88,7 +152,8 @@ Ink inkOf(const QFont& font, const QString& text)
     const int width = int(std::ceil(advance)) + 2 * margin;
     const int height = 4 * margin;
     const int baseline = 2 * margin;
-    QImage image(width, height, QImage::Format_Grayscale8);
+    QImage image(int(std::ceil(width * scale)), int(std::ceil(height * scale)), QImage::Format_Grayscale8);
+    image.setDevicePixelRatio(scale);
     image.fill(255);
     {
         QPainter p(&image);
@@ -108,13 +173,14 @@ Ink inkOf(const QFont& font, const QString& text)
             p.drawText(QPointF(margin, baseline), text);
         }
     }
-    Ink ink{height, -height};
-    for (int y = 0; y < height; ++y) {
+    const int deviceBaseline = int(std::round(baseline * scale));
+    Ink ink{image.height(), -image.height()};
+    for (int y = 0; y < image.height(); ++y) {
         const uchar* row = image.constScanLine(y);
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; x < image.width(); ++x) {
             if (row[x] != 255) {
-                ink.top = std::min(ink.top, y - baseline);
-                ink.bottom = std::max(ink.bottom, y - baseline);
+                ink.top = std::min(ink.top, y - deviceBaseline);
+                ink.bottom = std::max(ink.bottom, y - deviceBaseline);
                 break;
             }
         }
@@ -124,12 +190,26 @@ Ink inkOf(const QFont& font, const QString& text)
 
 int height(const Ink& ink) { return ink.bottom - ink.top + 1; }
 
-// What the widest list line may take: the club list less its frame, a scroll bar and the text's
-// left gap.
-qreal widestLineRoom()
+// What a list's line or a grid cell takes from its width besides the text: the list's frame, its
+// scroll bar and the gap before the text; the grid's text margin and its line. And a pixel after
+// the text, so that its last character does not touch the scroll bar or the next column.
+qreal chromeOf(const layout::LineRun& run)
 {
-    const int scrollBar = QApplication::style() ? QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
-    return WidestListWidth - 2 - scrollBar - ListTextLeft;
+    QStyle* style = QApplication::style();
+    if (run.gridColumn >= 0)
+        return (style ? style->pixelMetric(QStyle::PM_FocusFrameHMargin) : 2) + 1 + 1 + 1;
+    const int scrollBar = style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
+    return 2 + scrollBar + ListTextLeft + 1;
+}
+
+bool runsFit(const QFont& font)
+{
+    // Every character of a typewriter face has the same advance.
+    const qreal cell = QFontMetricsF(font).horizontalAdvance(u'M');
+    for (const layout::LineRun& run : layout::LineRuns)
+        if (run.characters * cell + chromeOf(run) > run.width)
+            return false;
+    return true;
 }
 
 bool coversEveryLetter(const QFont& font)
@@ -146,34 +226,36 @@ bool coversEveryLetter(const QFont& font)
 
 } // namespace
 
-LineFont lineFontOf(const QString& family)
+LineFont lineFontOf(const QString& family, qreal scale)
 {
     const QString text = cp1250Printable();
     // The characters whose ink reaches farthest up or down in the usual typewriter faces: accented
     // capitals, marks and tails below, brackets. Any of them would do for correctness, as each is
     // drawn again with all the others; these make the first try decide most sizes.
     const QString reaching = QString::fromUtf8("ÁĹŽŠŤĎĽŇÔÉÝŚŹŞŢ|()[]{}§ąęşţçgjpqy");
-    const qreal room = widestLineRoom();
+    // The device rows a line has for ink: a line that starts between two device rows may lose
+    // one of them.
+    const qreal lineDevice = ListLineHeight * scale;
+    const int rows = int(std::floor(lineDevice)) - (std::abs(lineDevice - std::round(lineDevice)) > 1e-6 ? 1 : 0);
+    const int smallest = int(std::ceil(layout::SmallestLineFont * scale));
     LineFont chosen;
-    constexpr int Smallest = 6;
-    for (int size = ListLineHeight; size >= Smallest; --size) {
-        const QFont font = typewriterFont(family, size);
-        // The width comes from the advances alone (every character of a typewriter face has the
-        // same); drawing every character is what costs, so a size too wide for the list is not
-        // drawn at all (unless it is the last one left).
-        const bool fitsList = WidestListLine * QFontMetricsF(font).horizontalAdvance(u'M') <= room;
-        if (!fitsList && size > Smallest)
+    for (int size = int(std::floor(layout::LineFontSize * scale)); size >= smallest; --size) {
+        const QFont font = typewriterFont(family, size / scale);
+        // The widths come from the advances alone; drawing every character is what costs, so a
+        // size too wide for a list is not drawn at all (unless it is the last one left).
+        const bool fitsRuns = runsFit(font);
+        if (!fitsRuns && size > smallest)
             continue;
         // A size at which a few of the characters already take more rows than a line has is too
         // large for all of them: the reaching ones are drawn first, and all only at a size they
         // leave open.
-        if (size > Smallest && height(inkOf(font, reaching)) > ListLineHeight)
+        if (size > smallest && height(inkOf(font, reaching, scale)) > rows)
             continue;
-        const Ink ink = inkOf(font, text);
+        const Ink ink = inkOf(font, text, scale);
         const int inkHeight = height(ink);
-        const bool fitsLine = inkHeight <= ListLineHeight;
-        chosen = {font, -ink.top + (ListLineHeight - inkHeight) / 2, ink.top, ink.bottom};
-        if (fitsLine && fitsList)
+        const bool fitsLine = inkHeight <= rows;
+        chosen = {font, (-ink.top + (rows - inkHeight) / 2) / scale, ink.top, ink.bottom};
+        if (fitsLine && fitsRuns)
             break;
     }
     return chosen;
@@ -182,6 +264,7 @@ LineFont lineFontOf(const QString& family)
 const LineFont& lineFont()
 {
     static const LineFont font = [] {
+        const qreal scale = screenScale();
         // Liberation Mono and Cousine have the metrics of Courier New; Nimbus Mono PS is
         // Ghostscript's Courier.
         const QStringList preferred = {QStringLiteral("Liberation Mono"), QStringLiteral("Courier New"),
@@ -190,10 +273,10 @@ const LineFont& lineFont()
         const QStringList installed = QFontDatabase::families();
         for (const QString& family : preferred)
             if (installed.contains(family) && coversEveryLetter(typewriterFont(family, ListLineHeight)))
-                return lineFontOf(family);
+                return lineFontOf(family, scale);
         QFont courier(QStringLiteral("Courier"));
         courier.setStyleHint(QFont::TypeWriter);
-        return lineFontOf(QFontInfo(courier).family());
+        return lineFontOf(QFontInfo(courier).family(), scale);
     }();
     return font;
 }

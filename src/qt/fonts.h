@@ -1,38 +1,57 @@
 #pragma once
 #include <QFont>
 #include <QString>
+#include <utility>
+#include <vector>
 
 #include "ui/form_layout.h"
 
 namespace torvena {
 
-// The form's own font: a small sans serif, 11 pixels high.
+// The scale of the screen the window opens on: its device pixels for one pixel of the form.
+qreal screenScale();
+
+// `font` at `pixels` pixels of the form (a size between two whole pixels is set in points).
+QFont sizedFont(QFont font, qreal pixels);
+
+// The form's face, a small sans serif, at `pixels`.
+QFont formFace(qreal pixels, bool bold = false);
+
+// The form's own font: its face at the size the window chose, 11 pixels until it has chosen.
+// The window chooses the largest size, in whole device pixels, from 11 pixels of the form down to
+// the smallest the form allows, at which each of `texts` fits the room beside it: the captions of
+// its controls, in the rooms the style leaves them (ui/shown_whole.h).
+int formFontDeviceSize();
+void chooseFormFontSize(const std::vector<std::pair<QString, qreal>>& texts);
 QFont formFont(bool bold = false);
 
-// Every list line is 13 pixels high, and the widest line a list shows is a club line of 51
-// characters in the 400-pixel club list.
+// The form's font, made smaller as far as the smallest size the form allows, until `text` fits
+// `width` pixels.
+QFont fittedFormFont(const QString& text, qreal width, bool bold);
+
+// Every list line is 13 pixels high.
 inline constexpr int ListLineHeight = layout::ListLineHeight;
-inline constexpr int WidestListLine = 51;
-inline constexpr int WidestListWidth = 400;
 // The gap between a list's left edge and its text.
 inline constexpr int ListTextLeft = 2;
 
 // The lists' and the grid's font, and where its text stands in a list line.
 struct LineFont {
     QFont font;
-    // From the top of a list line to the text's baseline.
-    int baseline = 0;
-    // The character rows, relative to the baseline, that hold ink of some Windows-1250
+    // From the top of a list line to the text's baseline, in pixels of the form.
+    qreal baseline = 0;
+    // The device pixel rows, relative to the baseline, that hold ink of some Windows-1250
     // character at this size: capitals' accents above, descenders and ogoneks below.
     int inkTop = 0;
     int inkBottom = 0;
 };
 
-// The line font of a monospace family: the largest pixel size, 13 at most, at which the ink of
-// every Windows-1250 character fits into one list line and the widest list line fits its list,
-// with the baseline that centres that ink in the line. Measured by drawing the characters, so it
-// holds for whatever the font engine makes of the face on this machine.
-LineFont lineFontOf(const QString& family);
+// The line font of a monospace family at a scale (device pixels for one pixel of the form): the
+// largest size in whole device pixels, 13 pixels of the form at most, at which the ink of every
+// Windows-1250 character fits into one list line and every list line and grid field that must
+// show whole does (ui/shown_whole.h), with the baseline that centres that ink in the line.
+// Measured by drawing the characters at the scale, so it holds for whatever the font engine makes
+// of the face on this machine.
+LineFont lineFontOf(const QString& family, qreal scale = 1.0);
 
 // The program's line font: the first family of the typewriter faces the program knows that this
 // machine has with every Windows-1250 letter, else whatever the desktop gives for "Courier".

@@ -1,6 +1,7 @@
 #include "qt/label.h"
 
 #include "qt/cp1250.h"
+#include "qt/fonts.h"
 
 namespace torvena {
 
@@ -15,7 +16,22 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent), WidgetControl<ILabel>(this)
 void TLabel::setCaption(const std::string& caption)
 {
     caption_ = caption;
-    setText(displayText(fromCp1250(caption)));
+    const QString text = fromCp1250(caption);
+    // A text that does not fit at the form's size is drawn smaller, as far as the form's smallest
+    // size; what does not fit then is cut.
+    setFont(fittedFormFont(shownText(text), width(), font().bold()));
+    setText(displayText(text));
+}
+
+QString TLabel::shownText(const QString& caption)
+{
+    QString shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        shown += caption[i];
+    }
+    return shown;
 }
 
 QString TLabel::displayText(const QString& caption)

@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QLayout>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include "qt/fonts.h"
 #include "ui/form_layout.h"
 #include "qt/label.h"
+#include "ui/shown_whole.h"
 #include "qt/list_box.h"
 #include "qt/radio_group.h"
 #include "sort/roster_order.h"
@@ -211,11 +215,39 @@ void TfrmTorvena::createControls()
     for (std::size_t i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 
+    fitTheFormFont();
+
     pnlTorvenaControl_ = WidgetControl<IControl>(pnlTorvena);
     BevelControl_ = WidgetControl<IControl>(Bevel1);
     const QPushButton* order[] = {btnZrus, btnTried, btnVypis, btnNavrat, btnMail};
     for (std::size_t i = 0; i < buttons_.size(); ++i)
         buttons_[i] = WidgetControl<IControl>(const_cast<QPushButton*>(order[i]));
+}
+
+void TfrmTorvena::fitTheFormFont()
+{
+    // Each caption with the room its control leaves it at the style's own measures: a button's
+    // less its frame, a radio item's beside its indicator.
+    std::vector<std::pair<QString, qreal>> texts;
+    for (const QPushButton* b : {btnZrus, btnTried, btnVypis, btnNavrat, btnMail})
+        texts.emplace_back(TLabel::shownText(b->text()), b->width() - 2.0 * layout::ButtonTextGap);
+    if (rgMail->layout())
+        rgMail->layout()->activate();
+    for (int i = 0; i < rgMail->itemCount(); ++i) {
+        const QAbstractButton* item = rgMail->item(i);
+        QStyleOptionButton option;
+        option.initFrom(item);
+        option.rect = item->rect();
+        const QRect text = item->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, item);
+        texts.emplace_back(item->text(), text.width() - 2.0);
+    }
+    texts.emplace_back(rgMail->title(), rgMail->width() - 2.0 * layout::ButtonTextGap);
+    chooseFormFontSize(texts);
+    // The controls that have the form's font take the window's; the labels have their own.
+    setFont(formFont());
+    for (const layout::ControlLayout& c : layout::Controls)
+        if (c.font == layout::FontRole::Bold)
+            (c.id == layout::Control::lbPreteky ? lbPreteky : lbOddiel)->setFont(formFont(true));
 }
 
 QWidget* TfrmTorvena::createControl(const layout::ControlLayout& c, QWidget* parent)

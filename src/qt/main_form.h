@@ -63,6 +63,8 @@ private:
     mapi::ULONG_PTR nativeHandle() const override;
 
     void createControls();
+    // Chooses the form font's size at which every caption fits its control.
+    void fitTheFormFont();
     static QWidget* createControl(const layout::ControlLayout& c, QWidget* parent);
     void connectEvents();
     // Places the window, its frame included, in the middle of the desktop's free area.

@@ -10,11 +10,10 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidg
     : QGroupBox(caption, parent), WidgetControl<IRadioGroup>(this), buttons_(new QButtonGroup(this))
 {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(3, 0, 0, 0);
+    layout->setContentsMargins(ItemIndent, 0, 0, 0);
     layout->setSpacing(0);
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], this);
-        button->setFont(font());
         button->installEventFilter(this);
         buttons_->addButton(button, i);
         layout->addWidget(button);

@@ -13,6 +13,9 @@ namespace torvena {
 class TRadioGroup : public QGroupBox, public WidgetControl<IRadioGroup> {
     Q_OBJECT
 public:
+    // The items' distance from the group's left edge.
+    static constexpr int ItemIndent = 3;
+
     TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent = nullptr);
 
     int itemIndex() const override { return buttons_->checkedId(); }

@@ -15,6 +15,7 @@
 #include "qt/fonts.h"
 #include "qt/list_box.h"
 #include "qt/string_grid.h"
+#include "ui/shown_whole.h"
 
 namespace torvena {
 namespace {
@@ -107,13 +108,16 @@ TEST(LineFont, LiberationMonoIsOnThisMachineToBeChecked)
     EXPECT_GE(markedLetters().size(), 60u);
 }
 
-TEST(LineFont, TheWidestListLineFitsTheClubList)
+TEST(LineFont, EveryLineThatMustShowWholeFitsItsControl)
 {
+    // A list loses its frame, a scroll bar and the gap before the text; a grid cell its margins.
     for (const auto& [name, font] : fontsToCheck()) {
         EXPECT_LE(font.font.pixelSize(), ListLineHeight) << name.toStdString();
-        EXPECT_LE(QFontMetricsF(font.font).horizontalAdvance(QString(WidestListLine, u'W')) + ListTextLeft,
-                  WidestListWidth - 2 - 16)
-            << name.toStdString();
+        for (const layout::LineRun& run : layout::LineRuns) {
+            const qreal room = run.gridColumn >= 0 ? run.width - 4 : run.width - 2 - 16 - ListTextLeft;
+            EXPECT_LE(QFontMetricsF(font.font).horizontalAdvance(QString(run.characters, u'W')), room)
+                << name.toStdString() << ", " << layout::of(run.control).name << " " << run.gridColumn;
+        }
     }
 }
 
