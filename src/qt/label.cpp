@@ -2,6 +2,7 @@
 
 #include "qt/cp1250.h"
 #include "qt/fonts.h"
+#include "ui/form_layout.h"
 
 namespace torvena {
 
@@ -25,13 +26,7 @@ void TLabel::setCaption(const std::string& caption)
 
 QString TLabel::shownText(const QString& caption)
 {
-    QString shown;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && i + 1 < caption.size())
-            ++i;
-        shown += caption[i];
-    }
-    return shown;
+    return QString::fromStdString(layout::shownCaption(caption.toStdString()));
 }
 
 QString TLabel::displayText(const QString& caption)

@@ -29,6 +29,17 @@ std::size_t nextCharacter(std::string_view text, std::size_t at)
 
 } // namespace
 
+std::string shownCaption(std::string_view caption)
+{
+    std::string shown;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size())
+            ++i;
+        shown += caption[i];
+    }
+    return shown;
+}
+
 std::vector<Control> creationOrder()
 {
     std::vector<Control> order;

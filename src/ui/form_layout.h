@@ -119,6 +119,10 @@ inline constexpr int GridRowsAtStart = 5;
 // The lists' lines and their font's height.
 inline constexpr int ListLineHeight = 13;
 
+// A caption's characters as they are shown: a single "&" marks the access key and is not shown,
+// "&&" shows one "&". For UTF-8 and Windows-1250 texts alike.
+std::string shownCaption(std::string_view caption);
+
 // The order in which the window creates its controls, which is also the order Tab visits them:
 // the window's controls by their tab order, each panel's controls, by theirs, right after the
 // panel; the controls that take no focus last, in the order declared.

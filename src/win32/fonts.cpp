@@ -1,7 +1,12 @@
 #include "win32/fonts.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <vector>
 #include <initializer_list>
+
+#include "ui/shown_whole.h"
 
 namespace torvena::win32 {
 
@@ -21,7 +26,8 @@ bool sameFace(const std::wstring& a, const wchar_t* b) { return ::lstrcmpiW(a.c_
 
 // The font the system gives for the face, when it is that face and has every letter of the data
 // files at the asked height.
-bool tryFace(const wchar_t* face, LONG height, LONG weight, DWORD pitch, Candidate& out, bool cellFits = true)
+bool tryFace(const wchar_t* face, LONG height, LONG weight, DWORD pitch, Candidate& out, bool cellFits = true,
+             BYTE quality = DEFAULT_QUALITY)
 {
     LOGFONTW lf{};
     lf.lfHeight = height;
@@ -29,7 +35,7 @@ bool tryFace(const wchar_t* face, LONG height, LONG weight, DWORD pitch, Candida
     lf.lfCharSet = EASTEUROPE_CHARSET;
     lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
     lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    lf.lfQuality = DEFAULT_QUALITY;
+    lf.lfQuality = quality;
     lf.lfPitchAndFamily = BYTE(pitch);
     ::lstrcpynW(lf.lfFaceName, face, LF_FACESIZE);
     HFONT font = ::CreateFontIndirectW(&lf);
@@ -68,22 +74,77 @@ ChosenFont chosen(const Candidate& c, int lineHeight) { return {c.font, c.face, 
 
 } // namespace
 
-ChosenFont formFont(const Scale& scale, bool bold)
+namespace {
+
+// The widest of the texts, each less its room, at the font: above 0 when one does not fit.
+int overflowOf(HFONT font, const std::vector<TextRoom>& texts)
+{
+    HDC dc = ::GetDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, font);
+    int worst = -1;
+    for (const TextRoom& t : texts) {
+        SIZE size{};
+        ::GetTextExtentPoint32W(dc, t.text.c_str(), int(t.text.size()), &size);
+        worst = std::max(worst, int(size.cx) - t.room);
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    return worst;
+}
+
+} // namespace
+
+ChosenFont formFont(const Scale& scale, bool bold, const std::vector<TextRoom>& captions, int largest)
 {
     const LONG weight = bold ? FW_BOLD : FW_NORMAL;
-    Candidate c;
+    if (largest <= 0)
+        largest = scale.px(layout::FormFontSize);
+    const int smallest = scale.px(layout::SmallestFormFont);
     for (const wchar_t* face : {L"MS Sans Serif", L"Microsoft Sans Serif", L"Tahoma", L"Segoe UI", L"Arial",
-                                L"Liberation Sans", L"DejaVu Sans"})
-        if (tryFace(face, -scale.px(11), weight, DEFAULT_PITCH, c))
-            return chosen(c, int(c.metrics.tmHeight));
+                                L"Liberation Sans", L"DejaVu Sans"}) {
+        Candidate c;
+        if (!tryFace(face, -largest, weight, DEFAULT_PITCH, c))
+            continue;
+        // The face at the largest size at which every caption fits (ui/shown_whole.h).
+        int size = largest;
+        while (size > smallest && overflowOf(c.font, captions) > 0) {
+            Candidate smaller;
+            if (!tryFace(face, -(size - 1), weight, DEFAULT_PITCH, smaller))
+                break;
+            ::DeleteObject(c.font);
+            c = smaller;
+            --size;
+        }
+        ChosenFont font = chosen(c, int(c.metrics.tmHeight));
+        font.size = size;
+        return font;
+    }
     // The system's own message font at the form's size.
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
     LOGFONTW lf = metrics.lfMessageFont;
-    lf.lfHeight = -scale.px(11);
+    lf.lfHeight = -largest;
     lf.lfWeight = weight;
-    return {::CreateFontIndirectW(&lf), lf.lfFaceName, scale.px(13), 0};
+    return {::CreateFontIndirectW(&lf), lf.lfFaceName, scale.px(13), 0, largest};
+}
+
+HFONT fittedFont(HFONT base, const std::wstring& text, int width, const Scale& scale)
+{
+    LOGFONTW lf{};
+    if (!base || !::GetObjectW(base, sizeof lf, &lf) || overflowOf(base, {{text, width}}) <= 0)
+        return nullptr;
+    const int smallest = scale.px(layout::SmallestFormFont);
+    HFONT font = nullptr;
+    for (int size = std::abs(int(lf.lfHeight)) - 1; size >= smallest; --size) {
+        if (font)
+            ::DeleteObject(font);
+        lf.lfHeight = -size;
+        font = ::CreateFontIndirectW(&lf);
+        if (!font || overflowOf(font, {{text, width}}) <= 0)
+            break;
+    }
+    return font;
 }
 
 namespace {
@@ -114,47 +175,161 @@ bool inkOf(HDC dc, int& above, int& below)
 
 } // namespace
 
+namespace {
+
+// What a list's line or a grid cell takes from its width besides the text: the list's sunken
+// frame, its scroll bar and the gap before the text; the grid's text margin and its line. And a
+// pixel after the text, so that its last character does not touch the scroll bar or the next
+// column.
+int chromeOf(const layout::LineRun& run, const Scale& scale)
+{
+    if (run.gridColumn >= 0)
+        return scale.px(LineTextGap) + 1 + 1;
+    const int scrollBar = std::max(::GetSystemMetrics(SM_CXVSCROLL), scale.px(17));
+    return 2 * ::GetSystemMetrics(SM_CXEDGE) + scrollBar + scale.px(LineTextGap) + 1;
+}
+
+// Every line and field that must show whole fits at this width of a character cell: a fixed-pitch
+// face draws every character at the same advance.
+bool runsFit(int cellWidth, const Scale& scale)
+{
+    for (const layout::LineRun& run : layout::LineRuns)
+        if (run.characters * cellWidth + chromeOf(run, scale) > scale.px(run.width))
+            return false;
+    return true;
+}
+
+// The letters with marks of the data files, each beside its base letter. At some small sizes a
+// face's hinting merges a mark into its letter (Liberation Mono drops the caron of Č, Ď, Š at a
+// cell of 10 and 11 pixels), and a name then reads as another.
+constexpr wchar_t Marked[] = L"\u010C\u010E\u0160\u017D\u0164\u0147\u013D\u0139\u0154\u00C1\u00C4\u00C9\u00CD"
+                             L"\u00D3\u00D4\u00DA\u00DD\u010D\u010F\u0161\u017E\u0165\u0148\u013E\u013A\u0155"
+                             L"\u00E1\u00E4\u00E9\u00ED\u00F3\u00F4\u00FA\u00FD";
+constexpr wchar_t Bases[] = L"CDSZTNLLRAAEIOOUYcdsztnllraaeioouy";
+static_assert(std::size(Marked) == std::size(Bases));
+
+// Whether every marked letter is drawn differently from its base letter in the font.
+bool marksDistinct(HFONT font, int cellWidth, int cellHeight)
+{
+    const int count = int(std::size(Marked)) - 1;
+    // One letter in every other cell, so that no letter's ink reaches another's.
+    const int width = (2 * count + 1) * cellWidth, height = 2 * cellHeight;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    bool distinct = true;
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    std::vector<std::vector<DWORD>> pictures;
+    for (const wchar_t* letters : {Marked, Bases}) {
+        void* bits = nullptr;
+        HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (!bitmap) {
+            distinct = false;
+            break;
+        }
+        HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+        HGDIOBJ oldFont = ::SelectObject(dc, font);
+        RECT all{0, 0, width, height};
+        ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        ::SetBkMode(dc, TRANSPARENT);
+        for (int i = 0; i < count; ++i)
+            ::TextOutW(dc, (2 * i + 1) * cellWidth, cellHeight / 2, letters + i, 1);
+        ::GdiFlush();
+        const auto* pixels = static_cast<const DWORD*>(bits);
+        pictures.emplace_back(pixels, pixels + std::size_t(width) * std::size_t(height));
+        ::SelectObject(dc, oldFont);
+        ::SelectObject(dc, oldBitmap);
+        ::DeleteObject(bitmap);
+    }
+    for (int i = 0; distinct && pictures.size() == 2 && i < count; ++i) {
+        bool same = true;
+        const int left = 2 * i * cellWidth + cellWidth / 2, right = left + 2 * cellWidth;
+        for (int y = 0; y < height && same; ++y)
+            for (int x = left; x < right && same; ++x)
+                same = pictures[0][std::size_t(y * width + x)] == pictures[1][std::size_t(y * width + x)];
+        distinct = !same;
+    }
+    ::DeleteDC(dc);
+    ::ReleaseDC(nullptr, screen);
+    return distinct && pictures.size() == 2;
+}
+
+// The largest font of a TrueType face that fits: the ink of every character in the line, every
+// run in its control, every mark distinct. None (a null font) when no size from 20 pixels at
+// 96 dpi down to the smallest the lines allow does.
+ChosenFont largestLineFont(const wchar_t* face, const Scale& scale, int line)
+{
+    for (int cell = scale.px(20); cell >= scale.px(layout::SmallestLineFont); --cell) {
+        Candidate sized;
+        if (!tryFace(face, cell, FW_NORMAL, FIXED_PITCH | FF_MODERN, sized, false))
+            continue;
+        bool fits = runsFit(int(sized.metrics.tmAveCharWidth), scale);
+        int above = 0, below = 0;
+        if (fits) {
+            HDC dc = ::GetDC(nullptr);
+            HGDIOBJ old = ::SelectObject(dc, sized.font);
+            fits = inkOf(dc, above, below) && above + below <= line;
+            ::SelectObject(dc, old);
+            ::ReleaseDC(nullptr, dc);
+        }
+        fits = fits && marksDistinct(sized.font, int(sized.metrics.tmAveCharWidth), int(sized.metrics.tmHeight));
+        if (fits) {
+            // The ink in the middle of the line.
+            const int baseline = (line - (above + below)) / 2 + above;
+            ChosenFont font{sized.font, sized.face, line, baseline - int(sized.metrics.tmAscent)};
+            font.size = cell;
+            return font;
+        }
+        ::DeleteObject(sized.font);
+    }
+    return {};
+}
+
+} // namespace
+
 ChosenFont lineFont(const Scale& scale)
 {
-    // Lines are 13 pixels, and a club line of 51 characters fits the enlarged club list (400
-    // pixels less its frame, scroll bar and text margin). The size is the largest at which the ink
-    // of every character, the marks on capitals included, fits the line: a face's character cell
-    // says little about where its accents reach.
-    const int line = scale.px(13);
-    const int room = scale.px(400 - 4 - 2) - ::GetSystemMetrics(SM_CXVSCROLL);
+    // Lines are 13 pixels. The size is the largest at which the ink of every character, the marks
+    // on capitals included, fits the line, every list line and grid field that must show whole
+    // fits its control (ui/shown_whole.h), and no mark merges into its letter: a face's character
+    // cell says little about where its accents reach. Of the faces the machine has, the one that
+    // allows the largest such size; of equal ones, the first.
+    const int line = scale.px(layout::ListLineHeight);
+    ChosenFont best;
     for (const wchar_t* face : {L"Courier", L"Courier New", L"Liberation Mono", L"Cousine", L"DejaVu Sans Mono",
                                 L"Nimbus Mono PS", L"FreeMono"}) {
         Candidate c;
         if (!tryFace(face, line, FW_NORMAL, FIXED_PITCH | FF_MODERN, c))
             continue;
         const bool trueType = (c.metrics.tmPitchAndFamily & TMPF_TRUETYPE) != 0;
-        if (!trueType) // a raster face: its cell fits, as tried
-            return {c.font, c.face, line, (line - int(c.metrics.tmHeight)) / 2};
-        ::DeleteObject(c.font);
-        for (int cell = scale.px(20); cell >= scale.px(8); --cell) {
-            Candidate sized;
-            if (!tryFace(face, cell, FW_NORMAL, FIXED_PITCH | FF_MODERN, sized, false))
-                continue;
-            HDC dc = ::GetDC(nullptr);
-            HGDIOBJ old = ::SelectObject(dc, sized.font);
-            int above = 0, below = 0;
-            const bool measured = inkOf(dc, above, below);
-            ::SelectObject(dc, old);
-            ::ReleaseDC(nullptr, dc);
-            if (measured && above + below <= line && 51 * sized.metrics.tmAveCharWidth <= room) {
-                // The ink in the middle of the line.
-                const int baseline = (line - (above + below)) / 2 + above;
-                return {sized.font, sized.face, line, baseline - int(sized.metrics.tmAscent)};
+        ChosenFont font;
+        if (!trueType) {
+            // A raster face: its cell fits, as tried, and it has no other size to offer.
+            if (runsFit(int(c.metrics.tmAveCharWidth), scale)) {
+                font = {c.font, c.face, line, (line - int(c.metrics.tmHeight)) / 2, int(c.metrics.tmHeight)};
+                c.font = nullptr;
             }
-            ::DeleteObject(sized.font);
+        } else {
+            font = largestLineFont(face, scale, line);
+        }
+        if (c.font)
+            ::DeleteObject(c.font);
+        if (font.font && font.size > best.size) {
+            if (best.font)
+                ::DeleteObject(best.font);
+            best = font;
+        } else if (font.font) {
+            ::DeleteObject(font.font);
         }
     }
+    if (best.font)
+        return best;
     LOGFONTW lf{};
     lf.lfHeight = line;
     lf.lfCharSet = EASTEUROPE_CHARSET;
     lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
     HFONT font = ::CreateFontIndirectW(&lf);
-    return {font, L"", line, 0};
+    return {font, L"", line, 0, line};
 }
 
 } // namespace torvena::win32

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "win32/dpi.h"
 
@@ -17,9 +18,27 @@ struct ChosenFont {
     std::wstring face; // what the system gave
     int lineHeight = 0; // pixels of one list line at this scale
     int textTop = 0;    // where in the line the text is drawn from (its cell's top), in pixels
+    int size = 0;       // the height asked for, in pixels at this scale
 };
 
-ChosenFont formFont(const Scale& scale, bool bold);
+// A text and the pixels its control leaves it.
+struct TextRoom {
+    std::wstring text;
+    int room = 0;
+};
+
+// The gap between a list line's or a grid cell's left edge and its text, at 96 dpi.
+inline constexpr int LineTextGap = 2;
+
+// The form's face at the largest size, 11 pixels at 96 dpi at most, at which every caption fits
+// the room beside it (ui/shown_whole.h).
+// `largest` (pixels at the scale) is the size to start from; 11 pixels at 96 dpi unless given.
+ChosenFont formFont(const Scale& scale, bool bold, const std::vector<TextRoom>& captions = {}, int largest = 0);
+// The lines' face at the largest size at which its ink fits a list line and every list line and
+// grid field that must show whole fits its control.
 ChosenFont lineFont(const Scale& scale);
+// `base` made smaller, as far as the form's smallest size, until `text` fits `width` pixels; null
+// when it fits as it is. The caller owns the font.
+HFONT fittedFont(HFONT base, const std::wstring& text, int width, const Scale& scale);
 
 } // namespace torvena::win32

@@ -7,6 +7,7 @@
 #include "win32/win32_code_page.h"
 #include "sort/roster_order.h"
 #include "ui/form_layout.h"
+#include "ui/shown_whole.h"
 #include "resource_ids.h"
 
 namespace torvena::win32 {
@@ -215,8 +216,24 @@ void MainWindow::applyFonts()
     for (HFONT f : {formFont_.font, boldFont_.font, lineFont_.font})
         if (f)
             ::DeleteObject(f);
-    formFont_ = win32::formFont(scale_, false);
-    boldFont_ = win32::formFont(scale_, true);
+    // The captions and the rooms their controls leave them: a button's less its frame, a radio
+    // item's beside its check mark, the group's caption between its frame's corners.
+    std::vector<TextRoom> captions;
+    for (const layout::ControlLayout& c : layout::Controls) {
+        const std::wstring caption = wideFromUtf8(layout::shownCaption(c.caption));
+        if (c.kind == layout::Kind::Button)
+            captions.push_back({caption, scale_.px(c.bounds.width - 2 * layout::ButtonTextGap)});
+        if (c.kind == layout::Kind::RadioGroup) {
+            captions.push_back({caption, scale_.px(c.bounds.width - 2 * RadioGroup::ItemIndent)});
+            for (const char* route : layout::MailRoutes)
+                captions.push_back({wideFromUtf8(layout::shownCaption(route)),
+                                    RadioGroup::itemWidth(c.bounds, scale_) - ::GetSystemMetrics(SM_CXMENUCHECK) -
+                                        scale_.px(RadioGroup::TextGap) - 1});
+        }
+    }
+    formFont_ = win32::formFont(scale_, false, captions);
+    // The labels' bold face at the form's size; a label's own caption may make it smaller.
+    boldFont_ = win32::formFont(scale_, true, {}, formFont_.size);
     lineFont_ = win32::lineFont(scale_);
     const auto setFont = [](HWND w, HFONT f) { ::SendMessageW(w, WM_SETFONT, WPARAM(f), TRUE); };
     for (const layout::ControlLayout& c : layout::Controls) {

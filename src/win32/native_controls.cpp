@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "data/errors.h"
+#include "ui/form_layout.h"
+#include "win32/fonts.h"
 #include "win32/win32_text.h"
 
 namespace torvena::win32 {
@@ -192,7 +194,7 @@ void ListBox::draw(const DRAWITEMSTRUCT& item) const
         ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         HGDIOBJ old = ::SelectObject(dc, font_ ? font_ : ::GetStockObject(ANSI_FIXED_FONT));
         const std::wstring text = wideFromCp1250(std::string(lines_.line(int(item.itemID))));
-        ::ExtTextOutW(dc, r.left + scale().px(2), r.top + textTop_, ETO_OPAQUE | ETO_CLIPPED, &r, text.data(), UINT(text.size()),
+        ::ExtTextOutW(dc, r.left + scale().px(LineTextGap), r.top + textTop_, ETO_OPAQUE | ETO_CLIPPED, &r, text.data(), UINT(text.size()),
                       nullptr);
         ::SelectObject(dc, old);
     } else {
@@ -259,9 +261,31 @@ Label::Label(HWND parent, int id, const Scale& scale, COLORREF colour)
 {
 }
 
+Label::~Label()
+{
+    if (fitted_)
+        ::DeleteObject(fitted_);
+}
+
 void Label::setCaption(const std::string& caption)
 {
     caption_ = caption;
+    fit();
+}
+
+void Label::setFont(HFONT font)
+{
+    font_ = font;
+    fit();
+}
+
+void Label::fit()
+{
+    // A caption that does not fit at the label's size is drawn smaller, as far as the form's
+    // smallest size; what does not fit then is cut.
+    if (fitted_)
+        ::DeleteObject(fitted_);
+    fitted_ = fittedFont(font_, wideFromCp1250(layout::shownCaption(caption_)), scale().px(bounds().width), scale());
     ::InvalidateRect(handle(), nullptr, TRUE);
 }
 
@@ -272,7 +296,7 @@ void Label::draw(const DRAWITEMSTRUCT& item) const
     ::FillRect(dc, &r, ::GetSysColorBrush(COLOR_BTNFACE));
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, colour_);
-    HGDIOBJ old = ::SelectObject(dc, font_ ? font_ : ::GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ old = ::SelectObject(dc, shownFont() ? shownFont() : ::GetStockObject(DEFAULT_GUI_FONT));
     const std::wstring text = wideFromCp1250(caption_);
     ::DrawTextW(dc, text.c_str(), int(text.size()), &r, DT_LEFT | DT_TOP | DT_SINGLELINE);
     ::SelectObject(dc, old);
@@ -349,8 +373,8 @@ void RadioGroup::place() const
     const int top = 15, bottom = 4;
     const int rowHeight = items_.empty() ? 0 : (b.height - top - bottom) / int(items_.size());
     for (std::size_t i = 0; i < items_.size(); ++i)
-        ::MoveWindow(items_[i], scale_.px(b.left + 8), scale_.px(b.top + top + int(i) * rowHeight),
-                     scale_.px(b.width - 12), scale_.px(rowHeight), TRUE);
+        ::MoveWindow(items_[i], scale_.px(b.left + ItemIndent), scale_.px(b.top + top + int(i) * rowHeight),
+                     itemWidth(b, scale_), scale_.px(rowHeight), TRUE);
 }
 
 // ---- Buttons, panel, bevel ------------------------------------------------------------------------

@@ -74,15 +74,24 @@ private:
 class Label : public WindowControl<ILabel> {
 public:
     Label(HWND parent, int id, const Scale& scale, COLORREF colour);
+    ~Label();
+    Label(const Label&) = delete;
+    Label& operator=(const Label&) = delete;
     const std::string& caption() const override { return caption_; }
     void setCaption(const std::string& caption) override;
-    void setFont(HFONT font) { font_ = font; ::InvalidateRect(handle(), nullptr, TRUE); }
+    void setFont(HFONT font);
+    // The font the caption is drawn in: the label's, or a smaller one of its face when the caption
+    // would not fit at its size.
+    HFONT shownFont() const { return fitted_ ? fitted_ : font_; }
     void draw(const DRAWITEMSTRUCT& item) const;
 
 private:
+    void fit();
+
     std::string caption_;
     COLORREF colour_;
     HFONT font_ = nullptr;
+    HFONT fitted_ = nullptr; // owned
 };
 
 // A framed group of radio buttons in one column: the frame with its caption and one button per
@@ -91,6 +100,12 @@ class RadioGroup : public IRadioGroup {
 public:
     RadioGroup(HWND parent, int firstId, const Scale& scale, const wchar_t* caption,
                const std::vector<std::wstring>& items);
+
+    // The items' distance from the frame's left edge, and the gap between an item's check mark and
+    // its text, at 96 dpi; the width of an item's window in a frame of `bounds`.
+    static constexpr int ItemIndent = 8;
+    static constexpr int TextGap = 5;
+    static int itemWidth(const Bounds& bounds, const Scale& scale) { return scale.px(bounds.width - 12); }
 
     int itemIndex() const override;
     void setItemIndex(int index);

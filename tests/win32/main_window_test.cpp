@@ -6,7 +6,12 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "form/race_fixture.h"
@@ -17,6 +22,8 @@
 #include "support/list_ways.h"
 #include "support/memory_file_api.h"
 #include "support/memory_registry.h"
+#include "support/organiser_records.h"
+#include "ui/shown_whole.h"
 #include "ui/form_layout.h"
 #include "win32/main_window.h"
 #include "win32/native_controls.h"
@@ -506,7 +513,11 @@ TEST(Win32Window, ListLinesShowEveryLetterWhole)
     }
     for (int y = 0; y < font.lineHeight; ++y)
         EXPECT_EQ(inList[std::size_t(y)], unclipped[std::size_t(margin + y)]) << "row " << y << " of the line";
-    EXPECT_TRUE(inList.front() || inList[1]) << "the marks on the capitals reach the line's top rows";
+    // The ink stands in the middle of the line: as many rows free above it as below, or one more.
+    const auto first = std::find(inList.begin(), inList.end(), true);
+    const auto last = std::find(inList.rbegin(), inList.rend(), true);
+    ASSERT_NE(first, inList.end());
+    EXPECT_LE(std::abs(int(first - inList.begin()) - int(last - inList.rbegin())), 1);
 
     ::DeleteObject(brush);
     ::DeleteDC(free);
@@ -514,6 +525,268 @@ TEST(Win32Window, ListLinesShowEveryLetterWhole)
     ::DeleteDC(shown);
     ::DeleteObject(shownBits);
     ::ReleaseDC(nullptr, screen);
+}
+
+// What tells entries apart is drawn whole at 96, 120, 144 and 192 dpi: the buttons' and the radio
+// group's captions, the title line and the club's name, every field of the lists' lines (a
+// three-digit and a seven-digit athlete number, a 40-character club name, a discipline's name and
+// category as far as the list shows them) and of the grid's cells. Each check compares the ink a
+// text leaves in its control, painted into a bitmap, with the ink of the same text drawn with
+// nothing to cut it.
+struct InkBox {
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    bool any() const { return right >= left; }
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+};
+
+std::ostream& operator<<(std::ostream& os, const InkBox& b)
+{
+    return os << "[" << b.left << ".." << b.right << " x " << b.top << ".." << b.bottom << "]";
+}
+
+// A control's client area as painted by the control itself.
+class Painted {
+public:
+    Painted(HWND control, bool erase = true) : width_(clientOf(control).right), height_(clientOf(control).bottom)
+    {
+        bits_ = bitmap(width_, height_);
+        SelectObject(dc_, bits_.first);
+        RECT all{0, 0, width_, height_};
+        ::FillRect(dc_, &all, ::GetSysColorBrush(COLOR_BTNFACE));
+        ::SendMessageW(control, WM_PRINTCLIENT, WPARAM(dc_), PRF_CLIENT | (erase ? PRF_ERASEBKGND : 0));
+        ::GdiFlush();
+    }
+    // The same text drawn freely in `font`: its ink.
+    static InkBox freeInk(HFONT font, const std::wstring& text, bool prefix)
+    {
+        const int width = 40 + 20 * int(text.size()) * 2, height = 200;
+        Painted p(width, height);
+        ::SelectObject(p.dc_, font);
+        ::SetBkMode(p.dc_, TRANSPARENT);
+        RECT r{20, 20, width, height};
+        ::DrawTextW(p.dc_, text.c_str(), int(text.size()), &r, DT_LEFT | DT_TOP | DT_SINGLELINE | (prefix ? 0 : DT_NOPREFIX));
+        ::GdiFlush();
+        return p.inkIn({0, 0, width, height}, p.at(0, 0));
+    }
+    ~Painted()
+    {
+        ::DeleteDC(dc_);
+        ::DeleteObject(bits_.first);
+    }
+    DWORD at(int x, int y) const { return bits_.second[std::size_t(y) * std::size_t(width_) + std::size_t(x)]; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The pixels in `r` clearly unlike `background`.
+    InkBox inkIn(RECT r, DWORD background) const
+    {
+        InkBox ink;
+        for (int y = std::max(0, int(r.top)); y < std::min(height_, int(r.bottom)); ++y)
+            for (int x = std::max(0, int(r.left)); x < std::min(width_, int(r.right)); ++x)
+                if (unlike(at(x, y), background)) {
+                    ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+                    ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+                }
+        return ink;
+    }
+    // The pixels in which two pictures differ.
+    InkBox differenceFrom(const Painted& other) const
+    {
+        InkBox ink;
+        for (int y = 0; y < std::min(height_, other.height_); ++y)
+            for (int x = 0; x < std::min(width_, other.width_); ++x)
+                if (at(x, y) != other.at(x, y)) {
+                    ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+                    ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+                }
+        return ink;
+    }
+    // The colour most of `r` has.
+    DWORD commonIn(RECT r) const
+    {
+        std::map<DWORD, int> counts;
+        for (int y = std::max(0, int(r.top)); y < std::min(height_, int(r.bottom)); ++y)
+            for (int x = std::max(0, int(r.left)); x < std::min(width_, int(r.right)); ++x)
+                ++counts[at(x, y)];
+        return std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    }
+
+private:
+    Painted(int width, int height) : width_(width), height_(height)
+    {
+        bits_ = bitmap(width_, height_);
+        ::SelectObject(dc_, bits_.first);
+        RECT all{0, 0, width_, height_};
+        ::FillRect(dc_, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    }
+    static RECT clientOf(HWND w)
+    {
+        RECT r{};
+        ::GetClientRect(w, &r);
+        return r;
+    }
+    static bool unlike(DWORD a, DWORD b)
+    {
+        const auto grey = [](DWORD c) { return (int(c & 0xFF) + int((c >> 8) & 0xFF) + int((c >> 16) & 0xFF)) / 3; };
+        return std::abs(grey(a) - grey(b)) > 50;
+    }
+    std::pair<HBITMAP, DWORD*> bitmap(int width, int height)
+    {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        HBITMAP b = ::CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        return {b, static_cast<DWORD*>(bits)};
+    }
+
+    HDC dc_ = ::CreateCompatibleDC(nullptr);
+    int width_, height_;
+    std::pair<HBITMAP, DWORD*> bits_;
+};
+
+// The text's ink in its control is as wide and as high as the text's own (a pixel less for what
+// smoothing takes at an edge) and keeps `gap` pixels from the room's edges.
+void expectWhole(const InkBox& drawn, const InkBox& free, RECT room, int gap, const std::string& what)
+{
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(free.any());
+    ASSERT_TRUE(drawn.any()) << "nothing drawn";
+    EXPECT_GE(drawn.width(), free.width() - 1) << "drawn " << drawn << ", whole " << free;
+    EXPECT_GE(drawn.height(), free.height() - 1) << "drawn " << drawn << ", whole " << free;
+    EXPECT_GE(drawn.left, room.left + gap) << "drawn " << drawn;
+    EXPECT_LE(drawn.right, room.right - 1 - gap) << "drawn " << drawn;
+}
+
+std::wstring trimmedEnd(std::wstring s)
+{
+    while (!s.empty() && s.back() == L' ')
+        s.pop_back();
+    return s;
+}
+
+void expectLinesWhole(ListBox& list, HFONT font, int dpi)
+{
+    const Painted shown(list.handle());
+    RECT client;
+    ::GetClientRect(list.handle(), &client);
+    for (int i = 0; i < list.lineCount(); ++i) {
+        RECT line;
+        if (::SendMessageW(list.handle(), LB_GETITEMRECT, WPARAM(i), LPARAM(&line)) == LB_ERR || line.bottom > client.bottom)
+            continue;
+        const std::wstring text = trimmedEnd(wideFromCp1250(list.line(i)));
+        expectWhole(shown.inkIn(line, shown.commonIn(line)), Painted::freeInk(font, text, false),
+                    {client.left, line.top - 1, client.right, line.bottom + 1}, 1,
+                    std::to_string(dpi) + " dpi, line " + utf8FromWide(text));
+    }
+}
+
+// A control's text, found as what changes when the text goes.
+void expectCaptionWhole(HWND control, HFONT font, const std::wstring& blank, int gap, const std::string& what)
+{
+    const std::wstring caption = textOf(control);
+    const Painted with(control);
+    ::SetWindowTextW(control, blank.c_str());
+    const Painted without(control);
+    ::SetWindowTextW(control, caption.c_str());
+    RECT client;
+    ::GetClientRect(control, &client);
+    expectWhole(with.differenceFrom(without), Painted::freeInk(font, caption, true), client, gap, what);
+}
+
+TEST(Win32Window, EveryCaptionLineAndCellShowsWholeAtEveryScale)
+{
+    WindowRig rig;
+    using namespace test;
+    const auto cp = [](const char* utf8) { return cp1250FromWide(wideFromUtf8(utf8)); };
+    rig.files.put("race/vd00.dat", raceRec(cp("Veľká cena Žiliny v atletike"), cp("Štadión pod Dubňom"), "14.06.2027",
+                                           "15.06.2027"));
+    rig.files.put("race/vd01.dat", joined({disciplineRec("7", "60 m", cp("mladší žiaci")),
+                                           disciplineRec("105", cp("skok do diaľky z mie"),
+                                                         cp("dorastenky a juniorky do 19 r."))}));
+    rig.files.put("race/vd04.dat", joined({clubRec("ZILINA0001", cp("Telovýchovná jednota Žilina - atletika Ž")),
+                                           clubRec("TT", cp("AK Slávia Trnava"))}));
+    rig.files.put("race/vd06.dat", joined({athleteRec(cp("Baláž Dávid"), "2010", "ZILINA0001", 407),
+                                           athleteRec(cp("Kováčová-Ďuricová Ľu"), "21.10.06", "ZILINA0001", 1234567),
+                                           athleteRec(cp("Šťastná Petra"), "15.10.09", "ZILINA0001", 415)}));
+    rig.window.reset();
+    rig.window = std::make_unique<MainWindow>(::GetModuleHandleW(nullptr), Services{rig.files, rig.dialogs, rig.shell,
+                                                                                    rig.mapi, rig.registry, "race", "Torvena"});
+    rig.window->show(SW_SHOWNORMAL);
+    rig.pump();
+    MainWindow& w = *rig.window;
+    ListBox& clubs = w.lbxOddiely();
+    ASSERT_EQ(clubs.lineCount(), 2);
+    for (const int dpi : {96, 120, 144, 192}) {
+        RECT suggested{0, 0, 1600, 1200};
+        ::SendMessageW(w.handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), LPARAM(&suggested));
+        rig.pump();
+        expectLinesWhole(clubs, w.lineFont().font, dpi);
+    }
+
+    clubs.setItemIndex(clubs.line(0).find("ZILINA0001") != std::string::npos ? 0 : 1);
+    rig.key(VK_RETURN);
+    for (int athlete = 0; athlete < 3; ++athlete) {
+        w.lbxSupiska().setItemIndex(athlete);
+        ::SetFocus(w.lbxSupiska().handle());
+        rig.key(VK_RETURN);
+        w.lbxDisc().setItemIndex(athlete == 0 ? 0 : 1);
+        ::SetFocus(w.lbxDisc().handle());
+        rig.key(VK_RETURN);
+    }
+    ASSERT_TRUE(rig.dialogs.shown.empty()) << rig.dialogs.shown.front();
+    ASSERT_EQ(w.strGrTorvena().rowCount(), 4);
+
+    for (const int dpi : {96, 120, 144, 192}) {
+        RECT suggested{0, 0, 1600, 1200};
+        ::SendMessageW(w.handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), LPARAM(&suggested));
+        rig.pump();
+        const std::string at = std::to_string(dpi) + " dpi, ";
+        const Scale scale(dpi);
+        expectLinesWhole(w.lbxSupiska(), w.lineFont().font, dpi);
+        expectLinesWhole(w.lbxDisc(), w.lineFont().font, dpi);
+        for (const layout::Control id : {layout::Control::btnZrus, layout::Control::btnTried, layout::Control::btnVypis,
+                                         layout::Control::btnNavrat, layout::Control::btnMail}) {
+            HWND b = w.handleOf(id);
+            expectCaptionWhole(b, HFONT(::SendMessageW(b, WM_GETFONT, 0, 0)), L"", scale.px(layout::ButtonTextGap),
+                               at + layout::of(id).name);
+        }
+        RadioGroup& group = w.rgMail();
+        for (int i = 0; i < group.itemCount(); ++i)
+            expectCaptionWhole(group.item(i), HFONT(::SendMessageW(group.item(i), WM_GETFONT, 0, 0)), L"", 1,
+                               at + "route " + std::to_string(i));
+        const std::wstring title = textOf(group.frame());
+        expectCaptionWhole(group.frame(), HFONT(::SendMessageW(group.frame(), WM_GETFONT, 0, 0)),
+                           std::wstring(title.size(), L' '), 1, at + "radio group");
+        for (Label* label : {&w.lbPreteky(), &w.lbOddiel()}) {
+            const std::string caption = label->caption();
+            const Painted with(label->handle());
+            label->setCaption("");
+            const Painted without(label->handle());
+            label->setCaption(caption);
+            RECT client;
+            ::GetClientRect(label->handle(), &client);
+            expectWhole(with.differenceFrom(without),
+                        Painted::freeInk(label->shownFont(), trimmedEnd(wideFromCp1250(caption)), true), client, 0,
+                        at + "label " + utf8FromWide(wideFromCp1250(caption)));
+        }
+        // The grid's data cells.
+        StringGrid& grid = w.strGrTorvena();
+        const Painted cells(grid.handle());
+        constexpr int Edges[] = {0, 166, 239, 328, 415};
+        for (int row = 1; row < grid.rowCount(); ++row) {
+            for (int col = 0; col < 4; ++col) {
+                const std::wstring text = trimmedEnd(wideFromCp1250(grid.cell(col, row)));
+                if (text.empty())
+                    continue;
+                const int pitch = scale.px(layout::GridRowHeight);
+                const RECT cell{scale.px(Edges[col]) + (col > 0 ? 1 : 0), row * pitch + 1, scale.px(Edges[col + 1]),
+                                (row + 1) * pitch};
+                const RECT inside{cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1};
+                expectWhole(cells.inkIn(inside, cells.commonIn(inside)), Painted::freeInk(w.lineFont().font, text, false),
+                            cell, 1, at + "cell " + std::to_string(col) + "," + std::to_string(row) + " " + utf8FromWide(text));
+            }
+        }
+    }
 }
 
 TEST(Win32Window, TheApplicationTitleComesFromTheProgramFile)
