@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -30,10 +31,21 @@ protected:
     }
 };
 
+// Shows the box and waits for it. When it closes, the window it belongs to gets the keyboard back,
+// on the control that had it: a window manager does that for a transient box, but without one the
+// window system gives the focus to the root window when the box goes, and the window's keys,
+// access keys among them, are lost until the user clicks it.
 void showModal(QMessageBox& box)
 {
     box.setTextFormat(Qt::PlainText);
+    const QPointer<QWidget> owner = box.parentWidget() ? box.parentWidget()->window() : nullptr;
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     box.exec();
+    if (!owner || !owner->isVisible())
+        return;
+    owner->activateWindow();
+    if (focused && focused->window() == owner && focused->isVisible())
+        focused->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void showModal(const QString& title, const QString& text, QMessageBox::Icon icon = QMessageBox::Critical)
