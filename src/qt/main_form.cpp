@@ -130,6 +130,9 @@ TfrmTorvena::TfrmTorvena(Services services, QWidget* parent)
     : QWidget(parent)
 {
     createControls();
+    // The caption stays the window's own; the task bar, the pager and the window lists name the
+    // window by its icon text, the application title.
+    setWindowIconText(QString::fromStdString(services.appTitle));
     logic_ = std::make_unique<FormLogic>(
         FormControls{pnlTorvenaControl_, *strGrTorvena, buttons_[0], buttons_[1], buttons_[2], buttons_[3], *lbxSupiska,
                      *lbxDisc, *lbxOddiely, *lbPreteky, *lbOddiel, *VListDisc, BevelControl_, *VListOdd, buttons_[4],

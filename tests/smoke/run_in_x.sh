@@ -71,6 +71,23 @@ centred_bare() {
   return 1
 }
 
+# What the window manager, the task bar and the desktop read: the caption stays the window's own,
+# the icon name is the application title, and the window's class is the one the desktop entry
+# names.
+named_for_the_desktop() {
+  local props title class
+  props=$(xprop -id "$wid" _NET_WM_NAME _NET_WM_ICON_NAME WM_CLASS)
+  title=torvena # the application title of the program file "torvena"
+  class=$(sed -n 's/^StartupWMClass=//p' "$(dirname "${BASH_SOURCE[0]}")/../../packaging/torvena.desktop")
+  local ok=1
+  grep -qxF '_NET_WM_NAME(UTF8_STRING) = "   Torvena  1.5"' <<< "$props" || ok=
+  grep -qxF "_NET_WM_ICON_NAME(UTF8_STRING) = \"$title\"" <<< "$props" || ok=
+  [[ -n $class ]] && grep -qE "^WM_CLASS\(STRING\) = \"[^\"]*\", \"$class\"\$" <<< "$props" || ok=
+  [[ -n $ok ]] && return 0
+  echo "the window names itself for the desktop as: $props (expected the icon name '$title' and the class '$class')" >&2
+  return 1
+}
+
 [[ $scenario == bare* ]] || x_session_window_manager
 
 (cd "$folder" && exec "$program") &
@@ -135,6 +152,7 @@ fi
 painted                                  # the club list and the frame
 import -frame -window "$wid" "$shots/club-selection.png"
 sleeps_through_a_second
+named_for_the_desktop
 
 if [[ $scenario == edit ]]; then
   xdotool key Return                     # choose the club
