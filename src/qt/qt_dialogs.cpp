@@ -1,6 +1,8 @@
 #include "qt/qt_dialogs.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -31,6 +33,30 @@ protected:
     }
 };
 
+// The width a window needs for its whole title in the window manager's title bar: the title in
+// a bold face a little larger than the form's (title bars use their own, usually bold, font), and
+// the bar's icon and its buttons (minimize, maximize, close) with a gap.
+int titleBarWidth(const QString& title, const QFont& font)
+{
+    QFont titleFont = font;
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    const int button = metrics.height() + 8;
+    return metrics.horizontalAdvance(title) * 5 / 4 + 5 * button + 2 * metrics.height();
+}
+
+// A box sizes itself to its text; one with a short text would cut its own title in the title bar.
+// A row as wide as the title needs keeps it wide enough.
+void keepTheTitleWhole(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(titleBarWidth(box.windowTitle(), box.font()), 0, QSizePolicy::Fixed,
+                                  QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 // Shows the box and waits for it. When it closes, the window it belongs to gets the keyboard back,
 // on the control that had it: a window manager does that for a transient box, but without one the
 // window system gives the focus to the root window when the box goes, and the window's keys,
@@ -38,6 +64,7 @@ protected:
 void showModal(QMessageBox& box)
 {
     box.setTextFormat(Qt::PlainText);
+    keepTheTitleWhole(box);
     const QPointer<QWidget> owner = box.parentWidget() ? box.parentWidget()->window() : nullptr;
     const QPointer<QWidget> focused = QApplication::focusWidget();
     box.exec();

@@ -1,6 +1,7 @@
 // The desktop's message boxes opened for real, on Qt's offscreen platform with two screens side
 // by side (two_screens.json). A timer looks at the open box and closes it, so nothing blocks.
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -67,6 +68,40 @@ TEST(QtDialogs, TheErrorMessageIsCentredOnTheScreenOfTheMainWindow)
         const QPoint offCentre = box.frame.center() - screen->availableGeometry().center();
         EXPECT_LE(offCentre.manhattanLength(), 2) << "frame centre (" << box.frame.center().x() << ", "
                                                    << box.frame.center().y() << ")";
+    }
+}
+
+// A box with a short text is still wide enough for its whole title in the window manager's title
+// bar: the title in bold, and beside it the bar's icon and three buttons, each at least as wide as
+// a line of the bold face is high.
+TEST(QtDialogs, EveryBoxIsWideEnoughForItsTitle)
+{
+    struct Case {
+        const char* title;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Torvena", ""},
+        {"Torvena", "x"},
+        {"torvena", "File not found."},
+        {"Prihl\u00e1\u0161ky oddielu na preteky Torvena", "I/O error 103."},
+    };
+    using Show = void (QtDialogs::*)(const std::string&, const std::string&);
+    const std::pair<const char*, Show> kinds[] = {{"error", &QtDialogs::showError},
+                                                  {"error message", &QtDialogs::showErrorMessage},
+                                                  {"information", &QtDialogs::showInformation}};
+    QtDialogs dialogs;
+    for (const auto& [kind, show] : kinds) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind) + ": " + c.title + " / " + c.text);
+            const SeenBox box = whileOpen([&] { (dialogs.*show)(c.title, c.text); });
+            ASSERT_TRUE(box.seen);
+            QFont bold = QApplication::font();
+            bold.setBold(true);
+            const QFontMetrics metrics(bold);
+            const int needed = metrics.horizontalAdvance(QString::fromUtf8(c.title)) + 4 * (metrics.height() + 4);
+            EXPECT_GE(box.frame.width(), needed);
+        }
     }
 }
 
