@@ -87,6 +87,18 @@ namespace {
 QString text(const std::string& utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 } // namespace
 
+QString wholeOnOneLine(const QString& text)
+{
+    QString kept;
+    kept.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i > 0 && !text[i].isLowSurrogate())
+            kept += QChar(0x2060);
+        kept += text[i] == u' ' ? QChar(QChar::Nbsp) : text[i];
+    }
+    return kept;
+}
+
 void QtDialogs::showError(const std::string& title, const std::string& message) { showModal(text(title), text(message)); }
 
 void QtDialogs::showErrorMessage(const std::string& caption, const std::string& message)

@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -101,6 +103,43 @@ TEST(QtDialogs, EveryBoxIsWideEnoughForItsTitle)
             const QFontMetrics metrics(bold);
             const int needed = metrics.horizontalAdvance(QString::fromUtf8(c.title)) + 4 * (metrics.height() + 4);
             EXPECT_GE(box.frame.width(), needed);
+        }
+    }
+}
+
+// Laid out as a message box lays out its text, word-wrapped into lines narrower than the path, a
+// part kept whole stands on one line, and reads as it was.
+TEST(QtDialogs, APartKeptWholeIsNeverBrokenAcrossLines)
+{
+    const QString paths[] = {
+        QStringLiteral("/home/klub/odd_torvena.dat"),
+        QStringLiteral("/home/klub/Preteky 2005/Jarné kolo v Žiline/odd_torvena.dat"),
+        QStringLiteral("/media/usb-kľúč/preteky.2005-06/a - b/odd_torvena.dat"),
+    };
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const QString kept = wholeOnOneLine(path);
+        QString read = kept;
+        EXPECT_EQ(read.remove(QChar(0x2060)).replace(QChar(QChar::Nbsp), u' '), path);
+        const QString text = QStringLiteral("Ak v správe chýba, pripojte k nej súbor ") + kept + QStringLiteral(".");
+        const qsizetype first = text.indexOf(kept), last = first + kept.size() - 1;
+        for (const int width : {60, 120, 200}) {
+            QTextLayout layout(text, QApplication::font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            int lineOfFirst = -1, lineOfLast = -1;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                if (first >= line.textStart() && first < line.textStart() + line.textLength())
+                    lineOfFirst = line.lineNumber();
+                if (last >= line.textStart() && last < line.textStart() + line.textLength())
+                    lineOfLast = line.lineNumber();
+            }
+            layout.endLayout();
+            EXPECT_GE(lineOfFirst, 0);
+            EXPECT_EQ(lineOfFirst, lineOfLast) << "at " << width << " pixels";
         }
     }
 }
