@@ -9,10 +9,9 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QLayout>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QLayout>
-#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <array>
@@ -135,6 +134,9 @@ TfrmTorvena::TfrmTorvena(Services services, QWidget* parent)
     : QWidget(parent)
 {
     createControls();
+    // The caption stays the window's own; the task bar, the pager and the window lists name the
+    // window by its icon text, the application title.
+    setWindowIconText(QString::fromStdString(services.appTitle));
     logic_ = std::make_unique<FormLogic>(
         FormControls{pnlTorvenaControl_, *strGrTorvena, buttons_[0], buttons_[1], buttons_[2], buttons_[3], *lbxSupiska,
                      *lbxDisc, *lbxOddiely, *lbPreteky, *lbOddiel, *VListDisc, BevelControl_, *VListOdd, buttons_[4],
@@ -320,36 +322,49 @@ bool TfrmTorvena::event(QEvent* e)
     if (e->type() == QEvent::Show && !shown_) {
         shown_ = true;
         centreOnDesktop();
-        watchForTheFrame();
+        placing_ = true;
         // A new window does not always get the focus by itself: without a window manager nobody
         // gives it, and a desktop that prevents focus stealing may not. Asking for it brings the
         // first activation, and with it the club list and the entries file.
         raise();
         activateWindow();
     }
+    if (placing_) {
+        switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+        case QEvent::UpdateRequest:
+        case QEvent::WindowActivate: centreOnceFramed(); break;
+        default: break;
+        }
+    }
     if (e->type() == QEvent::WindowActivate)
         logic_->activatedOnce();
     return handled;
 }
 
-void TfrmTorvena::watchForTheFrame()
+void TfrmTorvena::centreOnceFramed()
 {
-    // The window manager's frame becomes known only some time after the window was shown, and no
-    // event says when; the window manager may also place the window itself first. Look for a
-    // while, and centre the framed window once the frame is there. The frame is asked of the
-    // window system each time: the widget's own idea of it is updated only when the window moves.
-    auto* watch = new QTimer(this);
-    watch->setInterval(40);
-    int looks = 0;
-    connect(watch, &QTimer::timeout, this, [this, watch, looks]() mutable {
-        const bool framed = !frameMargins().isNull();
-        const bool placedByUser = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized);
-        if (framed && !placedByUser && !isCentred())
-            centreOnDesktop();
-        if ((framed && isCentred()) || placedByUser || ++looks >= 250)
-            watch->deleteLater();
-    });
-    watch->start();
+    // A window manager frames the window some time after it was shown, and may first place it
+    // itself: it reparents the window into its frame, says how wide the frame is and moves the
+    // window into it, and the window system then reports the move (and the exposure that follows
+    // the frame's mapping). Each of these asks the window system for the frame afresh, and once
+    // the frame is there the framed window is centred. Without a window manager no frame comes and
+    // the window stays where it was shown, in the middle. A window the user maximized or minimized
+    // is left where it is.
+    const bool placedByUser = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized);
+    if (placedByUser) {
+        placing_ = false;
+        return;
+    }
+    if (frameMargins().isNull())
+        return;
+    if (isCentred() || ++centrings_ > MaxCentrings) {
+        placing_ = false;
+        return;
+    }
+    centreOnDesktop();
 }
 
 QMargins TfrmTorvena::frameMargins() const

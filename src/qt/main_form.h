@@ -72,7 +72,8 @@ private:
     QPoint centredPosition() const;
     QMargins frameMargins() const;
     bool isCentred() const;
-    void watchForTheFrame();
+    // While the window waits for its frame: centres the framed window once the frame is known.
+    void centreOnceFramed();
 
     // The controls that are no control class of ours, by their toolkit-free face.
     WidgetControl<IControl> pnlTorvenaControl_;
@@ -80,6 +81,10 @@ private:
     std::array<WidgetControl<IControl>, 5> buttons_; // btnZrus, btnTried, btnVypis, btnNavrat, btnMail
     std::unique_ptr<FormLogic> logic_;
     bool shown_ = false;
+    bool placing_ = false; // shown, not yet framed and centred
+    // A window manager that keeps the window elsewhere is asked this many times, then left alone.
+    static constexpr int MaxCentrings = 10;
+    int centrings_ = 0;
 };
 
 } // namespace torvena

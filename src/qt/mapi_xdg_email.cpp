@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "qt/cp1250.h"
+#include "qt/qt_dialogs.h"
 
 namespace torvena {
 
@@ -112,7 +113,11 @@ Arguments argumentsFor(const MapiMessage& message)
     return out;
 }
 
-QString pathText(const std::string& path) { return QString::fromLocal8Bit(QByteArray::fromStdString(path)); }
+// A path in a report, kept whole on one line of the message box.
+QString pathText(const std::string& path)
+{
+    return wholeOnOneLine(QString::fromLocal8Bit(QByteArray::fromStdString(path)));
+}
 
 QString joinedPaths(const std::vector<std::string>& paths)
 {

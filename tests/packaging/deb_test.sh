@@ -120,6 +120,8 @@ if [[ -f $entry ]]; then
   value() { sed -n "s/^$1=//p" "$entry"; }
   [[ $(value Name) == Torvena ]] || fail "the entry's Name is '$(value Name)'"
   [[ -n $(value Comment) && -n $(value 'Comment\[sk\]') ]] || fail "the entry lacks its English or Slovak Comment"
+  # The class the program's window names itself by: the desktop matches the window with the entry.
+  [[ $(value StartupWMClass) == torvena ]] || fail "the entry's StartupWMClass is '$(value StartupWMClass)', not the window's class torvena"
   exec_program=$(value Exec | cut -d' ' -f1)
   [[ -x $scratch/root/usr/bin/$exec_program ]] || fail "Exec=$exec_program is not a program of the package"
   icon=$(value Icon)

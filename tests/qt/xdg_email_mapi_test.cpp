@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <QStringList>
+#include <QTextBoundaryFinder>
 
 #include "platform/mapi.h"
 #include "qt/mapi_xdg_email.h"
@@ -252,6 +253,53 @@ TEST_F(XdgEmailMapiTest, TheExitStatusOfXdgEmailGivesTheResult)
         EXPECT_EQ(received(), (Args{"--utf8", "--to", "anna"})) << "the call waits until xdg-email has run";
         // A hand-off that did not happen is never silent.
         EXPECT_EQ(failures_.size(), c.result == 0 ? 0 : 1) << c.ending;
+    }
+}
+
+// A message box breaks a long line wherever the text allows it; a path in a report must stay whole
+// on one line, its slashes and spaces included, and read as itself.
+TEST_F(XdgEmailMapiTest, APathInAReportIsNeverBrokenAcrossLines)
+{
+    const std::string path = "/home/klub/Preteky 2005/Jarn\xC3\xA9 kolo-\xC5\xBDilina/odd_torvena.dat";
+    const QString shownPath = QString::fromUtf8(path.c_str());
+    const struct {
+        const char* ending;
+        bool notice; // the report is a notice, else a failure
+    } cases[] = {{"exit 0", true}, {"exit 2", false}, {"exit 5", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ending);
+        fakeXdgEmail(c.ending);
+        failures_.clear();
+        notices_.clear();
+        MessageBuilder m;
+        m.subject("S").attachment(path).to("sem_napiste_mailovu_adresu");
+        send(m);
+        const QStringList& reports = c.notice ? notices_ : failures_;
+        ASSERT_EQ(reports.size(), 1) << (notices_ + failures_).join(" | ").toStdString();
+        const QString report = reports[0];
+        // Read without the invisible joiners, the report names the path as it is.
+        QString read = report;
+        read.remove(QChar(0x2060)).replace(QChar(QChar::Nbsp), u' ');
+        const qsizetype from = read.indexOf(shownPath);
+        ASSERT_GE(from, 0) << report.toStdString();
+        // Where the path stands in the report itself: from its first character to its last.
+        qsizetype start = -1, end = -1;
+        for (qsizetype i = 0, visible = 0; i < report.size(); ++i) {
+            if (report[i] == QChar(0x2060))
+                continue;
+            if (visible == from)
+                start = i;
+            if (visible == from + shownPath.size() - 1)
+                end = i;
+            ++visible;
+        }
+        ASSERT_GE(start, 0);
+        ASSERT_GT(end, start);
+        QTextBoundaryFinder lines(QTextBoundaryFinder::Line, report);
+        for (qsizetype at = start + 1; at <= end; ++at) {
+            lines.setPosition(at);
+            EXPECT_FALSE(lines.isAtBoundary()) << "a line may break before \"" << report.mid(at, 12).toStdString() << "\"";
+        }
     }
 }
 

@@ -9,8 +9,12 @@
 # discipline; a second screenshot shows the window in entry editing. "bare" runs without a window
 # manager: the club list takes Enter, and the athlete Enter adds reaches the entries file.
 # "mail" chooses the club and hands the entries file over on both routes: Alt+E on the mailto
-# route, then on "Outlook".
-# Usage: run_in_x.sh PROGRAM FOLDER SCREENSHOT_DIR [close|edit|bare|mail]
+# route, then on "Outlook". "bare-box" runs without a window manager, with the pointer away from the
+# window: Enter in the empty grid's discipline list brings a message box, Enter closes it, and the
+# keys after it, Alt+Z among them, must reach the window.
+# Every scenario checks that the idle window does not wake up: its main thread sleeps through a
+# second (a polling timer wakes it many times a second).
+# Usage: run_in_x.sh PROGRAM FOLDER SCREENSHOT_DIR [close|edit|bare|bare-box|mail]
 set -euo pipefail
 program=$1 folder=$2 shots=$3 scenario=${4:-close}
 entries="$folder/odd_torvena.dat"
@@ -44,7 +48,47 @@ painted() { picture= && wait_for settled; }
 # The program takes the keys and clicks in the order they come, each after the one before has
 # done its work, so a key that follows one whose effect cannot be seen needs no wait of its own.
 
-[[ $scenario == bare ]] || x_session_window_manager
+# How often the program's main thread woke up during one second (each wake-up is a voluntary
+# switch away from it when it sleeps again).
+wake_ups() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$app/task/$app/status"; }
+sleeps_through_a_second() {
+  local before after
+  before=$(wake_ups)
+  sleep 1 # the span measured, not a wait for anything
+  after=$(wake_ups)
+  if (( after - before > 3 )); then
+    echo "the idle window woke up $((after - before)) times in a second" >&2
+    return 1
+  fi
+}
+# The window, without a frame, stands in the middle of the screen.
+centred_bare() {
+  local x y sw sh
+  read -r x y < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}')
+  read -r sw sh < <(xwininfo -root | awk '/^  Width/ {w = $2} /^  Height/ {h = $2} END {print w, h}')
+  [[ $x -eq $(((sw - 726) / 2)) && $y -eq $(((sh - 470) / 2)) ]] && return 0
+  echo "the window without a frame stands at $x,$y, not in the middle of the $sw x $sh screen" >&2
+  return 1
+}
+
+# What the window manager, the task bar and the desktop read: the caption stays the window's own,
+# the icon name is the application title, and the window's class is the one the desktop entry
+# names.
+named_for_the_desktop() {
+  local props title class
+  props=$(xprop -id "$wid" _NET_WM_NAME _NET_WM_ICON_NAME WM_CLASS)
+  title=torvena # the application title of the program file "torvena"
+  class=$(sed -n 's/^StartupWMClass=//p' "$(dirname "${BASH_SOURCE[0]}")/../../packaging/torvena.desktop")
+  local ok=1
+  grep -qxF '_NET_WM_NAME(UTF8_STRING) = "   Torvena  1.5"' <<< "$props" || ok=
+  grep -qxF "_NET_WM_ICON_NAME(UTF8_STRING) = \"$title\"" <<< "$props" || ok=
+  [[ -n $class ]] && grep -qE "^WM_CLASS\(STRING\) = \"[^\"]*\", \"$class\"\$" <<< "$props" || ok=
+  [[ -n $ok ]] && return 0
+  echo "the window names itself for the desktop as: $props (expected the icon name '$title' and the class '$class')" >&2
+  return 1
+}
+
+[[ $scenario == bare* ]] || x_session_window_manager
 
 (cd "$folder" && exec "$program") &
 app=$!
@@ -59,9 +103,32 @@ mkdir -p "$shots"
 if [[ $scenario == bare ]]; then
   painted                                # the club list
   import -window root "$shots/bare-club-selection.png"
+  centred_bare
+  sleeps_through_a_second
   xdotool key Return                     # choose the club: the club list has the focus
   xdotool key Return                     # add the athlete: the roster has the focus now
   wait_for size_at_least 152
+  kill "$app"
+  wait "$app" || true
+  exit 0
+fi
+if [[ $scenario == bare-box ]]; then
+  painted
+  xdotool mousemove 0 0                  # keys go to the focused window, not the one under the pointer
+  xdotool key Return                     # choose the club
+  xdotool key Tab                        # to the discipline list
+  xdotool key Return                     # no row to give the discipline: the message box
+  box=$(timeout 10 xdotool search --sync --onlyvisible --name '^Torvena$' | head -n 1)
+  [[ -n $box ]] || { echo "no message box titled 'Torvena'" >&2; exit 1; }
+  xdotool key Return                     # closes the box; the roster has the focus again
+  wait_for sh -c "! xwininfo -id $box 2>/dev/null | grep -q IsViewable"
+  xdotool key Return                     # add the athlete
+  wait_for size_at_least 152 || { echo "the keys after the box were lost; focus: $(xdotool getwindowfocus 2>&1)" >&2; exit 1; }
+  xdotool key Return                     # give the entry its discipline
+  wait_for byte_is 125 3
+  xdotool key alt+z                      # withdraw it
+  wait_for byte_is 129 0 || { echo "Alt+Z after the box did nothing" >&2; exit 1; }
+  import -window root "$shots/bare-after-box.png"
   kill "$app"
   wait "$app" || true
   exit 0
@@ -84,6 +151,8 @@ if ! wait_for centred; then
 fi
 painted                                  # the club list and the frame
 import -frame -window "$wid" "$shots/club-selection.png"
+sleeps_through_a_second
+named_for_the_desktop
 
 if [[ $scenario == edit ]]; then
   xdotool key Return                     # choose the club

@@ -146,6 +146,20 @@ TEST(Smoke, WithoutAWindowManagerTheWindowTakesTheFocusAndFillsItself)
     EXPECT_EQ(bytes.substr(0, 76), headerOf(race));
 }
 
+TEST(Smoke, WithoutAWindowManagerTheKeysReachTheWindowAfterAMessageBox)
+{
+    TempFolder folder;
+    const RaceDescription race = sampleRace();
+    ASSERT_NO_FATAL_FAILURE(writeSample(race, folder));
+    TempFolder shots;
+    ASSERT_EQ(runInX(folder.path(), "bare-box", {}, QString::fromStdString(shots.path())), 0);
+    // After the box: Enter added the athlete, Enter gave the discipline, Alt+Z withdrew the entry.
+    const std::string bytes = readFile(folder.file("odd_torvena.dat"));
+    ASSERT_EQ(bytes.size(), 2u * 76);
+    EXPECT_EQ(recordOf(bytes, 1)[49], '\x03');
+    EXPECT_EQ(recordOf(bytes, 1)[53], '\x00');
+}
+
 TEST(Smoke, WithoutADisplayItSaysSoInOneLine)
 {
     TempFolder folder;
