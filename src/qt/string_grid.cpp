@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -82,7 +85,89 @@ private:
     bool lookPending_ = false;
 };
 
+// The grid's key as the editing rule knows it.
+GridKey gridKeyOf(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return GridKey::Enter;
+    case Qt::Key_F2:
+        return GridKey::F2;
+    case Qt::Key_Escape:
+        return GridKey::Escape;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return GridKey::Tab;
+    case Qt::Key_Up:
+        return GridKey::Up;
+    case Qt::Key_Down:
+        return GridKey::Down;
+    case Qt::Key_PageUp:
+        return GridKey::PageUp;
+    case Qt::Key_PageDown:
+        return GridKey::PageDown;
+    case Qt::Key_Left:
+        return GridKey::Left;
+    case Qt::Key_Right:
+        return GridKey::Right;
+    case Qt::Key_Home:
+        return GridKey::Home;
+    case Qt::Key_End:
+        return GridKey::End;
+    case Qt::Key_Backspace:
+        return GridKey::Backspace;
+    case Qt::Key_Delete:
+        return GridKey::Delete;
+    default:
+        break;
+    }
+    const QString text = event.text();
+    return !text.isEmpty() && text.front().isPrint() ? GridKey::Character : GridKey::Other;
+}
+
+GridKeyModifiers modifiersOf(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers held = event.modifiers();
+    return {held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier), held.testFlag(Qt::AltModifier)};
+}
+
 } // namespace
+
+// The cell editor's keys go to the grid's rule before the delegate's own handling of Enter,
+// Escape and Tab.
+class CellEditorDelegate final : public QStyledItemDelegate {
+public:
+    explicit CellEditorDelegate(TStringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        // Opened, or the program wrote the cell: its whole text selected, the caret in front.
+        QStyledItemDelegate::setEditorData(editor, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setSelection(int(line->text().size()), -int(line->text().size()));
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            switch (grid_->editorKey(editor, static_cast<QKeyEvent*>(event))) {
+            case TStringGrid::EditorKey::Done:
+                return true;
+            case TStringGrid::EditorKey::Editor:
+                return false;
+            case TStringGrid::EditorKey::Delegate:
+                break;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    TStringGrid* grid_;
+};
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -218,8 +303,11 @@ TStringGrid::TStringGrid(QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::AnyKeyPressed);
+    setItemDelegate(new CellEditorDelegate(this));
+    // The keys open the editor through keyPressEvent(); a moved focused cell gets the editor when
+    // the switch is on (edit()).
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
+                    QAbstractItemView::CurrentChanged);
     setTabKeyNavigation(false); // Tab leaves the grid
     setCurrentCell(0, 1);
 }
@@ -397,6 +485,7 @@ void TStringGrid::setRowCount(int rows)
     if (std::max(rows, 2) != rowCount())
         changeRows(std::min(std::max(rows, 2), rowCount()) - 1, false, [&] { model_->setGridRowCount(rows); });
     setCurrentCell(c, std::min(r, rowCount() - 1));
+    openEditorIfOn(); // the edited row may have gone
 }
 
 int TStringGrid::row() const
@@ -429,28 +518,112 @@ void TStringGrid::deleteRow(int row)
     if (row >= 1 && row < rowCount() && rowCount() > 2)
         changeRows(row - 1, true, [&] { model_->deleteGridRow(row); });
     setCurrentCell(c, std::min(current, rowCount() - 1));
+    openEditorIfOn(); // the edited row went with what was typed into it
 }
 
 void TStringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    const bool was = std::exchange(closingEditor_, true);
     // Tab leaves the grid, also from an open editor: what was typed is kept (the delegate has
     // handed it in by now), the editor closes, and the focus goes on to the next control, or back
     // to the one before with Shift+Tab.
     if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
         focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+    } else {
+        QTableView::closeEditor(editor, hint);
+    }
+    closingEditor_ = was;
+}
+
+bool TStringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // A moved focused cell gets the editor only while the switch is on and the grid has the
+    // keyboard (the editor that had it has handed it back by now).
+    if (trigger == QAbstractItemView::CurrentChanged && !editor_.editorOpen(hasFocus()))
+        return false;
+    if (trigger == QAbstractItemView::DoubleClicked)
+        editor_.set(true);
+    return QTableView::edit(index, trigger, event);
+}
+
+void TStringGrid::openEditorIfOn()
+{
+    if (editor_.editorOpen(hasFocus()) && !editorOpen() && currentIndex().isValid())
+        edit(currentIndex());
+}
+
+void TStringGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    if (!closingEditor_)
+        openEditorIfOn();
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (editorOpen()) {
+        event->ignore(); // what the open editor let through is not the grid's
         return;
     }
-    QTableView::closeEditor(editor, hint);
+    switch (editor_.press(gridKeyOf(*event), modifiersOf(*event), false)) {
+    case GridKeyAction::Open:
+        edit(currentIndex());
+        return;
+    case GridKeyAction::OpenAndType:
+        if (!QTableView::edit(currentIndex(), QAbstractItemView::AnyKeyPressed, event))
+            event->ignore();
+        return;
+    case GridKeyAction::MoveCell:
+        QTableView::keyPressEvent(event);
+        return;
+    case GridKeyAction::Nothing:
+        return;
+    default:
+        event->ignore();
+        return;
+    }
+}
+
+TStringGrid::EditorKey TStringGrid::editorKey(QWidget* editor, QKeyEvent* event)
+{
+    switch (editor_.press(gridKeyOf(*event), modifiersOf(*event), true)) {
+    case GridKeyAction::Close:
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+        return EditorKey::Done;
+    case GridKeyAction::UndoAndClose:
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        return EditorKey::Done;
+    case GridKeyAction::MoveCell:
+        // The view moves the focused cell; the move hands the typed text in and the editor
+        // follows (edit()).
+        QTableView::keyPressEvent(event);
+        event->accept();
+        return EditorKey::Done;
+    case GridKeyAction::EditorKey:
+        // The editor's, and no further: at the text's edge the caret stays in the cell.
+        static_cast<QObject*>(editor)->event(event);
+        event->accept();
+        return EditorKey::Done;
+    case GridKeyAction::Nothing:
+        return EditorKey::Done;
+    case GridKeyAction::LeaveGrid:
+        return EditorKey::Delegate; // its Tab: the typed text handed in, then closeEditor()
+    default:
+        return EditorKey::Editor;
+    }
 }
 
 void TStringGrid::setEditorMode(bool on)
 {
-    // Typing into the focused grid edits the current cell in any case; editor mode opens the
-    // editor at once, but only when the grid has the focus, so it never takes the focus away
-    // from the list the user works in.
-    if (on && hasFocus() && state() != QAbstractItemView::EditingState)
-        edit(currentIndex());
+    editor_.set(on);
+    if (on) {
+        openEditorIfOn();
+    } else if (QWidget* open = editorOpen() ? indexWidget(currentIndex()) : nullptr) {
+        commitData(open);
+        closeEditor(open, QAbstractItemDelegate::NoHint);
+    }
 }
 
 

@@ -19,6 +19,7 @@
 
 #include "data/inline_text.h"
 #include "ui/control_faces.h"
+#include "ui/grid_editing.h"
 #include "ui/grid_texts.h"
 #include "qt/widget_control.h"
 
@@ -64,8 +65,13 @@ private:
     int changedLast_ = -1;
 };
 
+class CellEditorDelegate;
+
+// The grid's editing keys are those of ui/grid_editing.h: the view's own key handling is asked only
+// to move the focused cell.
 class TStringGrid : public QTableView, public WidgetControl<IStringGrid> {
     Q_OBJECT
+    friend class CellEditorDelegate;
 public:
     explicit TStringGrid(QWidget* parent = nullptr);
 
@@ -86,13 +92,27 @@ public:
 
     GridModel* gridModel() const { return model_; }
 
+    // Whether the cell editor is open.
+    bool editorOpen() const { return state() == QAbstractItemView::EditingState; }
+
 protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    using QTableView::edit;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void doItemsLayout() override;
     void scrollContentsBy(int dx, int dy) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // What the open editor does with a key: true when it was dealt with here, false when the
+    // editor's delegate is to have it as usual.
+    enum class EditorKey { Done, Delegate, Editor };
+    EditorKey editorKey(QWidget* editor, QKeyEvent* event);
+    // With the switch on and the keyboard in the grid, the editor opens on the focused cell.
+    void openEditorIfOn();
+
     // Makes `change`, which adds or removes rows, and lays the view out for it: the rows from
     // `first` (a model row) on are what it repaints.
     void changeRows(int first, bool oneRowDeleted, const std::function<void()>& change);
@@ -101,6 +121,8 @@ private:
     static constexpr int Columns = GridModel::Columns;
 
     GridModel* model_;
+    GridEditorSwitch editor_;
+    bool closingEditor_ = false; // the editor closes: the focus it hands back opens no new one
     // While rows change: the first model row to repaint; -1 otherwise (the whole view).
     int repaintFrom_ = -1;
     mutable QHash<QString, QStaticText> texts_; // the cells' texts, laid out

@@ -203,7 +203,7 @@ void StringGrid::deleteRow(int row)
 
 void StringGrid::setEditorMode(bool on)
 {
-    editorMode_ = on;
+    editor_.set(on);
     if (on)
         refreshEditor();
     else
@@ -466,6 +466,42 @@ void StringGrid::moveFocus(int col, int row, bool extend)
     refreshEditor();
 }
 
+GridKey StringGrid::keyOf(WPARAM key)
+{
+    switch (key) {
+    case VK_RETURN:
+        return GridKey::Enter;
+    case VK_F2:
+        return GridKey::F2;
+    case VK_ESCAPE:
+        return GridKey::Escape;
+    case VK_TAB:
+        return GridKey::Tab;
+    case VK_UP:
+        return GridKey::Up;
+    case VK_DOWN:
+        return GridKey::Down;
+    case VK_PRIOR:
+        return GridKey::PageUp;
+    case VK_NEXT:
+        return GridKey::PageDown;
+    case VK_LEFT:
+        return GridKey::Left;
+    case VK_RIGHT:
+        return GridKey::Right;
+    case VK_HOME:
+        return GridKey::Home;
+    case VK_END:
+        return GridKey::End;
+    case VK_DELETE:
+        return GridKey::Delete;
+    default:
+        return GridKey::Other; // characters and Backspace come as WM_CHAR
+    }
+}
+
+GridKeyModifiers StringGrid::held() { return {keyHeld(VK_SHIFT), keyHeld(VK_CONTROL), keyHeld(VK_MENU)}; }
+
 bool StringGrid::navigate(UINT key)
 {
     const bool extend = keyHeld(VK_SHIFT);
@@ -543,27 +579,39 @@ LRESULT StringGrid::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return code;
     }
     case WM_KEYDOWN:
-        if (wParam == VK_F2 || wParam == VK_RETURN) {
+        // The editor is closed: the keys open it or move the focused cell.
+        switch (editor_.press(keyOf(wParam), held(), false)) {
+        case GridKeyAction::Open:
             openEditor();
             return 0;
-        }
-        if (navigate(UINT(wParam)))
+        case GridKeyAction::MoveCell:
+            navigate(UINT(wParam));
             return 0;
+        case GridKeyAction::Nothing:
+            return 0;
+        default:
+            break;
+        }
         break;
-    case WM_CHAR:
-        // A typed character replaces the cell's text in the editor.
-        if (wParam >= 0x20 && wParam != 0x7F) {
+    case WM_CHAR: {
+        // A typed character or Backspace opens the editor on the cell's text, all selected, and
+        // goes into it: the text is replaced.
+        const bool character = wParam >= 0x20 && wParam != 0x7F;
+        if ((character || wParam == 0x08) &&
+            editor_.press(character ? GridKey::Character : GridKey::Backspace, held(), false) ==
+                GridKeyAction::OpenAndType) {
             openEditor();
             if (editing_)
                 ::SendMessageW(edit_, WM_CHAR, wParam, lParam);
         }
         return 0;
+    }
     case WM_SETFOCUS:
         invalidateRows(row_, row_);
         if (!quiet_) {
             if (editing_)
                 ::SetFocus(edit_);
-            else if (editorMode_ && inView(row_))
+            else if (editor_.on() && inView(row_))
                 beginEdit(true);
         }
         return 0;
@@ -685,6 +733,7 @@ LRESULT StringGrid::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void StringGrid::openEditor()
 {
+    editor_.set(true);
     scrollIntoView(row_);
     beginEdit(true);
 }
@@ -742,7 +791,7 @@ void StringGrid::refreshEditor()
         placeEditor();
         if (::GetFocus() == handle())
             ::SetFocus(edit_);
-    } else if (editorMode_ && !dragging_ && inView(row_) && focusWithin()) {
+    } else if (editor_.on() && !dragging_ && inView(row_) && focusWithin()) {
         beginEdit(true);
     }
 }
@@ -787,55 +836,25 @@ LRESULT StringGrid::onEditorMessage(UINT message, WPARAM wParam, LPARAM lParam)
             code |= DLGC_WANTMESSAGE;
         return code;
     }
-    case WM_KEYDOWN: {
-        const bool ctrl = keyHeld(VK_CONTROL);
-        switch (wParam) {
-        case VK_RETURN:
-            if (editorMode_) {
-                storeTyped();
-                ::SendMessageW(edit, EM_SETSEL, 0, -1);
-            } else {
-                endEdit(true);
-            }
+    case WM_KEYDOWN:
+        // The editor is open: Enter and Escape close it, Up and Down take it to another row, the
+        // caret keys stay in it.
+        switch (editor_.press(keyOf(wParam), held(), true)) {
+        case GridKeyAction::Close:
+            endEdit(true);
             return 0;
-        case VK_ESCAPE:
-            if (editorMode_)
-                setEditorText(shownText(editCol_, editRow_));
-            else
-                endEdit(false);
+        case GridKeyAction::UndoAndClose:
+            endEdit(false);
             return 0;
-        case VK_UP:
-        case VK_DOWN:
-        case VK_PRIOR:
-        case VK_NEXT:
+        case GridKeyAction::MoveCell:
             navigate(UINT(wParam));
             return 0;
-        case VK_HOME:
-        case VK_END:
-            if (ctrl) {
-                navigate(UINT(wParam));
-                return 0;
-            }
-            break;
-        case VK_LEFT:
-        case VK_RIGHT: {
-            // In editor mode the caret leaves the cell at the text's edge.
-            if (!editorMode_ || ctrl || keyHeld(VK_SHIFT))
-                break;
-            DWORD start = 0, end = 0;
-            ::SendMessageW(edit, EM_GETSEL, WPARAM(&start), LPARAM(&end));
-            const DWORD length = DWORD(::GetWindowTextLengthW(edit));
-            if (start == end && (wParam == VK_LEFT ? start == 0 : end == length)) {
-                navigate(UINT(wParam));
-                return 0;
-            }
-            break;
-        }
+        case GridKeyAction::Nothing:
+            return 0;
         default:
             break;
         }
         break;
-    }
     case WM_CHAR:
         if (wParam == '\r' || wParam == '\n' || wParam == '\t' || wParam == 0x1B)
             return 0;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "ui/control_faces.h"
+#include "ui/grid_editing.h"
 #include "ui/grid_texts.h"
 #include "win32/dpi.h"
 #include "win32/window_control.h"
@@ -46,8 +47,9 @@ public:
     int col() const override { return col_; }
     void setCurrentCell(int col, int row) override;
     void deleteRow(int row) override;
-    // On: the editor stays open on the focused cell wherever it moves, and takes the keyboard
-    // whenever the grid has it. Turning it on never takes the focus from another control.
+    // Turns the editor switch (ui/grid_editing.h): on, the editor is open on the focused cell
+    // wherever it moves whenever the grid has the keyboard. Turning it on never takes the focus
+    // from another control.
     void setEditorMode(bool on) override;
     void beginUpdate() override { ++batch_; }
     void endUpdate() override;
@@ -88,6 +90,9 @@ private:
     void relayout();
 
     bool navigate(UINT key);
+    // The editing rule's key and modifiers of a WM_KEYDOWN.
+    static GridKey keyOf(WPARAM key);
+    static GridKeyModifiers held();
     void moveFocus(int col, int row, bool extend);
     bool focusWithin() const;
 
@@ -111,7 +116,7 @@ private:
     int batch_ = 0;
     int pendingFirst_ = 1, pendingLast_ = 0; // rows changed during an update; none when first > last
     bool pendingScroll_ = false;
-    bool editorMode_ = false;
+    GridEditorSwitch editor_; // the editing keys' rule
     bool editing_ = false;
     int editCol_ = 0, editRow_ = 1;
     bool quiet_ = false;    // the grid takes the focus for itself: the editor is not opened on it

@@ -1,6 +1,8 @@
 #include "form_fixture.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QLineEdit>
 
 #include "qt/cp1250.h"
 #include "support/record_bytes.h"
@@ -84,6 +86,12 @@ void clickCell(TStringGrid* grid, int col, int row)
 {
     const QRect rect = grid->visualRect(grid->model()->index(row - 1, col));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+}
+
+bool editorOpen(TStringGrid* grid)
+{
+    QWidget* focus = QApplication::focusWidget();
+    return qobject_cast<QLineEdit*>(focus) && grid->isAncestorOf(focus) && focus->isVisible();
 }
 
 void press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(widget, key, modifiers); }

@@ -91,6 +91,8 @@ std::vector<int> rowRecNos(TfrmTorvena& f);
 // Real input: a double click on line `index` of a list, a key pressed in a widget.
 void doubleClickLine(TListBox* list, int index);
 void clickCell(TStringGrid* grid, int col, int row);
+// Whether the grid's cell editor is open with the keyboard in it.
+bool editorOpen(TStringGrid* grid);
 void press(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Alt with a button's access key, sent to the window; returns once the button has been clicked
 // (a button pressed by its access key releases itself a moment later).

@@ -98,6 +98,77 @@ TEST(GridEditing, AddingWithAModifierHeldSelectsTheNewRowsCellAlone)
     }
 }
 
+// The grid's editing keys as real key presses, each row of keys from the same start: two rows
+// with their disciplines, then Tab from the roster through the discipline list into the grid,
+// whose editor the loading of the rows turned on. What is typed changes only what the grid shows.
+TEST(GridEditing, TheEditingKeysActAsOneRule)
+{
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers held = Qt::NoModifier;
+    };
+    const Key a{Qt::Key_A}, b{Qt::Key_B}, c{Qt::Key_C}, x{Qt::Key_X}, enter{Qt::Key_Return}, esc{Qt::Key_Escape},
+        f2{Qt::Key_F2}, left{Qt::Key_Left}, right{Qt::Key_Right}, up{Qt::Key_Up}, down{Qt::Key_Down},
+        home{Qt::Key_Home}, end{Qt::Key_End}, pageUp{Qt::Key_PageUp}, back{Qt::Key_Backspace}, tab{Qt::Key_Tab},
+        backTab{Qt::Key_Backtab, Qt::ShiftModifier}, shiftEnter{Qt::Key_Return, Qt::ShiftModifier};
+    const std::string d1 = cp("100 m       "), d2 = cp("skok do diaľ");
+    struct Case {
+        const char* what;
+        std::vector<Key> keys;
+        bool open;             // the editor open afterwards
+        int col, row;          // the focused cell
+        std::string row2, row1; // what the discipline cells of rows 2 and 1 hold
+    };
+    const std::vector<Case> cases = {
+        {"the grid's keyboard opens its editor", {}, true, 2, 2, d2, d1},
+        {"typing replaces the text, Enter closes", {a, b, enter}, false, 2, 2, "ab", d1},
+        {"Left and Right move the caret", {a, b, left, left, left, c, right, x, enter}, false, 2, 2, "caxb", d1},
+        {"End and Right stay in the cell", {end, right, x, enter}, false, 2, 2, d2 + "x", d1},
+        {"Home goes to the text's start", {home, x, enter}, false, 2, 2, "x" + d2, d1},
+        {"Up moves a row, the editor follows", {a, up}, true, 2, 1, "a", d1},
+        {"Down at the last row stays", {a, down, enter}, false, 2, 2, "a", d1},
+        {"PageUp moves the rows, the editor follows", {a, pageUp}, true, 2, 1, "a", d1},
+        {"Escape undoes the typing and closes", {a, b, esc}, false, 2, 2, d2, d1},
+        {"Escape on a closed editor changes nothing", {enter, esc}, false, 2, 2, d2, d1},
+        {"closed, the arrows move the cell", {enter, left, up}, false, 1, 1, d2, d1},
+        {"a character opens a closed editor", {enter, up, x, enter}, false, 2, 1, d2, "x"},
+        {"Backspace opens a closed editor on an emptied text", {enter, back, enter}, false, 2, 2, "", d1},
+        {"F2 opens on the kept text; Escape undoes only what came since", {a, enter, f2, b, esc}, false, 2, 2, "a", d1},
+        {"F2 leaves an open editor as it is", {f2, a, enter}, false, 2, 2, "a", d1},
+        {"Shift+Enter closes as Enter", {a, shiftEnter}, false, 2, 2, "a", d1},
+        {"the editor comes back with the focus", {a, tab, backTab}, true, 2, 2, "a", d1},
+        {"a closed editor stays closed", {enter, tab, backTab}, false, 2, 2, d2, d1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        FormFixture fx;
+        fx.writeRace(smallRace());
+        TfrmTorvena& f = fx.chooseClub(ZIL);
+        const auto focused = [] { return QApplication::focusWidget(); };
+        for (int i = 0; i < 2; ++i) {
+            f.lbxSupiska->setItemIndex(i);
+            press(f.lbxSupiska, Qt::Key_Return);
+            f.lbxDisc->setItemIndex(i);
+            press(f.lbxDisc, Qt::Key_Return);
+        }
+        ASSERT_EQ(f.strGrTorvena->cell(2, 2), d2);
+        const std::string entries = fx.entriesBytes();
+        press(focused(), Qt::Key_Tab);
+        press(focused(), Qt::Key_Tab);
+        ASSERT_TRUE(focused() == f.strGrTorvena || f.strGrTorvena->isAncestorOf(focused()));
+        for (const Key& key : k.keys)
+            press(focused(), key.key, key.held);
+        EXPECT_EQ(editorOpen(f.strGrTorvena), k.open);
+        EXPECT_EQ(focused() != f.strGrTorvena, k.open) << "the keyboard is not where the editor is";
+        EXPECT_TRUE(focused() == f.strGrTorvena || f.strGrTorvena->isAncestorOf(focused()));
+        EXPECT_EQ(f.strGrTorvena->col(), k.col);
+        EXPECT_EQ(f.strGrTorvena->row(), k.row);
+        EXPECT_EQ(f.strGrTorvena->cell(2, 2), k.row2);
+        EXPECT_EQ(f.strGrTorvena->cell(2, 1), k.row1);
+        EXPECT_EQ(fx.entriesBytes(), entries);
+    }
+}
+
 TEST(GridLoading, ShowsTheClubsActiveEntriesSortedByName)
 {
     FormFixture fx;

@@ -76,7 +76,9 @@ TEST(Keyboard, TheEntryRhythmNeedsNoMouse)
     press(focused(), Qt::Key_Tab);
     EXPECT_EQ(focused(), f.lbxDisc);
     press(focused(), Qt::Key_Tab);
-    EXPECT_EQ(focused(), f.strGrTorvena);
+    // The loading of the rows turned the grid's editor on: it opens as the grid gets the keyboard.
+    EXPECT_TRUE(editorOpen(f.strGrTorvena));
+    EXPECT_TRUE(f.strGrTorvena->isAncestorOf(focused())) << "the keyboard is not in the grid's editor";
     press(focused(), Qt::Key_Up);          // the first row
     EXPECT_EQ(f.strGrTorvena->row(), 1);
     pressAccessKey(f.btnZrus, Qt::Key_Z);  // delete it

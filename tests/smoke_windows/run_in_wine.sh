@@ -17,6 +17,13 @@
 #             Down and Enter, Enter with Alt and Shift held in each list. The same keys are given
 #             to the Linux program, and the two entries files must be equal byte for byte: an
 #             access key leaves the focus where it was on both systems.
+#   grid-editing  the grid's editing keys amid the entry rhythm: Tab into the grid, typing, Left
+#             and Right inside the editor, Enter, Up and Left on the closed editor, F2, Escape,
+#             Up and Down with the editor open, Home, Tab out and Shift+Tab back to the roster,
+#             Enter in the lists, Alt+U to refill the grid, Tab into it again and a letter typed.
+#             The same keys are given to the Linux program, the two entries files must be equal
+#             byte for byte, and both programs' windows are shot after the keys
+#             (shots/grid-editing.png, shots/grid-editing-linux.png).
 #   roster-order  a club whose athletes' names differ only in accents, letter case, hyphens,
 #             apostrophes, spaces and "ch" (roster_order_race.json): every athlete added in the
 #             order the roster shows, each with a discipline. The same keys are given to the Linux
@@ -306,6 +313,46 @@ shortcut_keys() {
   wait_for changed_from "$before"
 }
 
+# The grid's editing keys between the entries. Nothing typed reaches the entries file, and every
+# key after the grid's lands where the same rule puts it on both systems: a key the grid handled
+# otherwise would leave the focus elsewhere and the later Enters would add or set other entries.
+grid_keys() {
+  local before
+  xdotool key Return                          # choose the first club
+  xdotool key Return                          # add the first athlete
+  wait_for size_is 152
+  before=$(md5sum < "$entries")
+  xdotool key Return                          # its discipline
+  wait_for changed_from "$before"
+  xdotool key Down Return                     # the second athlete
+  wait_for size_is 228
+  before=$(md5sum < "$entries")
+  xdotool key Return                          # its discipline; the focus back in the roster
+  wait_for changed_from "$before"
+  xdotool key Tab Tab                         # into the grid: the editor opens on row 2's discipline
+  xdotool key a b Left Left x Right y         # the text typed over, the caret moved inside: "xayb"
+  xdotool key Return                          # closed, the text kept
+  xdotool key Up Left                         # closed: row 1's born text
+  xdotool key F2 z Escape                     # opened, typed into and undone
+  xdotool key k l Down                        # typed over; the editor follows to row 2
+  xdotool key Home m Return                   # "m" in front of row 2's born text
+  xdotool key n Tab                           # typed over, and out to "Zruš riadok"
+  xdotool key shift+Tab shift+Tab shift+Tab   # back through the grid and the disciplines
+  xdotool key Return                          # the roster: its athlete again
+  wait_for size_is 304
+  before=$(md5sum < "$entries")
+  xdotool key Down Return                     # the second discipline; the focus back in the roster
+  wait_for changed_from "$before"
+  xdotool key alt+u                           # sort: every row refilled, the typed texts gone
+  xdotool key Tab Tab w                       # into the grid again, a letter over the current cell
+}
+
+if [[ $scenario == grid-editing ]]; then
+  grid_keys
+  shot grid-editing
+  xdotool key alt+n
+fi
+
 if [[ $scenario == roster-order ]]; then
   roster_keys $roster_athletes
   shot roster-order
@@ -352,7 +399,7 @@ wait_for program_ended || { echo "the program did not end" >&2; return 1; }
 wait "$app" || true
 app=
 
-if [[ $scenario == journey || $scenario == roster-order || $scenario == shortcuts ]]; then
+if [[ $scenario == journey || $scenario == roster-order || $scenario == shortcuts || $scenario == grid-editing ]]; then
   entries="$work/linux-race/odd_torvena.dat"
   (cd "$work/linux-race" && exec "$TORVENA_LINUX_PROGRAM") &
   app=$!
@@ -362,6 +409,7 @@ if [[ $scenario == journey || $scenario == roster-order || $scenario == shortcut
     journey) edit_keys ;;
     roster-order) roster_keys $roster_athletes ;;
     shortcuts) shortcut_keys ;;
+    grid-editing) grid_keys && shot grid-editing-linux ;;
   esac
   xdotool key alt+n
   wait_for program_ended

@@ -319,6 +319,53 @@ TEST(Win32Window, TheKeyboardAloneMakesAnEntry)
     EXPECT_TRUE(rig.dialogs.shown.empty());
 }
 
+// The grid's editor in the window: the loading of the rows switched it on, so that it opens as Tab
+// brings the keyboard into the grid; the caret keys stay in it, Enter closes it and Escape undoes
+// what was typed since it opened. Nothing typed reaches the entries file.
+TEST(Win32Window, TheGridsEditingKeysInTheWindow)
+{
+    WindowRig rig;
+    rig.key(VK_RETURN); // the first club
+    HWND roster = ::GetFocus();
+    rig.key(VK_RETURN); // its athlete
+    rig.key(VK_RETURN); // the first discipline
+    ASSERT_EQ(::GetFocus(), roster);
+    const std::string before = rig.entries();
+    const auto className = [](HWND w) {
+        wchar_t name[64] = {};
+        ::GetClassNameW(w, name, 64);
+        return std::wstring(name);
+    };
+    const auto typed = [&rig](wchar_t c) {
+        ::PostMessageW(::GetFocus(), WM_CHAR, WPARAM(c), 1);
+        rig.pump();
+    };
+    rig.key(VK_TAB);
+    rig.key(VK_TAB);
+    HWND editor = ::GetFocus();
+    ASSERT_EQ(::lstrcmpiW(className(editor).c_str(), L"Edit"), 0) << "the editor did not open";
+    HWND grid = ::GetParent(editor);
+    EXPECT_EQ(className(grid), L"TorvenaStringGrid");
+    typed(L'q');
+    rig.key(VK_LEFT);
+    rig.key(VK_RIGHT);
+    rig.key(VK_RIGHT);
+    EXPECT_EQ(::GetFocus(), editor) << "the caret left the cell";
+    EXPECT_EQ(textOf(editor), L"q");
+    rig.key(VK_RETURN);
+    EXPECT_EQ(::GetFocus(), grid) << "Enter left the editor open";
+    EXPECT_FALSE(::IsWindowVisible(editor));
+    rig.key(VK_F2);
+    EXPECT_EQ(::GetFocus(), editor);
+    typed(L'w');
+    rig.key(VK_ESCAPE);
+    EXPECT_EQ(::GetFocus(), grid);
+    rig.key(VK_F2);
+    EXPECT_EQ(textOf(editor), L"q") << "Escape did not undo the typing";
+    EXPECT_EQ(rig.entries(), before);
+    EXPECT_TRUE(rig.dialogs.shown.empty());
+}
+
 // Enter with Alt held, which arrives as a system key, acts in every list as Enter does.
 TEST(Win32Window, AltEnterInEachListActsAsADoubleClick)
 {

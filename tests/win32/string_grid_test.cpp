@@ -421,15 +421,17 @@ TEST_F(GridTest, EscapeCancelsTheEdit)
     g.setCurrentCell(2, 1);
     EXPECT_EQ(capture().block(cellRect(0, 3)), capture().block(cellRect(0, 4)));
 
-    // In editor mode the editor stays, with the cell's text back.
+    // With the editor switched on by the program as well: the editor closes, the cell's text back,
+    // and the switch is off, so that Down moves the focused cell without an editor.
     g.setCurrentCell(0, 3);
     g.setEditorMode(true);
     type(L"abc");
     press(VK_ESCAPE);
-    EXPECT_TRUE(editorShown());
-    EXPECT_EQ(editorText(), L"keep");
-    press(VK_DOWN);
+    EXPECT_FALSE(editorShown());
     EXPECT_EQ(g.cell(0, 3), "keep");
+    press(VK_DOWN);
+    EXPECT_EQ(g.row(), 4);
+    EXPECT_FALSE(editorShown());
 }
 
 TEST_F(GridTest, InEditorModeTheEditorFollowsTheFocusedCell)
@@ -448,13 +450,11 @@ TEST_F(GridTest, InEditorModeTheEditorFollowsTheFocusedCell)
     EXPECT_EQ(g.cell(0, 1), "\x8E");
     EXPECT_EQ(::GetFocus(), editor());
 
-    // The text comes selected with the caret in front; the caret leaves the cell at its end.
-    for (int i = 0; i < 3; ++i)
+    // The text comes selected with the caret in front; the caret stays in the cell at its end.
+    for (int i = 0; i < 5; ++i)
         press(VK_RIGHT);
     EXPECT_EQ(g.col(), 0);
-    press(VK_RIGHT);
-    EXPECT_EQ(g.col(), 1);
-    expectEditorOver(1, 2);
+    expectEditorOver(0, 2);
 
     g.setCurrentCell(3, 4);
     expectEditorOver(3, 4);
@@ -470,6 +470,97 @@ TEST_F(GridTest, InEditorModeTheEditorFollowsTheFocusedCell)
     g.takeFocus();
     EXPECT_EQ(::GetFocus(), editor());
     expectEditorOver(1, 1);
+}
+
+// The editing keys from the same start each time: the focused cell (2, 2) of three rows, the
+// editor switched on by the program while another control had the keyboard, then Shift+Tab back
+// into the grid.
+TEST_F(GridTest, TheEditingKeysActAsOneRule)
+{
+    struct Key {
+        UINT key = 0;       // a key pressed, or
+        wchar_t typed = 0;  // a character typed
+        int held = NoKey;
+        bool tab = false;   // Tab through the dialog manager (Shift+Tab with Shift held)
+    };
+    const Key a{0, L'a'}, b{0, L'b'}, c{0, L'c'}, x{0, L'x'}, back{0, L'\b'}, enter{VK_RETURN}, esc{VK_ESCAPE},
+        f2{VK_F2}, left{VK_LEFT}, right{VK_RIGHT}, up{VK_UP}, down{VK_DOWN}, home{VK_HOME}, end{VK_END},
+        pageUp{VK_PRIOR}, tabKey{0, 0, NoKey, true}, backTab{0, 0, Shift, true}, shiftEnter{VK_RETURN, 0, Shift};
+    const std::string d1 = "100 m", d2 = "skok";
+    struct Case {
+        const char* what;
+        std::vector<Key> keys;
+        bool open;
+        int col, row;
+        std::string row2, row1;
+    };
+    const std::vector<Case> cases = {
+        {"the grid's keyboard opens its editor", {}, true, 2, 2, d2, d1},
+        {"typing replaces the text, Enter closes", {a, b, enter}, false, 2, 2, "ab", d1},
+        {"Left and Right move the caret", {a, b, left, left, left, c, right, x, enter}, false, 2, 2, "caxb", d1},
+        {"End and Right stay in the cell", {end, right, x, enter}, false, 2, 2, d2 + "x", d1},
+        {"Home goes to the text's start", {home, x, enter}, false, 2, 2, "x" + d2, d1},
+        {"Up moves a row, the editor follows", {a, up}, true, 2, 1, "a", d1},
+        {"Down at the last row stays", {a, down, enter}, false, 2, 2, "a", d1},
+        {"PageUp moves the rows, the editor follows", {a, pageUp}, true, 2, 1, "a", d1},
+        {"Escape undoes the typing and closes", {a, b, esc}, false, 2, 2, d2, d1},
+        {"Escape on a closed editor changes nothing", {enter, esc}, false, 2, 2, d2, d1},
+        {"closed, the arrows move the cell", {enter, left, up}, false, 1, 1, d2, d1},
+        {"a character opens a closed editor", {enter, up, x, enter}, false, 2, 1, d2, "x"},
+        {"Backspace opens a closed editor on an emptied text", {enter, back, enter}, false, 2, 2, "", d1},
+        {"F2 opens on the kept text; Escape undoes only what came since", {a, enter, f2, b, esc}, false, 2, 2, "a", d1},
+        {"F2 leaves an open editor as it is", {f2, a, enter}, false, 2, 2, "a", d1},
+        {"Shift+Enter closes as Enter", {a, shiftEnter}, false, 2, 2, "a", d1},
+        {"the editor comes back with the focus", {a, tabKey, backTab}, true, 2, 2, "a", d1},
+        {"a closed editor stays closed", {enter, tabKey, backTab}, false, 2, 2, d2, d1},
+    };
+    const auto shiftTab = [this] {
+        BYTE keys[256];
+        ::GetKeyboardState(keys);
+        keys[VK_SHIFT] = 0x80;
+        ::SetKeyboardState(keys);
+        tab();
+        keys[VK_SHIFT] = 0;
+        ::SetKeyboardState(keys);
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        grid_ = std::make_unique<StringGrid>(frame_, 100, scale_);
+        grid_->setFont(font_);
+        grid_->setBounds({6, 1, 444, 372});
+        grid_->setShown(true);
+        ::SetWindowPos(grid(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); // before the button
+        StringGrid& g = *grid_;
+        g.setRowCount(3);
+        g.setCell(2, 1, d1);
+        g.setCell(2, 2, d2);
+        g.setCurrentCell(2, 2);
+        ::SetFocus(button_);
+        g.setEditorMode(true);
+        pump();
+        ASSERT_EQ(::GetFocus(), button_);
+        ASSERT_FALSE(editorShown());
+        shiftTab();
+        ASSERT_TRUE(::GetFocus() == grid() || ::GetFocus() == editor());
+        for (const Key& key : k.keys) {
+            if (key.tab) {
+                if (key.held & Shift)
+                    shiftTab();
+                else
+                    tab();
+            } else if (key.typed) {
+                type(std::wstring(1, key.typed));
+            } else {
+                press(key.key, key.held);
+            }
+        }
+        EXPECT_EQ(editorShown(), k.open);
+        EXPECT_EQ(::GetFocus(), k.open ? editor() : grid());
+        EXPECT_EQ(g.col(), k.col);
+        EXPECT_EQ(g.row(), k.row);
+        EXPECT_EQ(g.cell(2, 2), k.row2);
+        EXPECT_EQ(g.cell(2, 1), k.row1);
+    }
 }
 
 TEST_F(GridTest, ClicksFocusACellAndADoubleClickOpensTheEditor)
