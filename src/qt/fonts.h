@@ -32,7 +32,7 @@ QFont fittedFormFont(const QString& text, qreal width, bool bold);
 // Every list line is 13 pixels high.
 inline constexpr int ListLineHeight = layout::ListLineHeight;
 // The gap between a list's left edge and its text.
-inline constexpr int ListTextLeft = 2;
+inline constexpr int ListTextLeft = layout::LineTextLeft;
 
 // The lists' and the grid's font, and where its text stands in a list line.
 struct LineFont {

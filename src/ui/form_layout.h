@@ -118,6 +118,8 @@ inline constexpr int GridRowsAtStart = 5;
 
 // The lists' lines and their font's height.
 inline constexpr int ListLineHeight = 13;
+// The gap between a list line's left edge (and on Windows a grid cell's) and its text.
+inline constexpr int LineTextLeft = 2;
 
 // A caption's characters as they are shown: a single "&" marks the access key and is not shown,
 // "&&" shows one "&". For UTF-8 and Windows-1250 texts alike.

@@ -184,9 +184,9 @@ namespace {
 int chromeOf(const layout::LineRun& run, const Scale& scale)
 {
     if (run.gridColumn >= 0)
-        return scale.px(LineTextGap) + 1 + 1;
+        return scale.px(layout::LineTextLeft) + 1 + 1;
     const int scrollBar = std::max(::GetSystemMetrics(SM_CXVSCROLL), scale.px(17));
-    return 2 * ::GetSystemMetrics(SM_CXEDGE) + scrollBar + scale.px(LineTextGap) + 1;
+    return 2 * ::GetSystemMetrics(SM_CXEDGE) + scrollBar + scale.px(layout::LineTextLeft) + 1;
 }
 
 // Every line and field that must show whole fits at this width of a character cell: a fixed-pitch

@@ -27,9 +27,6 @@ struct TextRoom {
     int room = 0;
 };
 
-// The gap between a list line's or a grid cell's left edge and its text, at 96 dpi.
-inline constexpr int LineTextGap = 2;
-
 // The form's face at the largest size, 11 pixels at 96 dpi at most, at which every caption fits
 // the room beside it (ui/shown_whole.h).
 // `largest` (pixels at the scale) is the size to start from; 11 pixels at 96 dpi unless given.

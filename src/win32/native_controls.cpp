@@ -194,7 +194,7 @@ void ListBox::draw(const DRAWITEMSTRUCT& item) const
         ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         HGDIOBJ old = ::SelectObject(dc, font_ ? font_ : ::GetStockObject(ANSI_FIXED_FONT));
         const std::wstring text = wideFromCp1250(std::string(lines_.line(int(item.itemID))));
-        ::ExtTextOutW(dc, r.left + scale().px(LineTextGap), r.top + textTop_, ETO_OPAQUE | ETO_CLIPPED, &r, text.data(), UINT(text.size()),
+        ::ExtTextOutW(dc, r.left + scale().px(layout::LineTextLeft), r.top + textTop_, ETO_OPAQUE | ETO_CLIPPED, &r, text.data(), UINT(text.size()),
                       nullptr);
         ::SelectObject(dc, old);
     } else {

@@ -24,7 +24,7 @@ constexpr std::array<int, layout::GridColumnWidths.size() + 1> Edges = [] {
         edges[c + 1] = edges[c] + layout::GridColumnWidths[c];
     return edges;
 }();
-constexpr int TextMargin = 2;
+constexpr int TextMargin = layout::LineTextLeft;
 constexpr int EditorId = 1;
 
 HINSTANCE gridInstance = nullptr;
