@@ -15,7 +15,21 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent), WidgetControl<ILabel>(this)
 void TLabel::setCaption(const std::string& caption)
 {
     caption_ = caption;
-    setText(displayText(fromCp1250(caption)));
+    const QString text = fromCp1250(caption);
+    setText(displayText(text));
+    // Assistive tools read the label by what it shows: the race title, the club's name.
+    setAccessibleName(shownText(text));
+}
+
+QString TLabel::shownText(const QString& caption)
+{
+    QString shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        shown += caption[i];
+    }
+    return shown;
 }
 
 QString TLabel::displayText(const QString& caption)

@@ -72,7 +72,8 @@ TEST(FormLayout, EveryControlIsWhatTheFormMakesIt)
         EXPECT_EQ(c.background, r.background);
         EXPECT_EQ(c.text, r.text);
         EXPECT_EQ(c.order, r.order);
-        EXPECT_NE(std::string(c.accessibleName), "");
+        // A label is read by its own text; every other control has a name of its own.
+        EXPECT_EQ(std::string(c.accessibleName).empty(), c.kind == Kind::Label);
     }
     // The enlarged club list lies over the others, the separator under them.
     EXPECT_EQ(of(Control::lbxOddiely).stacking, Stacking::Top);
