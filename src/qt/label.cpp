@@ -1,6 +1,7 @@
 #include "qt/label.h"
 
 #include "qt/cp1250.h"
+#include "ui/form_layout.h"
 
 namespace torvena {
 
@@ -15,21 +16,9 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent), WidgetControl<ILabel>(this)
 void TLabel::setCaption(const std::string& caption)
 {
     caption_ = caption;
-    const QString text = fromCp1250(caption);
-    setText(displayText(text));
+    setText(displayText(fromCp1250(caption)));
     // Assistive tools read the label by what it shows: the race title, the club's name.
-    setAccessibleName(shownText(text));
-}
-
-QString TLabel::shownText(const QString& caption)
-{
-    QString shown;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && i + 1 < caption.size())
-            ++i;
-        shown += caption[i];
-    }
-    return shown;
+    setAccessibleName(fromCp1250(layout::shownCaption(caption)));
 }
 
 QString TLabel::displayText(const QString& caption)

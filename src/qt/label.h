@@ -18,8 +18,6 @@ public:
 
     // The caption as it is drawn: rich text with the access-key underline.
     static QString displayText(const QString& caption);
-    // The caption as the user reads it: without the access-key marks.
-    static QString shownText(const QString& caption);
 
 private:
     std::string caption_;

@@ -62,7 +62,6 @@ public:
         switch (colour) {
         case SystemColour::Highlight: return palette.color(QPalette::Active, QPalette::Highlight);
         case SystemColour::HighlightText: return palette.color(QPalette::Active, QPalette::HighlightedText);
-        case SystemColour::ButtonFace: return palette.color(QPalette::Active, QPalette::Button);
         case SystemColour::ButtonText: return palette.color(QPalette::Active, QPalette::ButtonText);
         case SystemColour::ButtonShadow: return palette.color(QPalette::Active, QPalette::Dark);
         }
@@ -82,14 +81,9 @@ public:
             const layout::SelectedLineLook look = layout::selectedLineLook(opt.widget && opt.widget->hasFocus());
             painter->fillRect(opt.rect, systemColour(palette, look.fill));
             text = systemColour(palette, look.text);
-            const QRect frame = opt.rect.adjusted(0, 0, -1, -1);
-            if (look.outline) {
-                painter->setPen(systemColour(palette, layout::SystemColour::ButtonShadow));
-                painter->drawRect(frame);
-            }
             if (look.focusFrame) {
                 painter->setPen(QPen(text, 1, Qt::DotLine));
-                painter->drawRect(frame);
+                painter->drawRect(opt.rect.adjusted(0, 0, -1, -1));
             }
         }
         painter->setFont(font_.font);
@@ -221,6 +215,7 @@ void TListBox::focusInEvent(QFocusEvent* event)
 void TListBox::focusOutEvent(QFocusEvent* event)
 {
     QListView::focusOutEvent(event);
+    typeAhead_.reset();
     viewport()->update();
 }
 

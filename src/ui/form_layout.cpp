@@ -71,4 +71,15 @@ std::string applicationTitle(std::string_view programPath,
     return std::string(name.substr(0, rest)) + lowerCase(name.substr(rest));
 }
 
+std::string shownCaption(std::string_view caption)
+{
+    std::string shown;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size())
+            ++i;
+        shown.push_back(caption[i]);
+    }
+    return shown;
+}
+
 } // namespace torvena::layout

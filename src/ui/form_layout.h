@@ -127,6 +127,10 @@ std::vector<Control> creationOrder();
 // The controls Tab visits, from the roster list round to the club list.
 std::vector<Control> focusCycle();
 
+// A label's caption as the user reads it, which assistive tools read too: a single "&" marks the
+// next character as the access key and is not shown, "&&" shows one "&" (Windows-1250 bytes).
+std::string shownCaption(std::string_view caption);
+
 // The application's title, which the task bar and every error box show: the program file's name
 // (UTF-8) without its folder ("/", "\" or ":" ends it) and without everything from its first full
 // stop on, every character after the first in lower case. `lowerCase` is the system's own

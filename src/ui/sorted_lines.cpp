@@ -172,7 +172,9 @@ int TypeAhead::typed(const SortedLines& lines, int current, char byte, std::uint
         text_.clear();
     text_.push_back(byte);
 
-    const bool oneKey = text_.find_first_not_of(text_[0]) == std::string::npos;
+    bool oneKey = true;
+    for (const char c : text_)
+        oneKey = oneKey && sameIgnoringCase(c, text_[0]);
     const std::string_view wanted = oneKey ? std::string_view(text_).substr(0, 1) : std::string_view(text_);
     const int rows = lines.rows();
     if (rows == 0)

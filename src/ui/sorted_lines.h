@@ -88,12 +88,12 @@ private:
 // wrapping round after the last, that begins with the search text, letter case of every
 // Windows-1250 letter ignored. A new search text starts at the line after the current one (so that
 // typing a letter again goes on to its next line), a longer one at the current line itself (so
-// that "k" then "a" stays on "Kamil" when "k" found it). A text of one character repeated ("kkk")
-// searches for that character alone from the line after the current one: each press goes on to
-// the next line that begins with it. Without a current line the search starts at the first line.
+// that "k" then "a" stays on "Kamil" when "k" found it). A text of one letter repeated ("kkk", "kK")
+// searches for that letter alone from the line after the current one: each press goes on to the
+// next line that begins with it. Without a current line the search starts at the first line.
 // When no line begins with the text the current line stays, and so does the text, until the pause
-// ends it. Control characters (Enter, Tab, Backspace, Escape) are no part of a search and leave it
-// as it is.
+// or the list's losing the focus ends it. Control characters (Enter, Tab, Backspace, Escape) are no
+// part of a search and leave it as it is.
 class TypeAhead {
 public:
     // Milliseconds.
@@ -103,6 +103,9 @@ public:
     // may wrap round) in `lines` whose current row is `current` (-1 for none): the row to make
     // current, or -1 when the list stays as it is.
     int typed(const SortedLines& lines, int current, char byte, std::uint32_t time);
+
+    // Ends the search text: the list lost the focus.
+    void reset() { text_.clear(); }
 
     // What has been typed into the search text so far.
     const std::string& text() const { return text_; }

@@ -39,6 +39,8 @@ public:
     ListBox& lbxOddiely() { return *lbxOddiely_; }
     ListBox& lbxSupiska() { return *lbxSupiska_; }
     ListBox& lbxDisc() { return *lbxDisc_; }
+    Label& lbPreteky() { return *lbPreteky_; }
+    Label& lbOddiel() { return *lbOddiel_; }
     const ChosenFont& lineFont() const { return lineFont_; }
     // The native window of a control of the layout; none for the lists that live in memory only.
     HWND handleOf(layout::Control id) const { return handles_[std::size_t(id)]; }

@@ -142,5 +142,16 @@ TEST(FormLayout, TheApplicationTitleIsTheProgramFilesNameWithoutFolderOrExtensio
         EXPECT_EQ(applicationTitle(c.path, lower), c.title) << c.path;
 }
 
+// What a label shows of its caption, and what assistive tools read of it.
+TEST(FormLayout, ALabelShowsItsCaptionWithoutTheAccessKeyMarks)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},       {"Oddiel", "Oddiel"}, {"A&B", "AB"}, {"Tom && Jerry", "Tom & Jerry"},
+        {"&&&x", "&x"}, {"a&", "a&"},         {"&", "&"},    {"\x8A&\xC8", "\x8A\xC8"},
+    };
+    for (const auto& [caption, shown] : cases)
+        EXPECT_EQ(shownCaption(caption), shown) << caption;
+}
+
 } // namespace
 } // namespace torvena::layout

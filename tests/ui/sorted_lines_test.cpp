@@ -194,6 +194,7 @@ TEST(TypeAhead, TypedCharactersMoveToTheLineThatBeginsWithThem)
         {"the same letter again goes on to its next line and wraps round", 0,
          {{'k', 0, 1}, {'k', 100, 2}, {'k', 200, 3}, {'k', 300, 1}}},
         {"the same letter after a pause goes on as well", 0, {{'k', 0, 1}, {'k', 5000, 2}}},
+        {"the same letter in the other case is the same letter", 0, {{'k', 0, 1}, {'K', 100, 2}, {'k', 200, 3}}},
         {"quick characters make one text, searched from the current line", 0,
          {{'k', 0, 1}, {'a', 100, 1}, {'r', 200, 2}}},
         {"a pause of the interval itself keeps the text", 0, {{'k', 0, 1}, {'o', T, 3}}},
@@ -223,6 +224,19 @@ TEST(TypeAhead, TypedCharactersMoveToTheLineThatBeginsWithThem)
                 current = row;
         }
     }
+}
+
+TEST(TypeAhead, LeavingTheListEndsTheSearchText)
+{
+    SortedLines lines;
+    for (const char* line : {"Adam", "Kamil", "Kovac", "Oto"})
+        lines.add(line);
+    TypeAhead search;
+    EXPECT_EQ(search.typed(lines, 0, 'k', 0), 1);
+    search.reset();
+    // "o" a moment later starts anew below Kamil instead of making "ko".
+    EXPECT_EQ(search.typed(lines, 1, 'o', 10), 3);
+    EXPECT_EQ(search.text(), "o");
 }
 
 TEST(TypeAhead, AnEmptyListMovesNowhere)
