@@ -22,6 +22,7 @@
 #include "support/memory_registry.h"
 #include "ui/form_layout.h"
 #include "win32/main_window.h"
+#include "win32/list_accessible.h"
 #include "win32/native_controls.h"
 #include "win32/string_grid.h"
 
