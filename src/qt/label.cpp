@@ -18,10 +18,13 @@ void TLabel::setCaption(const std::string& caption)
 {
     caption_ = caption;
     const QString text = fromCp1250(caption);
+    const QString shown = fromCp1250(layout::shownCaption(caption));
     // A text that does not fit at the form's size is drawn smaller, as far as the form's smallest
     // size; what does not fit then is cut.
-    setFont(fittedFormFont(shownText(text), width(), font().bold()));
+    setFont(fittedFormFont(shown, width(), font().bold()));
     setText(displayText(text));
+    // Assistive tools read the label by what it shows: the race title, the club's name.
+    setAccessibleName(shown);
 }
 
 QString TLabel::shownText(const QString& caption)

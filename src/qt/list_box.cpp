@@ -9,6 +9,7 @@
 
 #include "qt/cp1250.h"
 #include "qt/fonts.h"
+#include "ui/list_look.h"
 
 namespace torvena {
 
@@ -46,33 +47,48 @@ private:
     SortedLines lines_;
 };
 
-// Draws a line's text at the line font's own baseline, so that the accents of capitals and the
-// descenders stay inside the 13-pixel line; the style draws the selection and the focus frame.
+// Draws a line: its text at the line font's own baseline, so that the accents of capitals and the
+// descenders stay inside the 13-pixel line, and the selected line as ui/list_look.h says, by
+// whether the list has the focus.
 class LineDelegate final : public QStyledItemDelegate {
 public:
     LineDelegate(const LineFont& font, QObject* parent) : QStyledItemDelegate(parent), font_(font) {}
 
     void setLineFont(const LineFont& font) { font_ = font; }
 
+    static QColor systemColour(const QPalette& palette, layout::SystemColour colour)
+    {
+        using layout::SystemColour;
+        switch (colour) {
+        case SystemColour::Highlight: return palette.color(QPalette::Active, QPalette::Highlight);
+        case SystemColour::HighlightText: return palette.color(QPalette::Active, QPalette::HighlightedText);
+        case SystemColour::ButtonText: return palette.color(QPalette::Active, QPalette::ButtonText);
+        case SystemColour::ButtonShadow: return palette.color(QPalette::Active, QPalette::Dark);
+        }
+        return {};
+    }
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
-        const QString text = opt.text;
-        opt.text.clear();
-        const QWidget* widget = opt.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-
+        const QPalette& palette = opt.palette;
         const bool selected = opt.state & QStyle::State_Selected;
-        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
-                                           : (opt.state & QStyle::State_Active) ? QPalette::Active
-                                                                                : QPalette::Inactive;
         painter->save();
         painter->setClipRect(opt.rect);
+        QColor text = palette.color(QPalette::Text);
+        if (selected) {
+            const layout::SelectedLineLook look = layout::selectedLineLook(opt.widget && opt.widget->hasFocus());
+            painter->fillRect(opt.rect, systemColour(palette, look.fill));
+            text = systemColour(palette, look.text);
+            if (look.focusFrame) {
+                painter->setPen(QPen(text, 1, Qt::DotLine));
+                painter->drawRect(opt.rect.adjusted(0, 0, -1, -1));
+            }
+        }
         painter->setFont(font_.font);
-        painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawText(QPointF(opt.rect.left() + ListTextLeft, opt.rect.top() + font_.baseline), text);
+        painter->setPen(text);
+        painter->drawText(QPointF(opt.rect.left() + ListTextLeft, opt.rect.top() + font_.baseline), opt.text);
         painter->restore();
     }
 
@@ -171,12 +187,36 @@ void TListBox::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TListBox::keyPressEvent(QKeyEvent* event)
 {
+    keyTime_ = std::uint32_t(event->timestamp());
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         emit keyDown(13, event->modifiers());
         event->accept();
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+void TListBox::keyboardSearch(const QString& search)
+{
+    for (const char byte : toCp1250(search)) {
+        const int row = typeAhead_.typed(lines_->lines(), itemIndex(), byte, keyTime_);
+        if (row >= 0)
+            setCurrentIndex(lines_->index(row));
+    }
+}
+
+// The selected line looks different while the list has the focus.
+void TListBox::focusInEvent(QFocusEvent* event)
+{
+    QListView::focusInEvent(event);
+    viewport()->update();
+}
+
+void TListBox::focusOutEvent(QFocusEvent* event)
+{
+    QListView::focusOutEvent(event);
+    typeAhead_.reset();
+    viewport()->update();
 }
 
 } // namespace torvena

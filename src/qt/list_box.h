@@ -1,5 +1,6 @@
 #pragma once
 #include <QListView>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +45,10 @@ public:
     QModelIndex item(int row) const;
     QRect visualItemRect(const QModelIndex& index) const { return visualRect(index); }
 
+    // Type-ahead: the characters typed go to the shared rule (ui/sorted_lines.h), timed by the key
+    // event that brought them; the line found becomes current and selected, as an arrow key makes it.
+    void keyboardSearch(const QString& search) override;
+
 signals:
     // A double click anywhere in the list.
     void dblClick();
@@ -56,11 +61,15 @@ protected:
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     ListLines* lines_;
     LineDelegate* delegate_;
     bool clearing_ = false; // setItemIndex(-1) is taking the selection away
+    TypeAhead typeAhead_;
+    std::uint32_t keyTime_ = 0; // when the key being handled was pressed, in milliseconds
 };
 
 } // namespace torvena

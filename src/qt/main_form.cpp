@@ -180,7 +180,9 @@ void TfrmTorvena::createControls()
             w->setToolTip(QString::fromUtf8(c.hint));
             w->setAccessibleDescription(w->toolTip()); // the buttons describe themselves with their hints
         }
-        w->setAccessibleName(QString::fromUtf8(c.accessibleName));
+        // A label is read by its text, the race title and the club's name.
+        if (*c.accessibleName)
+            w->setAccessibleName(QString::fromUtf8(c.accessibleName));
         if (c.stacking == Stacking::Top)
             w->raise();
         else if (c.stacking == Stacking::Bottom)

@@ -29,17 +29,6 @@ std::size_t nextCharacter(std::string_view text, std::size_t at)
 
 } // namespace
 
-std::string shownCaption(std::string_view caption)
-{
-    std::string shown;
-    for (std::size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&' && i + 1 < caption.size())
-            ++i;
-        shown += caption[i];
-    }
-    return shown;
-}
-
 std::vector<Control> creationOrder()
 {
     std::vector<Control> order;
@@ -80,6 +69,17 @@ std::string applicationTitle(std::string_view programPath,
         return {};
     const std::size_t rest = nextCharacter(name, 0);
     return std::string(name.substr(0, rest)) + lowerCase(name.substr(rest));
+}
+
+std::string shownCaption(std::string_view caption)
+{
+    std::string shown;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size())
+            ++i;
+        shown.push_back(caption[i]);
+    }
+    return shown;
 }
 
 } // namespace torvena::layout

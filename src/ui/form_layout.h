@@ -68,7 +68,7 @@ struct ControlLayout {
     int tabOrder;         // within the parent; -1 for a control that never takes the focus
     const char* caption;  // a button's, the radio group's frame; the labels' texts are the form logic's
     const char* hint;     // shown by the buttons alone
-    const char* accessibleName; // the name assistive tools read
+    const char* accessibleName; // the name assistive tools read; empty: the control's own text (the labels)
     FontRole font;
     Colour background;
     Colour text;
@@ -87,8 +87,8 @@ inline constexpr std::array<ControlLayout, ControlCount> Controls = {{
     {Control::lbxSupiska, "lbxSupiska", Kind::ListBox, false, {0, 25, 263, 220}, 0, "", "", "Súpiska oddielu", FontRole::Line, rgb(192, 220, 192), Usual, LineOrder::Roster, Stacking::Usual},
     {Control::lbxDisc, "lbxDisc", Kind::ListBox, false, {0, 252, 263, 73}, 1, "", "", "Disciplíny", FontRole::Line, TooltipBackground, Usual, LineOrder::AsAdded, Stacking::Usual},
     {Control::lbxOddiely, "lbxOddiely", Kind::ListBox, false, {0, 337, 263, 48}, 3, "", "", "Oddiely", FontRole::Line, rgb(166, 202, 240), Usual, LineOrder::AsAdded, Stacking::Top},
-    {Control::lbPreteky, "lbPreteky", Kind::Label, false, {3, 5, 406, 13}, -1, "", "", "Preteky", FontRole::Bold, Usual, Usual, LineOrder::AsAdded, Stacking::Usual},
-    {Control::lbOddiel, "lbOddiel", Kind::Label, false, {432, 5, 265, 13}, -1, "", "", "Oddiel", FontRole::Bold, Usual, rgb(255, 0, 0), LineOrder::AsAdded, Stacking::Usual},
+    {Control::lbPreteky, "lbPreteky", Kind::Label, false, {3, 5, 406, 13}, -1, "", "", "", FontRole::Bold, Usual, Usual, LineOrder::AsAdded, Stacking::Usual},
+    {Control::lbOddiel, "lbOddiel", Kind::Label, false, {432, 5, 265, 13}, -1, "", "", "", FontRole::Bold, Usual, rgb(255, 0, 0), LineOrder::AsAdded, Stacking::Usual},
     {Control::VListDisc, "VListDisc", Kind::ValueList, false, {8, 408, 41, 37}, 4, "", "", "Zoznam disciplín podľa kódu", FontRole::Form, Usual, Usual, LineOrder::AsAdded, Stacking::Usual},
     {Control::Bevel1, "Bevel1", Kind::Bevel, false, {0, 248, 263, 1}, -1, "", "", "Oddeľovač", FontRole::Form, Usual, Usual, LineOrder::AsAdded, Stacking::Bottom},
     {Control::VListOdd, "VListOdd", Kind::ValueList, false, {56, 408, 41, 37}, 5, "", "", "Zoznam oddielov podľa kódu", FontRole::Form, Usual, Usual, LineOrder::AsAdded, Stacking::Usual},
@@ -121,10 +121,6 @@ inline constexpr int ListLineHeight = 13;
 // The gap between a list line's left edge (and on Windows a grid cell's) and its text.
 inline constexpr int LineTextLeft = 2;
 
-// A caption's characters as they are shown: a single "&" marks the access key and is not shown,
-// "&&" shows one "&". For UTF-8 and Windows-1250 texts alike.
-std::string shownCaption(std::string_view caption);
-
 // The order in which the window creates its controls, which is also the order Tab visits them:
 // the window's controls by their tab order, each panel's controls, by theirs, right after the
 // panel; the controls that take no focus last, in the order declared.
@@ -132,6 +128,10 @@ std::vector<Control> creationOrder();
 
 // The controls Tab visits, from the roster list round to the club list.
 std::vector<Control> focusCycle();
+
+// A caption as the user reads it, which assistive tools read too: a single "&" marks the next
+// character as the access key and is not shown, "&&" shows one "&" (Windows-1250 or UTF-8 bytes).
+std::string shownCaption(std::string_view caption);
 
 // The application's title, which the task bar and every error box show: the program file's name
 // (UTF-8) without its folder ("/", "\" or ":" ends it) and without everything from its first full

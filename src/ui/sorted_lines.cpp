@@ -1,6 +1,7 @@
 #include "ui/sorted_lines.h"
 
 #include "data/errors.h"
+#include "sort/letter_case.h"
 #include "sort/packed_keys.h"
 
 namespace torvena {
@@ -141,6 +142,51 @@ int SortedLines::placeGathered(int current)
     for (std::size_t row = 0; row < rows_.size(); ++row)
         if (rows_[row] == currentSlot)
             return int(row);
+    return -1;
+}
+
+// ---- TypeAhead ----------------------------------------------------------------------------------
+
+namespace {
+
+bool beginsWith(std::string_view line, std::string_view text)
+{
+    if (line.size() < text.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!sameIgnoringCase(line[i], text[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+int TypeAhead::typed(const SortedLines& lines, int current, char byte, std::uint32_t time)
+{
+    if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F)
+        return -1;
+    // Unsigned arithmetic measures the pause across a wrap of the clock as well.
+    const bool fresh = text_.empty() || std::uint32_t(time - last_) > Interval;
+    last_ = time;
+    if (fresh)
+        text_.clear();
+    text_.push_back(byte);
+
+    bool oneKey = true;
+    for (const char c : text_)
+        oneKey = oneKey && sameIgnoringCase(c, text_[0]);
+    const std::string_view wanted = oneKey ? std::string_view(text_).substr(0, 1) : std::string_view(text_);
+    const int rows = lines.rows();
+    if (rows == 0)
+        return -1;
+    int start = 0;
+    if (current >= 0 && current < rows)
+        start = oneKey ? (current + 1) % rows : current;
+    for (int n = 0; n < rows; ++n) {
+        const int row = (start + n) % rows;
+        if (beginsWith(lines.line(row), wanted))
+            return row;
+    }
     return -1;
 }
 

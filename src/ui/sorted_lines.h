@@ -80,4 +80,39 @@ private:
     std::vector<Slot> rows_;          // the slot of each row
 };
 
+// Type-ahead: the line a list moves to when the user types while it has the focus, the same in
+// every window.
+//
+// Characters typed less than TypeAheadInterval apart make one search text; a longer pause starts
+// a new one. The list moves to the first line, going down from where the search starts and
+// wrapping round after the last, that begins with the search text, letter case of every
+// Windows-1250 letter ignored. A new search text starts at the line after the current one (so that
+// typing a letter again goes on to its next line), a longer one at the current line itself (so
+// that "k" then "a" stays on "Kamil" when "k" found it). A text of one letter repeated ("kkk", "kK")
+// searches for that letter alone from the line after the current one: each press goes on to the
+// next line that begins with it. Without a current line the search starts at the first line.
+// When no line begins with the text the current line stays, and so does the text, until the pause
+// or the list's losing the focus ends it. Control characters (Enter, Tab, Backspace, Escape) are no
+// part of a search and leave it as it is.
+class TypeAhead {
+public:
+    // Milliseconds.
+    static constexpr std::uint32_t Interval = 400;
+
+    // `byte`, a Windows-1250 character, typed at `time` (milliseconds from any origin; the count
+    // may wrap round) in `lines` whose current row is `current` (-1 for none): the row to make
+    // current, or -1 when the list stays as it is.
+    int typed(const SortedLines& lines, int current, char byte, std::uint32_t time);
+
+    // Ends the search text: the list lost the focus.
+    void reset() { text_.clear(); }
+
+    // What has been typed into the search text so far.
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+    std::uint32_t last_ = 0;
+};
+
 } // namespace torvena

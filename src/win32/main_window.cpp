@@ -122,6 +122,7 @@ void MainWindow::createControls()
             list = std::make_unique<ListBox>(parent, idOf(id), scale_, colourOf(c.background, COLOR_WINDOW));
             if (c.order == LineOrder::Roster)
                 list->setSorted(appendRosterKey);
+            list->setAccessibleName(wideFromUtf8(c.accessibleName));
             placed = {list.get(), list->handle()};
             break;
         }

@@ -6,6 +6,7 @@
 
 #include "data/errors.h"
 #include "ui/form_layout.h"
+#include "ui/list_look.h"
 #include "win32/fonts.h"
 #include "win32/win32_text.h"
 
@@ -184,24 +185,64 @@ int ListBox::itemIndex() const { return int(::SendMessageW(handle(), LB_GETCURSE
 
 void ListBox::setItemIndex(int index) { ::SendMessageW(handle(), LB_SETCURSEL, WPARAM(lines_.currentFor(index)), 0); }
 
+namespace {
+
+COLORREF systemColour(layout::SystemColour colour)
+{
+    using layout::SystemColour;
+    switch (colour) {
+    case SystemColour::Highlight: return ::GetSysColor(COLOR_HIGHLIGHT);
+    case SystemColour::HighlightText: return ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+    case SystemColour::ButtonText: return ::GetSysColor(COLOR_BTNTEXT);
+    case SystemColour::ButtonShadow: return ::GetSysColor(COLOR_BTNSHADOW);
+    }
+    return 0;
+}
+
+} // namespace
+
 void ListBox::draw(const DRAWITEMSTRUCT& item) const
 {
     HDC dc = item.hDC;
     RECT r = item.rcItem;
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    bool focusFrame = (item.itemState & ODS_FOCUS) != 0;
     if (item.itemID != UINT(-1) && item.itemID < UINT(lines_.rows())) {
-        ::SetBkColor(dc, selected ? ::GetSysColor(COLOR_HIGHLIGHT) : background_);
-        ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        COLORREF fill = background_, text = ::GetSysColor(COLOR_WINDOWTEXT);
+        layout::SelectedLineLook look{};
+        if (selected) {
+            look = layout::selectedLineLook(::GetFocus() == handle());
+            fill = systemColour(look.fill);
+            text = systemColour(look.text);
+            focusFrame = look.focusFrame;
+        }
+        ::SetBkColor(dc, fill);
+        ::SetTextColor(dc, text);
         HGDIOBJ old = ::SelectObject(dc, font_ ? font_ : ::GetStockObject(ANSI_FIXED_FONT));
-        const std::wstring text = wideFromCp1250(std::string(lines_.line(int(item.itemID))));
-        ::ExtTextOutW(dc, r.left + scale().px(layout::LineTextLeft), r.top + textTop_, ETO_OPAQUE | ETO_CLIPPED, &r, text.data(), UINT(text.size()),
+        const std::wstring line = wideFromCp1250(std::string(lines_.line(int(item.itemID))));
+        ::ExtTextOutW(dc, r.left + scale().px(layout::LineTextLeft), r.top + textTop_, ETO_OPAQUE | ETO_CLIPPED, &r,
+                      line.data(), UINT(line.size()),
                       nullptr);
         ::SelectObject(dc, old);
     } else {
         ::FillRect(dc, &r, brush_);
     }
-    if (item.itemState & ODS_FOCUS)
+    if (focusFrame)
         ::DrawFocusRect(dc, &r);
+}
+
+std::wstring ListBox::accessibleLine(int row) const { return wideFromCp1250(lines_.line(row)); }
+
+void ListBox::typed(wchar_t character)
+{
+    for (const char byte : cp1250FromWide(std::wstring_view(&character, 1))) {
+        const int row = typeAhead_.typed(lines_, itemIndex(), byte, std::uint32_t(::GetMessageTime()));
+        if (row < 0)
+            continue;
+        ::SendMessageW(handle(), LB_SETCURSEL, WPARAM(row), 0);
+        ::SendMessageW(::GetParent(handle()), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(handle()), LBN_SELCHANGE),
+                       LPARAM(handle()));
+    }
 }
 
 bool ListBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
@@ -233,18 +274,36 @@ bool ListBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& res
         result = 0;
         return true;
     case WM_CHAR:
+        // Typed characters search the lines; control characters are keys of their own.
+        if (wParam >= 0x20 && wParam != 0x7F) {
+            typed(wchar_t(wParam));
+            result = 0;
+            return true;
+        }
+        [[fallthrough]];
     case WM_SYSCHAR:
         if (wParam == '\r') {
             result = 0;
             return true;
         }
         return false;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        // The selected line is drawn otherwise with the focus than without it.
+        result = ::DefSubclassProc(handle(), message, wParam, lParam);
+        ::InvalidateRect(handle(), nullptr, FALSE);
+        if (message == WM_KILLFOCUS)
+            typeAhead_.reset();
+        return true;
+    case WM_GETOBJECT:
+        return accessibility_.answer(wParam, lParam, result);
     case WM_LBUTTONDBLCLK:
         result = ::DefSubclassProc(handle(), message, wParam, lParam);
         if (onDblClick)
             onDblClick();
         return true;
     case WM_NCDESTROY:
+        accessibility_.detach();
         ::RemoveWindowSubclass(handle(), listBoxProc, SubclassId);
         ::DeleteObject(brush_);
         brush_ = nullptr;
@@ -257,7 +316,7 @@ bool ListBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& res
 // ---- Label ----------------------------------------------------------------------------------------
 
 Label::Label(HWND parent, int id, const Scale& scale, COLORREF colour)
-    : WindowControl(createChild(0, L"STATIC", nullptr, SS_OWNERDRAW, parent, id), scale), colour_(colour)
+    : WindowControl(createChild(0, L"STATIC", nullptr, SS_OWNERDRAW | SS_NOPREFIX, parent, id), scale), colour_(colour)
 {
 }
 
@@ -270,6 +329,9 @@ Label::~Label()
 void Label::setCaption(const std::string& caption)
 {
     caption_ = caption;
+    // The window text is what the label shows, for assistive tools; the label has no prefixes, so
+    // that the dialog manager finds no access key in it.
+    ::SetWindowTextW(handle(), wideFromCp1250(layout::shownCaption(caption)).c_str());
     fit();
 }
 

@@ -12,6 +12,7 @@
 #include "ui/control_faces.h"
 #include "ui/sorted_lines.h"
 #include "win32/dpi.h"
+#include "win32/list_accessible.h"
 #include "win32/window_control.h"
 
 namespace torvena::win32 {
@@ -23,7 +24,11 @@ void registerControlClasses(HINSTANCE instance);
 // shared lines (ui/sorted_lines.h), the native list holds only their number (a no-data list): a
 // club or roster list of any length costs little more than its text. Each line is drawn by the
 // list itself in the line font.
-class ListBox : public WindowControl<IListBox>, private SortedLines::Listener {
+//
+// The selected line is drawn as ui/list_look.h says, by whether the list has the focus. Typed
+// characters go to the shared type-ahead (ui/sorted_lines.h). Assistive tools read the lines
+// through the list's own accessible object (list_accessible.h).
+class ListBox : public WindowControl<IListBox>, private SortedLines::Listener, private ListLinesSource {
 public:
     using LineKey = SortedLines::LineKey;
 
@@ -54,6 +59,9 @@ public:
     // The subclass procedure's work: true when the message was handled.
     bool onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
+    // The name assistive tools read for the list as a whole.
+    void setAccessibleName(std::wstring name) { accessibleName_ = std::move(name); }
+
 private:
     // A row that comes in alone is inserted into the native list at once; rows that come in
     // during an update are counted in when the update ends.
@@ -62,11 +70,23 @@ private:
     void reordering() override {}
     void reordered() override {}
 
+    int accessibleLineCount() const override { return lines_.rows(); }
+    std::wstring accessibleLine(int row) const override;
+    int accessibleCurrent() const override { return itemIndex(); }
+    std::wstring accessibleListName() const override { return accessibleName_; }
+
+    // A typed character: the line the type-ahead finds becomes the current one, as an arrow key
+    // makes it.
+    void typed(wchar_t character);
+
     COLORREF background_;
     HBRUSH brush_;
     HFONT font_ = nullptr;
     int textTop_ = 0;
     SortedLines lines_{this};
+    TypeAhead typeAhead_;
+    std::wstring accessibleName_;
+    ListAccessibility accessibility_{handle(), *this};
 };
 
 // A label of fixed size with a Windows-1250 caption; "&" underlines the next character and "&&"
@@ -78,6 +98,7 @@ public:
     Label(const Label&) = delete;
     Label& operator=(const Label&) = delete;
     const std::string& caption() const override { return caption_; }
+    // What the caption shows is the label's window text too, which assistive tools read.
     void setCaption(const std::string& caption) override;
     void setFont(HFONT font);
     // The font the caption is drawn in: the label's, or a smaller one of its face when the caption

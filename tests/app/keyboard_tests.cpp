@@ -2,11 +2,13 @@
 // the whole entry rhythm works from the keyboard alone.
 #include <QAccessible>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "form_fixture.h"
+#include "qt/cp1250.h"
 #include "qt/label.h"
 #include "qt/list_box.h"
 #include "qt/radio_group.h"
@@ -21,8 +23,9 @@ TEST(Keyboard, EveryControlHasAnAccessibleName)
     FormFixture fx;
     fx.writeRace(smallRace());
     TfrmTorvena& f = fx.activate();
+    // The labels are read by their texts (below); the race title is never empty.
     const QWidget* controls[] = {f.pnlTorvena, f.strGrTorvena, f.btnZrus,  f.btnTried, f.btnVypis, f.btnNavrat,
-                                 f.lbxSupiska, f.lbxDisc,      f.lbxOddiely, f.lbPreteky, f.lbOddiel, f.VListDisc,
+                                 f.lbxSupiska, f.lbxDisc,      f.lbxOddiely, f.lbPreteky, f.VListDisc,
                                  f.Bevel1,     f.VListOdd,     f.btnMail,  f.rgMail,   f.rgMail->item(0), f.rgMail->item(1)};
     for (const QWidget* w : controls) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(w));
@@ -30,6 +33,52 @@ TEST(Keyboard, EveryControlHasAnAccessibleName)
         EXPECT_FALSE(a->text(QAccessible::Name).trimmed().isEmpty()) << w->metaObject()->className();
     }
     EXPECT_EQ(f.btnZrus->accessibleDescription(), QStringLiteral("Zruší označený riadok"));
+}
+
+QString accessibleName(QWidget* w)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a ? a->text(QAccessible::Name) : QStringLiteral("<none>");
+}
+
+// A screen reader reads what the user sees: the labels' texts as they change, and every line of
+// the three lists, as the lists' children.
+TEST(Keyboard, AScreenReaderReadsTheLabelsTextsAndTheListsLines)
+{
+    FormFixture fx;
+    RaceDescription race = smallRace();
+    race.clubs.push_back({"AMP", "Tom && Jerry &Klub"});
+    fx.writeRace(race);
+    TfrmTorvena& f = fx.activate();
+    EXPECT_EQ(accessibleName(f.lbPreteky), fromCp1250(f.lbPreteky->caption()));
+    EXPECT_TRUE(accessibleName(f.lbPreteky).startsWith(QStringLiteral("Jarná cena  Žilina  12.05.2027")));
+    EXPECT_EQ(accessibleName(f.lbOddiel), QString());
+
+    const auto linesRead = [](TListBox* list) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(list);
+        QStringList read;
+        for (int i = 0; a && i < a->childCount(); ++i)
+            read << a->child(i)->text(QAccessible::Name);
+        return read;
+    };
+    const auto linesShown = [](TListBox* list) {
+        QStringList shown;
+        for (int i = 0; i < list->lineCount(); ++i)
+            shown << fromCp1250(list->line(i));
+        return shown;
+    };
+    ASSERT_EQ(f.lbxOddiely->lineCount(), 4);
+    EXPECT_EQ(linesRead(f.lbxOddiely), linesShown(f.lbxOddiely));
+
+    // The club with the access-key marks in its name: read as it is shown.
+    const int amp = int(linesShown(f.lbxOddiely).indexOf(QRegularExpression(QStringLiteral("^Tom.*"))));
+    ASSERT_GE(amp, 0);
+    f.lbxOddiely->setItemIndex(amp);
+    press(f.lbxOddiely, Qt::Key_Return);
+    ASSERT_EQ(f.logic().CurrentClubCode, "AMP       ");
+    EXPECT_EQ(accessibleName(f.lbOddiel).trimmed(), QStringLiteral("Tom & Jerry Klub"));
+    EXPECT_EQ(linesRead(f.lbxDisc), linesShown(f.lbxDisc));
+    EXPECT_EQ(linesRead(f.lbxDisc).size(), 2);
 }
 
 // Alt with a button's letter presses it before the key's handling returns, with no animation to

@@ -131,6 +131,9 @@ void expectWhole(const Box& drawn, const Box& free, const QRect& room, int gap, 
 // Every line of a list, in the list's own picture.
 void expectLinesWhole(TListBox* list)
 {
+    // Without the focus, so that no focus frame runs round the selected line's text.
+    list->clearFocus();
+    QApplication::processEvents();
     const qreal scale = scaleOf(list);
     const QImage image = grabbed(list);
     const QRect viewport = deviceRect(list->viewport()->geometry(), scale);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "qt/cp1250.h"
+#include "sort/letter_case.h"
 
 namespace torvena {
 namespace {
@@ -59,6 +60,19 @@ TEST(Cp1250, ACharacterOutsideTheCodePageBecomesOneQuestionMark)
     };
     for (const auto& [utf8, bytes] : cases)
         EXPECT_EQ(toCp1250(QString::fromUtf8(utf8)), bytes) << utf8;
+}
+
+// The core's letter case of the code page (what type-ahead ignores) is Unicode's: two bytes are the
+// same letter but for case exactly when their characters compare equal, case ignored.
+TEST(Cp1250, TheCoreLetterCaseIsUnicodeLetterCase)
+{
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) {
+            const bool unicode = QString::compare(fromCp1250(std::string(1, char(a))), fromCp1250(std::string(1, char(b))),
+                                                  Qt::CaseInsensitive) == 0;
+            if (a >= 0x20 && b >= 0x20 && unicode != sameIgnoringCase(char(a), char(b)))
+                ADD_FAILURE() << "bytes " << a << " and " << b << ": Unicode says " << unicode;
+        }
 }
 
 } // namespace

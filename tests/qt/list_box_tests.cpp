@@ -3,7 +3,13 @@
 // lines come one by one, in one update, or in an update over lines already shown.
 #include <QCollator>
 #include <QLocale>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QKeyEvent>
 #include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+#include <map>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
@@ -166,6 +172,125 @@ TEST(UnsortedList, LinesStayInTheOrderAddedAndReadBackByteForByte)
         EXPECT_EQ(list.model()->data(list.item(i)).toString(), fromCp1250(lines[std::size_t(i)]));
     EXPECT_THROW(list.line(list.lineCount()), ListIndexError);
     EXPECT_THROW(list.line(-1), ListIndexError);
+}
+
+// Two lists side by side in a shown window, each with its second line selected.
+struct TwoLists {
+    QWidget window;
+    TListBox* roster = new TListBox(&window);
+    TListBox* disciplines = new TListBox(&window);
+
+    explicit TwoLists(const std::vector<std::string>& lines)
+    {
+        auto* layout = new QHBoxLayout(&window);
+        layout->addWidget(roster);
+        layout->addWidget(disciplines);
+        for (TListBox* list : {roster, disciplines}) {
+            for (const std::string& line : lines)
+                list->addLine(line);
+            list->setItemIndex(1);
+        }
+        window.resize(500, 200);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+};
+
+// The colour that fills most of the list's selected line, grabbed from the widget as it is drawn.
+QRgb selectedLineFill(TListBox& list)
+{
+    const QImage shot = list.viewport()->grab().toImage();
+    const QRect line = list.visualItemRect(list.item(list.itemIndex()));
+    std::map<QRgb, int> counts;
+    for (int y = line.top(); y <= line.bottom(); ++y)
+        for (int x = line.left(); x <= line.right(); ++x)
+            ++counts[shot.pixel(x, y)];
+    QRgb most = 0;
+    int best = -1;
+    for (const auto& [colour, count] : counts)
+        if (count > best) {
+            best = count;
+            most = colour;
+        }
+    return most;
+}
+
+int colourDistance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+// The selected line of the list with the focus is filled plainly otherwise than that of a list
+// without it, and the one without still stands out from the list's background.
+TEST(ListFocus, TheFocusedListsSelectionLooksPlainlyOtherThanTheUnfocusedOnes)
+{
+    TwoLists lists({"Adam", "Kamil", "Oto"});
+    lists.roster->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(lists.roster->hasFocus());
+    const QRgb rosterFocused = selectedLineFill(*lists.roster);
+    const QRgb disciplinesUnfocused = selectedLineFill(*lists.disciplines);
+    lists.disciplines->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(lists.disciplines->hasFocus());
+    const QRgb rosterUnfocused = selectedLineFill(*lists.roster);
+    const QRgb disciplinesFocused = selectedLineFill(*lists.disciplines);
+
+    EXPECT_GT(colourDistance(rosterFocused, rosterUnfocused), 150);
+    EXPECT_GT(colourDistance(disciplinesFocused, disciplinesUnfocused), 150);
+    EXPECT_EQ(rosterFocused, disciplinesFocused);
+    const QRgb base = lists.roster->palette().color(QPalette::Base).rgb();
+    EXPECT_GT(colourDistance(rosterUnfocused, base), 60);
+}
+
+// A key with its text, pressed and released at `time` milliseconds, as the window system sends it.
+void typeAt(QWidget* w, Qt::Key key, const QString& text, ulong time)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    press.setTimestamp(time);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    release.setTimestamp(time);
+    QApplication::sendEvent(w, &release);
+}
+
+// Typed keys reach the shared type-ahead with their own times, and the line found becomes the
+// current, selected one, as after an arrow key; leaving the list ends the search text.
+TEST(ListTypeAhead, TypedKeysMoveTheListToTheirLine)
+{
+    TwoLists lists({"Benko", "Kamil", "Karol", "Kovac", "\x8Aimko", "  1  100 m", " LJ  dialka"});
+    TListBox& list = *lists.roster;
+    list.setFocus();
+    list.setItemIndex(0);
+    QSignalSpy moves(list.selectionModel(), &QItemSelectionModel::currentChanged);
+    const auto current = [&list] { return list.line(list.itemIndex()); };
+
+    typeAt(&list, Qt::Key_K, QStringLiteral("k"), 1000);
+    EXPECT_EQ(current(), "Kamil");
+    typeAt(&list, Qt::Key_O, QStringLiteral("o"), 1100); // "ko", searched from Kamil
+    EXPECT_EQ(current(), "Kovac");
+    typeAt(&list, Qt::Key_A, QStringLiteral("a"), 1100 + TypeAhead::Interval + 1); // a pause: "a" alone, none
+    EXPECT_EQ(current(), "Kovac");
+    typeAt(&list, Qt::Key_K, QStringLiteral("K"), 5000); // a new "k" below Kovac, round to Kamil
+    EXPECT_EQ(current(), "Kamil");
+    typeAt(&list, Qt::Key_K, QStringLiteral("k"), 5050); // the same letter again: the next k line
+    EXPECT_EQ(current(), "Karol");
+    typeAt(&list, Qt::Key_S, QString::fromUtf8("š"), 9000); // letter case ignored
+    EXPECT_EQ(current(), "\x8Aimko");
+    typeAt(&list, Qt::Key_Space, QStringLiteral(" "), 12000); // the space searches too
+    typeAt(&list, Qt::Key_L, QStringLiteral("l"), 12010);
+    EXPECT_EQ(current(), " LJ  dialka");
+    EXPECT_EQ(list.selectionModel()->selectedIndexes(), QModelIndexList{list.item(list.itemIndex())});
+    EXPECT_EQ(moves.count(), 7);
+
+    // The focus goes to the other list and back: "a" a moment later is a search of its own.
+    typeAt(&list, Qt::Key_B, QStringLiteral("b"), 20000);
+    EXPECT_EQ(current(), "Benko");
+    lists.disciplines->setFocus();
+    list.setFocus();
+    typeAt(&list, Qt::Key_K, QStringLiteral("k"), 20010);
+    EXPECT_EQ(current(), "Kamil");
 }
 
 } // namespace

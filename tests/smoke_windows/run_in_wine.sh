@@ -24,6 +24,10 @@
 #             The same keys are given to the Linux program, the two entries files must be equal
 #             byte for byte, and both programs' windows are shot after the keys
 #             (shots/grid-editing.png, shots/grid-editing-linux.png).
+#   type-ahead  letters typed into the roster and the discipline list amid the entry rhythm (Enter
+#             adds, Enter sets a discipline): a letter, the same letter again, two characters typed
+#             quickly, a space, an upper-case letter. The same keys are given to the Linux program,
+#             and the two entries files must be equal byte for byte: both lists move alike.
 #   roster-order  a club whose athletes' names differ only in accents, letter case, hyphens,
 #             apostrophes, spaces and "ch" (roster_order_race.json): every athlete added in the
 #             order the roster shows, each with a discipline. The same keys are given to the Linux
@@ -353,6 +357,44 @@ if [[ $scenario == grid-editing ]]; then
   xdotool key alt+n
 fi
 
+# The first club's roster (AK Slávia Trnava) reads Baláž Dávid, Baláž Ľubomír, Bôrik René, Čierna
+# Božena, Ďurica Juraj, Horváth Šimon, Hudáková Zuzana, Kováč Šimon, Kováčová Eva, Kováčová
+# Zuzana, ... Vaňo Ondrej, ... Žiak Juraj; the disciplines' lines begin with their codes, right-aligned ("  7",
+# " 11", ... " 51", " 52", " 61").
+type_ahead_keys() {
+  local before
+  xdotool key Return                          # choose the first club
+  xdotool type k                              # Kováč Šimon
+  xdotool key Return
+  wait_for size_is 152
+  before=$(md5sum < "$entries")
+  xdotool type --delay 50 ' 5'                # " 51", skok do diaľky
+  xdotool key Return
+  wait_for changed_from "$before"
+  xdotool type --delay 50 kk                  # Kováčová Eva, then Kováčová Zuzana
+  xdotool key Return
+  wait_for size_is 228
+  before=$(md5sum < "$entries")
+  xdotool type --delay 50 '  '                # from " 51" on: " 52", then " 61"
+  xdotool key Return
+  wait_for changed_from "$before"
+  xdotool type --delay 50 hu                  # Horváth Šimon, then Hudáková Zuzana
+  xdotool key Return
+  wait_for size_is 304
+  before=$(md5sum < "$entries")
+  xdotool key Down Return                     # the arrow goes on from " 61"
+  wait_for changed_from "$before"
+  xdotool key shift+v                         # V, letter case ignored: Vaňo Ondrej
+  xdotool key Return
+  wait_for size_is 380
+}
+
+if [[ $scenario == type-ahead ]]; then
+  type_ahead_keys
+  shot type-ahead
+  xdotool key alt+n
+fi
+
 if [[ $scenario == roster-order ]]; then
   roster_keys $roster_athletes
   shot roster-order
@@ -399,7 +441,8 @@ wait_for program_ended || { echo "the program did not end" >&2; return 1; }
 wait "$app" || true
 app=
 
-if [[ $scenario == journey || $scenario == roster-order || $scenario == shortcuts || $scenario == grid-editing ]]; then
+if [[ $scenario == journey || $scenario == roster-order || $scenario == shortcuts || $scenario == grid-editing ||
+      $scenario == type-ahead ]]; then
   entries="$work/linux-race/odd_torvena.dat"
   (cd "$work/linux-race" && exec "$TORVENA_LINUX_PROGRAM") &
   app=$!
@@ -410,6 +453,7 @@ if [[ $scenario == journey || $scenario == roster-order || $scenario == shortcut
     roster-order) roster_keys $roster_athletes ;;
     shortcuts) shortcut_keys ;;
     grid-editing) grid_keys && shot grid-editing-linux ;;
+    type-ahead) type_ahead_keys ;;
   esac
   xdotool key alt+n
   wait_for program_ended

@@ -72,7 +72,8 @@ TEST(FormLayout, EveryControlIsWhatTheFormMakesIt)
         EXPECT_EQ(c.background, r.background);
         EXPECT_EQ(c.text, r.text);
         EXPECT_EQ(c.order, r.order);
-        EXPECT_NE(std::string(c.accessibleName), "");
+        // A label is read by its own text; every other control has a name of its own.
+        EXPECT_EQ(std::string(c.accessibleName).empty(), c.kind == Kind::Label);
     }
     // The enlarged club list lies over the others, the separator under them.
     EXPECT_EQ(of(Control::lbxOddiely).stacking, Stacking::Top);
@@ -139,6 +140,17 @@ TEST(FormLayout, TheApplicationTitleIsTheProgramFilesNameWithoutFolderOrExtensio
     };
     for (const auto& c : cases)
         EXPECT_EQ(applicationTitle(c.path, lower), c.title) << c.path;
+}
+
+// What a label shows of its caption, and what assistive tools read of it.
+TEST(FormLayout, ALabelShowsItsCaptionWithoutTheAccessKeyMarks)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},       {"Oddiel", "Oddiel"}, {"A&B", "AB"}, {"Tom && Jerry", "Tom & Jerry"},
+        {"&&&x", "&x"}, {"a&", "a&"},         {"&", "&"},    {"\x8A&\xC8", "\x8A\xC8"},
+    };
+    for (const auto& [caption, shown] : cases)
+        EXPECT_EQ(shownCaption(caption), shown) << caption;
 }
 
 } // namespace

@@ -162,5 +162,90 @@ TEST(SortedLines, OnlyExistingLinesCanBeReadOrCurrent)
     EXPECT_THROW(lines.lineAt(-1), ListIndexError);
 }
 
+// Type-ahead over a fixture of lines, one case a row: the current line at the start, then each key
+// typed with its time and the row the list moves to (-1: it stays).
+TEST(TypeAhead, TypedCharactersMoveToTheLineThatBeginsWithThem)
+{
+    const std::vector<std::string> fixture = {
+        "Adam",        // 0
+        "Kamil",       // 1
+        "karol",       // 2
+        "Kovac",       // 3
+        "\x8A" "tefan", // 4 Štefan
+        "\x9E" "ofia",  // 5 žofia
+        "\xA3" "ukasz", // 6 Łukasz
+        "Zuzana",      // 7
+    };
+    struct Key {
+        char byte;
+        std::uint32_t time;
+        int row;
+    };
+    struct Case {
+        const char* name;
+        int current;
+        std::vector<Key> keys;
+    };
+    constexpr std::uint32_t T = TypeAhead::Interval;
+    const Case cases[] = {
+        {"a letter moves to the first line below that begins with it", 0, {{'k', 0, 1}}},
+        {"a new search starts below the current line", 1, {{'k', 0, 2}}},
+        {"letter case is ignored", 0, {{'K', 0, 1}, {'Z', T + 1, 7}}},
+        {"the same letter again goes on to its next line and wraps round", 0,
+         {{'k', 0, 1}, {'k', 100, 2}, {'k', 200, 3}, {'k', 300, 1}}},
+        {"the same letter after a pause goes on as well", 0, {{'k', 0, 1}, {'k', 5000, 2}}},
+        {"the same letter in the other case is the same letter", 0, {{'k', 0, 1}, {'K', 100, 2}, {'k', 200, 3}}},
+        {"quick characters make one text, searched from the current line", 0,
+         {{'k', 0, 1}, {'a', 100, 1}, {'r', 200, 2}}},
+        {"a pause of the interval itself keeps the text", 0, {{'k', 0, 1}, {'o', T, 3}}},
+        {"a longer pause starts a new text below the current line", 0, {{'k', 0, 1}, {'a', T + 1, 0}}},
+        {"the search wraps round past the last line", 7, {{'a', 0, 0}}},
+        {"accented Slovak letters in either case", 0, {{'\x9A', 0, 4}, {'\x8E', T + 1, 5}}},
+        {"the code page's other letters in either case", 0, {{'\xB3', 0, 6}}},
+        {"no line begins with the text: the list stays, the text is kept", 1,
+         {{'x', 0, -1}, {'k', 100, -1}, {'k', T + 101, 2}}},
+        {"without a current line the search starts at the first line", -1, {{'a', 0, 0}}},
+        {"control characters leave the search as it was", 0,
+         {{'k', 0, 1}, {'\b', 50, -1}, {'\r', 60, -1}, {'a', 100, 1}, {'r', 150, 2}}},
+        {"a text longer than every line finds none", 0, {{'a', 0, 0}, {'d', 1, 0}, {'a', 2, 0}, {'m', 3, 0}, {'s', 4, -1}}},
+        {"the clock may wrap round between two keys", 0, {{'k', 0xFFFFFF00u, 1}, {'o', 0x10, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SortedLines lines;
+        for (const std::string& line : fixture)
+            lines.add(line);
+        TypeAhead search;
+        int current = c.current;
+        for (const Key& key : c.keys) {
+            const int row = search.typed(lines, current, key.byte, key.time);
+            EXPECT_EQ(row, key.row) << "after '" << key.byte << "' at " << key.time;
+            if (row >= 0)
+                current = row;
+        }
+    }
+}
+
+TEST(TypeAhead, LeavingTheListEndsTheSearchText)
+{
+    SortedLines lines;
+    for (const char* line : {"Adam", "Kamil", "Kovac", "Oto"})
+        lines.add(line);
+    TypeAhead search;
+    EXPECT_EQ(search.typed(lines, 0, 'k', 0), 1);
+    search.reset();
+    // "o" a moment later starts anew below Kamil instead of making "ko".
+    EXPECT_EQ(search.typed(lines, 1, 'o', 10), 3);
+    EXPECT_EQ(search.text(), "o");
+}
+
+TEST(TypeAhead, AnEmptyListMovesNowhere)
+{
+    SortedLines lines;
+    TypeAhead search;
+    EXPECT_EQ(search.typed(lines, -1, 'a', 0), -1);
+    EXPECT_EQ(search.typed(lines, 0, 'a', 1), -1);
+}
+
 } // namespace
 } // namespace torvena

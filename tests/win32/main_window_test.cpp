@@ -5,6 +5,9 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
+
+#include <map>
 
 #include <algorithm>
 #include <climits>
@@ -26,6 +29,7 @@
 #include "ui/shown_whole.h"
 #include "ui/form_layout.h"
 #include "win32/main_window.h"
+#include "win32/list_accessible.h"
 #include "win32/native_controls.h"
 #include "win32/string_grid.h"
 
@@ -713,6 +717,9 @@ std::wstring trimmedEnd(std::wstring s)
 
 void expectLinesWhole(ListBox& list, HFONT font, int dpi)
 {
+    // Without the focus, so that no focus frame runs round the selected line's text.
+    if (::GetFocus() == list.handle())
+        ::SetFocus(nullptr);
     const Painted shown(list.handle());
     RECT client;
     ::GetClientRect(list.handle(), &client);
@@ -834,6 +841,229 @@ TEST(Win32Window, EveryCaptionLineAndCellShowsWholeAtEveryScale)
             }
         }
     }
+}
+
+// A window over a race whose first club, BA, has these athletes.
+void reopenWithRoster(WindowRig& rig, const std::vector<std::string>& athletes)
+{
+    std::vector<std::string> records;
+    int number = 21;
+    for (const std::string& name : athletes)
+        records.push_back(test::athleteRec(name, "2011", "BA", number++));
+    rig.files.put("race/vd06.dat", test::joined(records));
+    rig.window.reset();
+    rig.window =
+        std::make_unique<MainWindow>(::GetModuleHandleW(nullptr), Services{rig.files, rig.dialogs, rig.shell, rig.mapi,
+                                                                           rig.registry, "race", "Torvena"});
+    rig.window->show(SW_SHOWNORMAL);
+    rig.pump();
+}
+
+// Characters typed into the focused list, as TranslateMessage makes them of the keys.
+void type(WindowRig& rig, const std::wstring& text)
+{
+    for (const wchar_t c : text)
+        ::PostMessageW(::GetFocus(), WM_CHAR, WPARAM(c), 1);
+    rig.pump();
+}
+
+// Typed characters move the roster and the discipline list as the shared type-ahead says, and the
+// line found is the one Enter then adds, as after an arrow key. (The keys' times are the moments
+// they are posted; the steps below come out the same whether or not they fall within the type-ahead's
+// interval.)
+TEST(Win32Window, TypedCharactersMoveTheListToTheirLine)
+{
+    WindowRig rig;
+    reopenWithRoster(rig, {"Kovac Jan", "Benko Ivan", "Kamil Ondo", "\x8Aimko Ema", "Karol Zeman"});
+    rig.key(VK_RETURN); // the first club, BA
+    ASSERT_EQ(rig.logic().CurrentClubCode, "BA        ");
+    ListBox& roster = rig.window->lbxSupiska();
+    ASSERT_EQ(::GetFocus(), roster.handle());
+    ASSERT_EQ(roster.lineCount(), 5);
+    const auto current = [&roster] { return roster.line(roster.itemIndex()).substr(0, 10); };
+    ASSERT_EQ(current(), "Benko Ivan");
+
+    type(rig, L"k");
+    EXPECT_EQ(current(), "Kamil Ondo");
+    type(rig, L"K"); // the same letter in either case goes on from line to line
+    EXPECT_EQ(current(), "Karol Zema");
+    rig.key(VK_UP); // an arrow goes on from the line type-ahead found
+    EXPECT_EQ(current(), "Kamil Ondo");
+    type(rig, L"k");
+    EXPECT_EQ(current(), "Karol Zema");
+    rig.key(VK_RETURN); // adds the line found
+    ASSERT_EQ(rig.entries().size(), 2u * 76);
+    EXPECT_EQ(rig.entries().substr(76 + 8, 11), std::string("\x14Karol Zema"));
+
+    ListBox& disciplines = rig.window->lbxDisc();
+    ASSERT_EQ(::GetFocus(), disciplines.handle());
+    type(rig, L" l"); // " LJ  dialka": the code stands right-aligned
+    EXPECT_EQ(disciplines.itemIndex(), 1);
+    rig.key(VK_RETURN);
+    EXPECT_EQ(rig.entries().substr(76 + 49, 4), std::string("\x03 LJ"));
+
+    // Back in the roster a new search begins: š finds Šimko, letter case ignored; a letter no
+    // line begins with leaves the list where it is.
+    ASSERT_EQ(::GetFocus(), roster.handle());
+    type(rig, L"\x0161");
+    EXPECT_EQ(current(), "\x8Aimko Ema ");
+    type(rig, L"x");
+    EXPECT_EQ(current(), "\x8Aimko Ema ");
+    rig.key(VK_RETURN);
+    ASSERT_EQ(rig.entries().size(), 3u * 76);
+    EXPECT_EQ(rig.entries().substr(2 * 76 + 8, 10), std::string("\x14\x8Aimko Ema"));
+    EXPECT_TRUE(rig.dialogs.shown.empty());
+}
+
+// The colour that fills most of a list's selected line, as the list draws itself.
+COLORREF selectedLineFill(ListBox& list)
+{
+    HWND w = list.handle();
+    RECT client, line;
+    ::GetClientRect(w, &client);
+    ::SendMessageW(w, LB_GETITEMRECT, WPARAM(list.itemIndex()), LPARAM(&line));
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bits = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ::SelectObject(dc, bits);
+    ::SendMessageW(w, WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    std::map<COLORREF, int> counts;
+    for (int y = line.top; y < line.bottom; ++y)
+        for (int x = line.left; x < line.right; ++x)
+            ++counts[::GetPixel(dc, x, y)];
+    ::DeleteDC(dc);
+    ::DeleteObject(bits);
+    ::ReleaseDC(nullptr, screen);
+    COLORREF most = 0;
+    int best = -1;
+    for (const auto& [colour, count] : counts)
+        if (count > best) {
+            best = count;
+            most = colour;
+        }
+    return most;
+}
+
+int colourDistance(COLORREF a, COLORREF b)
+{
+    return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+           std::abs(GetBValue(a) - GetBValue(b));
+}
+
+// The selected line of the list with the focus is filled otherwise than that of a list without it,
+// plainly, and the one without still stands out from its list's background.
+TEST(Win32Window, TheFocusedListsSelectionLooksPlainlyOtherThanTheUnfocusedOnes)
+{
+    WindowRig rig;
+    rig.key(VK_RETURN); // the first club: the roster has the focus
+    ListBox& roster = rig.window->lbxSupiska();
+    ListBox& disciplines = rig.window->lbxDisc();
+    ASSERT_EQ(::GetFocus(), roster.handle());
+    ASSERT_GE(roster.itemIndex(), 0);
+    ASSERT_GE(disciplines.itemIndex(), 0);
+    const COLORREF rosterFocused = selectedLineFill(roster);
+    const COLORREF disciplinesUnfocused = selectedLineFill(disciplines);
+    rig.key(VK_TAB);
+    ASSERT_EQ(::GetFocus(), disciplines.handle());
+    const COLORREF rosterUnfocused = selectedLineFill(roster);
+    const COLORREF disciplinesFocused = selectedLineFill(disciplines);
+
+    EXPECT_GT(colourDistance(rosterFocused, rosterUnfocused), 150);
+    EXPECT_GT(colourDistance(disciplinesFocused, disciplinesUnfocused), 150);
+    EXPECT_EQ(rosterFocused, disciplinesFocused);
+    EXPECT_GT(colourDistance(rosterUnfocused, roster.background()), 30);
+    EXPECT_GT(colourDistance(disciplinesUnfocused, disciplines.background()), 30);
+}
+
+std::wstring stringOf(BSTR text)
+{
+    std::wstring s = text ? std::wstring(text, ::SysStringLen(text)) : std::wstring();
+    ::SysFreeString(text);
+    return s;
+}
+
+// What Microsoft Active Accessibility reads of a window: its name and its children's names.
+struct Read {
+    std::wstring name;
+    std::vector<std::wstring> children;
+};
+
+Read readAccessible(HWND w)
+{
+    Read read;
+    IAccessible* a = nullptr;
+    const HRESULT got = ::AccessibleObjectFromWindow(w, DWORD(OBJID_CLIENT), AccessibleIid, reinterpret_cast<void**>(&a));
+    if (FAILED(got) || !a) {
+        read.name = L"<no object: " + std::to_wstring(unsigned(got)) + L">";
+        return read;
+    }
+    VARIANT self;
+    ::VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    a->get_accName(self, &name);
+    read.name = stringOf(name);
+    long count = 0;
+    a->get_accChildCount(&count);
+    for (long i = 1; i <= count; ++i) {
+        VARIANT child;
+        ::VariantInit(&child);
+        child.vt = VT_I4;
+        child.lVal = i;
+        BSTR line = nullptr;
+        a->get_accName(child, &line);
+        read.children.push_back(stringOf(line));
+    }
+    a->Release();
+    return read;
+}
+
+std::vector<std::wstring> linesOf(const ListBox& list)
+{
+    std::vector<std::wstring> lines;
+    for (int i = 0; i < list.lineCount(); ++i)
+        lines.push_back(wideFromCp1250(list.line(i)));
+    return lines;
+}
+
+// A screen reader reads every line of the three lists and the labels' texts.
+TEST(Win32Window, AScreenReaderReadsTheListsLinesAndTheLabelsTexts)
+{
+    // The tool's side of COM; the window's side is the list's own.
+    const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    {
+        WindowRig rig;
+        rig.files.put("race/vd04.dat", test::joined({test::clubRec("ZIL", "SK Zilina"), test::clubRec("BA", "Tom && Jerry &Klub")}));
+        reopenWithRoster(rig, {"Kovac Jan", "\x8Aimko Ema"});
+        ListBox& clubs = rig.window->lbxOddiely();
+        const Read clubsRead = readAccessible(clubs.handle());
+        EXPECT_EQ(clubsRead.name, L"Oddiely");
+        EXPECT_EQ(clubsRead.children, linesOf(clubs));
+        ASSERT_EQ(clubsRead.children.size(), 2u);
+
+        HWND title = rig.window->lbPreteky().handle();
+        EXPECT_EQ(textOf(title), wideFromCp1250(rig.window->lbPreteky().caption()));
+        EXPECT_EQ(::GetWindowLongPtrW(title, GWL_STYLE) & SS_NOPREFIX, SS_NOPREFIX);
+        EXPECT_EQ(readAccessible(title).name, L"Beh  Zilina  1.5. - 2.5.");
+
+        clubs.setItemIndex(clubs.line(0).substr(41, 2) == "BA" ? 0 : 1);
+        rig.key(VK_RETURN);
+        ASSERT_EQ(rig.logic().CurrentClubCode, "BA        ");
+        // The club's label: its window text is what it shows, without the access-key marks. (Wine's
+        // own object of a label drops the first "&" of any window text, so its name is not read here.)
+        const std::wstring clubText = textOf(rig.window->lbOddiel().handle());
+        EXPECT_EQ(clubText.substr(0, clubText.find_last_not_of(L' ') + 1), L"Tom & Jerry Klub");
+
+        const Read rosterRead = readAccessible(rig.window->lbxSupiska().handle());
+        EXPECT_EQ(rosterRead.name, L"S\x00FApiska oddielu");
+        EXPECT_EQ(rosterRead.children, linesOf(rig.window->lbxSupiska()));
+        ASSERT_EQ(rosterRead.children.size(), 2u);
+        EXPECT_EQ(rosterRead.children[1].substr(0, 9), L"\x0160imko Ema");
+        EXPECT_EQ(readAccessible(rig.window->lbxDisc().handle()).children, linesOf(rig.window->lbxDisc()));
+    }
+    if (SUCCEEDED(com))
+        ::CoUninitialize();
 }
 
 TEST(Win32Window, TheApplicationTitleComesFromTheProgramFile)
