@@ -778,6 +778,7 @@ TEST(Win32Window, EveryCaptionLineAndCellShowsWholeAtEveryScale)
     }
 
     clubs.setItemIndex(clubs.line(0).find("ZILINA0001") != std::string::npos ? 0 : 1);
+    ::SetFocus(clubs.handle());
     rig.key(VK_RETURN);
     for (int athlete = 0; athlete < 3; ++athlete) {
         w.lbxSupiska().setItemIndex(athlete);
