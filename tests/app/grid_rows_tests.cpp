@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "form_fixture.h"
+#include "support/grid_editing_cases.h"
 #include "qt/cp1250.h"
 #include "support/faulty_file_api.h"
 #include "qt/value_list.h"
@@ -107,39 +108,31 @@ TEST(GridEditing, TheEditingKeysActAsOneRule)
         Qt::Key key;
         Qt::KeyboardModifiers held = Qt::NoModifier;
     };
-    const Key a{Qt::Key_A}, b{Qt::Key_B}, c{Qt::Key_C}, x{Qt::Key_X}, enter{Qt::Key_Return}, esc{Qt::Key_Escape},
-        f2{Qt::Key_F2}, left{Qt::Key_Left}, right{Qt::Key_Right}, up{Qt::Key_Up}, down{Qt::Key_Down},
-        home{Qt::Key_Home}, end{Qt::Key_End}, pageUp{Qt::Key_PageUp}, back{Qt::Key_Backspace}, tab{Qt::Key_Tab},
-        backTab{Qt::Key_Backtab, Qt::ShiftModifier}, shiftEnter{Qt::Key_Return, Qt::ShiftModifier};
+    const auto keyOf = [](GridKey k) -> Key {
+        switch (k) {
+        case GridKey::A: return {Qt::Key_A};
+        case GridKey::B: return {Qt::Key_B};
+        case GridKey::C: return {Qt::Key_C};
+        case GridKey::X: return {Qt::Key_X};
+        case GridKey::Enter: return {Qt::Key_Return};
+        case GridKey::ShiftEnter: return {Qt::Key_Return, Qt::ShiftModifier};
+        case GridKey::Escape: return {Qt::Key_Escape};
+        case GridKey::F2: return {Qt::Key_F2};
+        case GridKey::Left: return {Qt::Key_Left};
+        case GridKey::Right: return {Qt::Key_Right};
+        case GridKey::Up: return {Qt::Key_Up};
+        case GridKey::Down: return {Qt::Key_Down};
+        case GridKey::Home: return {Qt::Key_Home};
+        case GridKey::End: return {Qt::Key_End};
+        case GridKey::PageUp: return {Qt::Key_PageUp};
+        case GridKey::Backspace: return {Qt::Key_Backspace};
+        case GridKey::Tab: return {Qt::Key_Tab};
+        case GridKey::BackTab: return {Qt::Key_Backtab, Qt::ShiftModifier};
+        }
+        return {};
+    };
     const std::string d1 = cp("100 m       "), d2 = cp("skok do diaľ");
-    struct Case {
-        const char* what;
-        std::vector<Key> keys;
-        bool open;             // the editor open afterwards
-        int col, row;          // the focused cell
-        std::string row2, row1; // what the discipline cells of rows 2 and 1 hold
-    };
-    const std::vector<Case> cases = {
-        {"the grid's keyboard opens its editor", {}, true, 2, 2, d2, d1},
-        {"typing replaces the text, Enter closes", {a, b, enter}, false, 2, 2, "ab", d1},
-        {"Left and Right move the caret", {a, b, left, left, left, c, right, x, enter}, false, 2, 2, "caxb", d1},
-        {"End and Right stay in the cell", {end, right, x, enter}, false, 2, 2, d2 + "x", d1},
-        {"Home goes to the text's start", {home, x, enter}, false, 2, 2, "x" + d2, d1},
-        {"Up moves a row, the editor follows", {a, up}, true, 2, 1, "a", d1},
-        {"Down at the last row stays", {a, down, enter}, false, 2, 2, "a", d1},
-        {"PageUp moves the rows, the editor follows", {a, pageUp}, true, 2, 1, "a", d1},
-        {"Escape undoes the typing and closes", {a, b, esc}, false, 2, 2, d2, d1},
-        {"Escape on a closed editor changes nothing", {enter, esc}, false, 2, 2, d2, d1},
-        {"closed, the arrows move the cell", {enter, left, up}, false, 1, 1, d2, d1},
-        {"a character opens a closed editor", {enter, up, x, enter}, false, 2, 1, d2, "x"},
-        {"Backspace opens a closed editor on an emptied text", {enter, back, enter}, false, 2, 2, "", d1},
-        {"F2 opens on the kept text; Escape undoes only what came since", {a, enter, f2, b, esc}, false, 2, 2, "a", d1},
-        {"F2 leaves an open editor as it is", {f2, a, enter}, false, 2, 2, "a", d1},
-        {"Shift+Enter closes as Enter", {a, shiftEnter}, false, 2, 2, "a", d1},
-        {"the editor comes back with the focus", {a, tab, backTab}, true, 2, 2, "a", d1},
-        {"a closed editor stays closed", {enter, tab, backTab}, false, 2, 2, d2, d1},
-    };
-    for (const Case& k : cases) {
+    for (const GridEditingCase& k : gridEditingCases(d2, d1)) {
         SCOPED_TRACE(k.what);
         FormFixture fx;
         fx.writeRace(smallRace());
@@ -156,8 +149,10 @@ TEST(GridEditing, TheEditingKeysActAsOneRule)
         press(focused(), Qt::Key_Tab);
         press(focused(), Qt::Key_Tab);
         ASSERT_TRUE(focused() == f.strGrTorvena || f.strGrTorvena->isAncestorOf(focused()));
-        for (const Key& key : k.keys)
+        for (const GridKey g : k.keys) {
+            const Key key = keyOf(g);
             press(focused(), key.key, key.held);
+        }
         EXPECT_EQ(editorOpen(f.strGrTorvena), k.open);
         EXPECT_EQ(focused() != f.strGrTorvena, k.open) << "the keyboard is not where the editor is";
         EXPECT_TRUE(focused() == f.strGrTorvena || f.strGrTorvena->isAncestorOf(focused()));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/grid_editing_cases.h"
 #include "win32/string_grid.h"
 
 namespace torvena::test {
@@ -483,37 +484,31 @@ TEST_F(GridTest, TheEditingKeysActAsOneRule)
         int held = NoKey;
         bool tab = false;   // Tab through the dialog manager (Shift+Tab with Shift held)
     };
-    const Key a{0, L'a'}, b{0, L'b'}, c{0, L'c'}, x{0, L'x'}, back{0, L'\b'}, enter{VK_RETURN}, esc{VK_ESCAPE},
-        f2{VK_F2}, left{VK_LEFT}, right{VK_RIGHT}, up{VK_UP}, down{VK_DOWN}, home{VK_HOME}, end{VK_END},
-        pageUp{VK_PRIOR}, tabKey{0, 0, NoKey, true}, backTab{0, 0, Shift, true}, shiftEnter{VK_RETURN, 0, Shift};
+    const auto keyOf = [](test::GridKey k) -> Key {
+        using test::GridKey;
+        switch (k) {
+        case GridKey::A: return {0, L'a'};
+        case GridKey::B: return {0, L'b'};
+        case GridKey::C: return {0, L'c'};
+        case GridKey::X: return {0, L'x'};
+        case GridKey::Backspace: return {0, L'\b'};
+        case GridKey::Enter: return {VK_RETURN};
+        case GridKey::ShiftEnter: return {VK_RETURN, 0, Shift};
+        case GridKey::Escape: return {VK_ESCAPE};
+        case GridKey::F2: return {VK_F2};
+        case GridKey::Left: return {VK_LEFT};
+        case GridKey::Right: return {VK_RIGHT};
+        case GridKey::Up: return {VK_UP};
+        case GridKey::Down: return {VK_DOWN};
+        case GridKey::Home: return {VK_HOME};
+        case GridKey::End: return {VK_END};
+        case GridKey::PageUp: return {VK_PRIOR};
+        case GridKey::Tab: return {0, 0, NoKey, true};
+        case GridKey::BackTab: return {0, 0, Shift, true};
+        }
+        return {};
+    };
     const std::string d1 = "100 m", d2 = "skok";
-    struct Case {
-        const char* what;
-        std::vector<Key> keys;
-        bool open;
-        int col, row;
-        std::string row2, row1;
-    };
-    const std::vector<Case> cases = {
-        {"the grid's keyboard opens its editor", {}, true, 2, 2, d2, d1},
-        {"typing replaces the text, Enter closes", {a, b, enter}, false, 2, 2, "ab", d1},
-        {"Left and Right move the caret", {a, b, left, left, left, c, right, x, enter}, false, 2, 2, "caxb", d1},
-        {"End and Right stay in the cell", {end, right, x, enter}, false, 2, 2, d2 + "x", d1},
-        {"Home goes to the text's start", {home, x, enter}, false, 2, 2, "x" + d2, d1},
-        {"Up moves a row, the editor follows", {a, up}, true, 2, 1, "a", d1},
-        {"Down at the last row stays", {a, down, enter}, false, 2, 2, "a", d1},
-        {"PageUp moves the rows, the editor follows", {a, pageUp}, true, 2, 1, "a", d1},
-        {"Escape undoes the typing and closes", {a, b, esc}, false, 2, 2, d2, d1},
-        {"Escape on a closed editor changes nothing", {enter, esc}, false, 2, 2, d2, d1},
-        {"closed, the arrows move the cell", {enter, left, up}, false, 1, 1, d2, d1},
-        {"a character opens a closed editor", {enter, up, x, enter}, false, 2, 1, d2, "x"},
-        {"Backspace opens a closed editor on an emptied text", {enter, back, enter}, false, 2, 2, "", d1},
-        {"F2 opens on the kept text; Escape undoes only what came since", {a, enter, f2, b, esc}, false, 2, 2, "a", d1},
-        {"F2 leaves an open editor as it is", {f2, a, enter}, false, 2, 2, "a", d1},
-        {"Shift+Enter closes as Enter", {a, shiftEnter}, false, 2, 2, "a", d1},
-        {"the editor comes back with the focus", {a, tabKey, backTab}, true, 2, 2, "a", d1},
-        {"a closed editor stays closed", {enter, tabKey, backTab}, false, 2, 2, d2, d1},
-    };
     const auto shiftTab = [this] {
         BYTE keys[256];
         ::GetKeyboardState(keys);
@@ -523,7 +518,7 @@ TEST_F(GridTest, TheEditingKeysActAsOneRule)
         keys[VK_SHIFT] = 0;
         ::SetKeyboardState(keys);
     };
-    for (const Case& k : cases) {
+    for (const test::GridEditingCase& k : test::gridEditingCases(d2, d1)) {
         SCOPED_TRACE(k.what);
         grid_ = std::make_unique<StringGrid>(frame_, 100, scale_);
         grid_->setFont(font_);
@@ -542,7 +537,8 @@ TEST_F(GridTest, TheEditingKeysActAsOneRule)
         ASSERT_FALSE(editorShown());
         shiftTab();
         ASSERT_TRUE(::GetFocus() == grid() || ::GetFocus() == editor());
-        for (const Key& key : k.keys) {
+        for (const test::GridKey g : k.keys) {
+            const Key key = keyOf(g);
             if (key.tab) {
                 if (key.held & Shift)
                     shiftTab();
