@@ -341,10 +341,10 @@ void MainWindow::close()
         return;
     closed_ = true;
     ::ShowWindow(window_, SW_HIDE);
-    ::ShowWindow(application_, SW_HIDE);
     logic_->destroyed();
     ::DestroyWindow(window_);
     window_ = nullptr;
+    // The button goes with the program, after whatever the form's end had to say.
     ::DestroyWindow(application_);
     application_ = nullptr;
 }
