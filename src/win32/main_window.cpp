@@ -15,7 +15,9 @@ namespace torvena::win32 {
 namespace {
 
 constexpr wchar_t WindowClass[] = L"TfrmTorvena";
+constexpr wchar_t ApplicationClass[] = L"TorvenaApplication";
 constexpr UINT FirstActivation = WM_APP + 1;
+constexpr UINT ActivateForm = WM_APP + 2;
 
 // Control ids: the form's controls by their place in the layout; the radio group takes its
 // frame's id and one per item after it.
@@ -58,14 +60,26 @@ void MainWindow::registerClass(HINSTANCE instance)
     wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
     wc.lpszClassName = WindowClass;
     ::RegisterClassExW(&wc);
+    // The application's window shows nothing of its own; the task bar takes its icon.
+    wc.style = 0;
+    wc.lpfnWndProc = applicationProc;
+    wc.hbrBackground = nullptr;
+    wc.lpszClassName = ApplicationClass;
+    ::RegisterClassExW(&wc);
 }
 
 MainWindow::MainWindow(HINSTANCE instance, Services services) : instance_(instance)
 {
+    // The task bar button belongs to a window of no size in the middle of the screen, titled with
+    // the application title; the form it owns gets no button of its own and keeps its caption.
+    application_ = ::CreateWindowExW(0, ApplicationClass, wideFromUtf8(services.appTitle).c_str(),
+                                     WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                                     ::GetSystemMetrics(SM_CXSCREEN) / 2, ::GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                                     nullptr, nullptr, instance, this);
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     window_ = ::CreateWindowExW(WS_EX_CONTROLPARENT, WindowClass, wideFromUtf8(layout::WindowCaption).c_str(), style,
-                                CW_USEDEFAULT, CW_USEDEFAULT, layout::ClientWidth, layout::ClientHeight, nullptr, nullptr,
-                                instance, this);
+                                CW_USEDEFAULT, CW_USEDEFAULT, layout::ClientWidth, layout::ClientHeight, application_,
+                                nullptr, instance, this);
     scale_.setDpi(dpiOf(window_));
     createControls();
     logic_ = std::make_unique<FormLogic>(
@@ -297,14 +311,46 @@ void MainWindow::show(int showCommand)
     const RECT& work = monitor.rcWork;
     ::SetWindowPos(window_, nullptr, work.left + (work.right - work.left - width) / 2,
                    work.top + (work.bottom - work.top - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    const int command = showCommand == SW_SHOWMAXIMIZED || showCommand == SW_MAXIMIZE ? SW_SHOWMAXIMIZED
-                        : showCommand == SW_SHOWMINIMIZED || showCommand == SW_MINIMIZE ||
-                                showCommand == SW_SHOWMINNOACTIVE
-                            ? SW_SHOWMINIMIZED
-                            : SW_SHOWNORMAL;
-    ::ShowWindow(window_, command);
+    if (showCommand == SW_SHOWMINIMIZED || showCommand == SW_MINIMIZE || showCommand == SW_SHOWMINNOACTIVE) {
+        // Started minimized: only the task bar button; the form comes when it is restored.
+        minimized_ = true;
+        ::ShowWindow(application_, SW_SHOWMINNOACTIVE);
+        return;
+    }
+    ::ShowWindow(application_, SW_SHOWNA);
+    ::ShowWindow(window_, showCommand == SW_SHOWMAXIMIZED || showCommand == SW_MAXIMIZE ? SW_SHOWMAXIMIZED
+                                                                                           : SW_SHOWNORMAL);
     ::UpdateWindow(window_);
     ::SetForegroundWindow(window_);
+}
+
+void MainWindow::minimize()
+{
+    if (minimized_ || closed_ || !window_)
+        return;
+    minimized_ = true;
+    ::ShowWindow(window_, SW_HIDE);
+    if (!::IsIconic(application_))
+        ::ShowWindow(application_, SW_MINIMIZE);
+}
+
+void MainWindow::restoreForm()
+{
+    if (!minimized_ || closed_ || !window_)
+        return;
+    minimized_ = false;
+    // Shown as it was hidden: maximized stays maximized.
+    ::ShowWindow(window_, SW_SHOW);
+    activateForm();
+}
+
+void MainWindow::activateForm()
+{
+    if (!window_ || !::IsWindowVisible(window_))
+        return;
+    const HWND target = ::GetLastActivePopup(window_);
+    ::SetForegroundWindow(target);
+    ::SetActiveWindow(target);
 }
 
 void MainWindow::close()
@@ -316,6 +362,9 @@ void MainWindow::close()
     logic_->destroyed();
     ::DestroyWindow(window_);
     window_ = nullptr;
+    // The button goes with the program, after whatever the form's end had to say.
+    ::DestroyWindow(application_);
+    application_ = nullptr;
 }
 
 bool MainWindow::preTranslate(MSG& msg)
@@ -363,6 +412,54 @@ LRESULT CALLBACK MainWindow::windowProc(HWND window, UINT message, WPARAM wParam
     if (!self)
         return ::DefWindowProcW(window, message, wParam, lParam);
     return self->onMessage(message, wParam, lParam);
+}
+
+LRESULT CALLBACK MainWindow::applicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(self));
+        self->application_ = window;
+    }
+    auto* self = reinterpret_cast<MainWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self)
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    return self->onApplicationMessage(message, wParam, lParam);
+}
+
+LRESULT MainWindow::onApplicationMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+            minimize();
+            return 0;
+        }
+        break;
+    case WM_WINDOWPOSCHANGED:
+        // However the button's window was minimized or restored (its button, the system, the
+        // window manager), the form follows it.
+        if (::IsIconic(application_))
+            minimize();
+        else
+            restoreForm();
+        break;
+    case WM_ACTIVATE:
+        // Activated from the task bar or by switching programs: the form, or the box it shows,
+        // takes over, once the activation itself is done.
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam))
+            ::PostMessageW(application_, ActivateForm, 0, 0);
+        return 0;
+    case ActivateForm:
+        if (!minimized_)
+            activateForm();
+        return 0;
+    case WM_CLOSE:
+        // Closing the button's window ends the program, as closing the form does.
+        endProgram();
+        return 0;
+    }
+    return ::DefWindowProcW(application_, message, wParam, lParam);
 }
 
 LRESULT MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -420,6 +517,13 @@ LRESULT MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_SYSCOLORCHANGE:
         ::InvalidateRect(window_, nullptr, TRUE);
+        break;
+    case WM_SYSCOMMAND:
+        // Minimizing the form minimizes the program: it goes to its task bar button.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+            minimize();
+            return 0;
+        }
         break;
     case WM_CLOSE:
         // Closing the window ends the program, as the return button does.

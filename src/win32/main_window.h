@@ -34,6 +34,9 @@ public:
     MainWindow& operator=(const MainWindow&) = delete;
 
     HWND handle() const { return window_; }
+    // The application's own window, which owns the form and carries the task bar button: it has
+    // no size, and its text is the application title, whatever the form's caption is.
+    HWND application() const { return application_; }
     FormLogic& logic() { return *logic_; }
     StringGrid& strGrTorvena() { return *strGrTorvena_; }
     ListBox& lbxOddiely() { return *lbxOddiely_; }
@@ -60,7 +63,15 @@ public:
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK applicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT onApplicationMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // The program goes to the task bar as a whole: the form is hidden and the application's
+    // window minimized; restoring that window shows the form again as it was and activates it.
+    void minimize();
+    void restoreForm();
+    // The window the user works in: the form, or the box it shows.
+    void activateForm();
 
     void createControls();
     void applyFonts();
@@ -77,7 +88,9 @@ private:
     std::unique_ptr<Label>* labelOf(layout::Control id);
 
     HINSTANCE instance_;
+    HWND application_ = nullptr;
     HWND window_ = nullptr;
+    bool minimized_ = false; // the form hidden while the application's window is minimized
     Scale scale_;
     ChosenFont formFont_, boldFont_, lineFont_;
     HWND tooltips_ = nullptr;

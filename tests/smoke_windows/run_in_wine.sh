@@ -4,7 +4,9 @@
 # and runs with its own Wine prefix.
 #
 # Usage: run_in_wine.sh WORK_DIR SCENARIO...   (the scenarios run one after another in one prefix)
-#   journey   the club chosen with Enter, two athletes added with their disciplines, the rows sorted
+#   journey   the task bar's one entry, titled with the application title, through which the form
+#             minimized by the window manager comes back; then the club chosen with Enter, two
+#             athletes added with their disciplines, the rows sorted
 #             and one deleted, the listing (Alt+V) and both mail routes (Alt+E on the mailto route,
 #             then on "Outlook" with the recording MAPI32.DLL beside the program), ended with Enter
 #             on "Návrat". The same keys up to the deletion are given to the Linux program in a
@@ -86,6 +88,33 @@ main_window() {
   wait_for has_focus
 }
 non_empty() { [[ -s $1 ]]; }
+# The window manager's clients that the task bar lists (those that do not ask to be left out of
+# it), one line each: its id and its name.
+taskbar_entries() {
+  local w
+  for w in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | sed -n 's/.*# //p' | tr -d ,); do
+    xprop -id "$w" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_SKIP_TASKBAR && continue
+    echo "$w $(xprop -id "$w" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')"
+  done
+}
+# Exactly one entry, titled with the application title; `button` is its window.
+one_taskbar_entry() {
+  local entries
+  entries=$(taskbar_entries)
+  [[ $(wc -l <<< "$entries") -eq 1 && ${entries#* } == Torvena ]] || return 1
+  button=${entries%% *}
+}
+iconic() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
+unmapped() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+# A message box: a shown window titled with the application title, other than the task bar
+# button's window, which has the same title and no size (the X window of one pixel).
+message_box() {
+  local w
+  for w in $(xdotool search --onlyvisible --name '^Torvena$' 2>/dev/null); do
+    [[ $(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ { print $2 }') -gt 1 ]] && { box=$w; return 0; }
+  done
+  return 1
+}
 picture=
 settled() {
   local now
@@ -153,9 +182,8 @@ app=$!
 
 # A message box titled by the program file's name; Enter closes it.
 expect_box() {
-  local box
-  box=$(timeout 30 xdotool search --sync --onlyvisible --name '^Torvena$' | head -n 1)
-  [[ -n $box ]] || { echo "no message box titled 'Torvena'" >&2; return 1; }
+  local box=
+  wait_for message_box || wait_for message_box || { echo "no message box titled 'Torvena'" >&2; return 1; }
   wid=$box
   shot "$1"
   xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
@@ -183,6 +211,21 @@ fi
 
 wait_for test -f "$entries" || { echo "the window was never activated" >&2; return 1; }
 shot club-selection
+# The task bar: one entry, the application title, whose window owns the form. The window
+# manager minimizes the form: the program goes to its entry; activating the entry brings the
+# form back with the keyboard.
+if [[ $scenario == journey ]]; then
+  wait_for one_taskbar_entry || { echo "the task bar lists: $(taskbar_entries | tr '\n' '|')" >&2; return 1; }
+  [[ $(xprop -id "$wid" WM_TRANSIENT_FOR) == *"# $(printf '0x%x' "$button")" ]] ||
+    { echo "the form does not belong to the task bar entry's window" >&2; return 1; }
+  xdotool windowminimize "$wid"
+  wait_for unmapped "$wid" && wait_for iconic "$button" || { echo "the program did not minimize" >&2; return 1; }
+  one_taskbar_entry || { echo "minimized, the task bar lists: $(taskbar_entries | tr '\n' '|')" >&2; return 1; }
+  xdotool windowactivate "$button" >/dev/null 2>&1 || true
+  wait_for has_focus || { echo "the form did not come back from the task bar" >&2; return 1; }
+  one_taskbar_entry || { echo "restored, the task bar lists: $(taskbar_entries | tr '\n' '|')" >&2; return 1; }
+  shot restored
+fi
 if [[ $scenario == no-header ]]; then
   xdotool key --clearmodifiers alt+F4
   wait_for program_ended

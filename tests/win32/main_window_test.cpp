@@ -90,6 +90,34 @@ HWND childWithText(HWND parent, const std::wstring& text)
     return search.found;
 }
 
+// The windows of this thread that the task bar gives a button, as the system decides it: shown
+// top-level windows that nothing owns, unless they are tool windows, and those that ask for one.
+std::vector<HWND> taskBarWindows()
+{
+    std::vector<HWND> found;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND w, LPARAM p) -> BOOL {
+            const LONG_PTR ex = ::GetWindowLongPtrW(w, GWL_EXSTYLE);
+            const bool button = (ex & WS_EX_APPWINDOW) || (!::GetWindow(w, GW_OWNER) && !(ex & WS_EX_TOOLWINDOW));
+            if (::IsWindowVisible(w) && button)
+                reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
+            return TRUE;
+        },
+        LPARAM(&found));
+    return found;
+}
+
+// The one window with a task bar button; none when there is not exactly one.
+HWND taskBarWindow()
+{
+    const std::vector<HWND> windows = taskBarWindows();
+    return windows.size() == 1 ? windows.front() : nullptr;
+}
+
+// The title the program's entry makes of its file's name.
+const std::wstring Title = applicationTitle(L"C:\\Programs\\TORVENA.EXE");
+
 class WindowRig {
 public:
     test::MemoryFileApi files;
@@ -113,9 +141,15 @@ public:
         }();
         (void)registered;
         writeRace(files);
-        window = std::make_unique<MainWindow>(::GetModuleHandleW(nullptr),
-                                              Services{files, dialogs, shell, mapi, registry, "race", "Torvena"});
-        window->show(SW_SHOWNORMAL);
+        open(SW_SHOWNORMAL);
+    }
+    // The window made anew and shown as the program's entry shows it when started so.
+    void open(int showCommand)
+    {
+        window.reset();
+        window = std::make_unique<MainWindow>(::GetModuleHandleW(nullptr), Services{files, dialogs, shell, mapi,
+                                                                                     registry, "race", utf8FromWide(Title)});
+        window->show(showCommand);
         pump();
     }
     ~WindowRig()
@@ -1082,6 +1116,182 @@ TEST(Win32Window, TheApplicationTitleComesFromTheProgramFile)
     };
     for (const auto& c : cases)
         EXPECT_EQ(applicationTitle(c.path), c.title) << std::string(c.path.begin(), c.path.end());
+}
+
+// The task bar shows the application title: the button is the application's window's, which owns
+// the form; the form keeps its caption and has no button of its own.
+TEST(Win32Window, TheTaskBarButtonShowsTheApplicationTitle)
+{
+    WindowRig rig;
+    const HWND form = rig.window->handle();
+    const std::vector<HWND> buttons = taskBarWindows();
+    ASSERT_EQ(buttons.size(), 1u);
+    const HWND button = buttons.front();
+    EXPECT_NE(button, form);
+    EXPECT_EQ(textOf(button), Title);
+    EXPECT_EQ(textOf(form), wideFromUtf8(layout::WindowCaption));
+    EXPECT_EQ(::GetWindow(form, GW_OWNER), button);
+    // It shows nothing of its own: no size, and no place where a click could land.
+    RECT r;
+    ::GetWindowRect(button, &r);
+    EXPECT_EQ(r.right - r.left, 0);
+    EXPECT_EQ(r.bottom - r.top, 0);
+    // The form is what the user works in.
+    EXPECT_EQ(::GetActiveWindow(), form);
+}
+
+// However the program is minimized, the form goes and its button's window is minimized; however
+// that window is restored, the form comes back as it was, active, with the focus where it was,
+// and the first activation does not run again.
+TEST(Win32Window, MinimizingAndRestoringGoThroughTheTaskBarButton)
+{
+    const struct Way {
+        const char* name;
+        void (*act)(HWND form, HWND button);
+    } minimizing[] = {
+        {"the form's minimize box", [](HWND form, HWND) { ::SendMessageW(form, WM_SYSCOMMAND, SC_MINIMIZE, 0); }},
+        {"the button's menu", [](HWND, HWND button) { ::SendMessageW(button, WM_SYSCOMMAND, SC_MINIMIZE, 0); }},
+        {"the system minimizing the button's window", [](HWND, HWND button) { ::ShowWindow(button, SW_MINIMIZE); }},
+    },
+      restoring[] = {
+          {"a click on the button", [](HWND, HWND button) { ::SendMessageW(button, WM_SYSCOMMAND, SC_RESTORE, 0); }},
+          {"the system restoring the button's window", [](HWND, HWND button) { ::ShowWindow(button, SW_RESTORE); }},
+      };
+    for (const bool maximized : {false, true}) {
+        SCOPED_TRACE(maximized ? "maximized" : "normal");
+        WindowRig rig;
+        const HWND form = rig.window->handle();
+        rig.key(VK_RETURN); // the first club: the roster has the focus
+        const HWND roster = ::GetFocus();
+        ASSERT_EQ(roster, rig.window->lbxSupiska().handle());
+        if (maximized) {
+            ::ShowWindow(form, SW_MAXIMIZE);
+            rig.pump();
+        }
+        const HWND button = taskBarWindow();
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(button, form);
+        const std::string entries = rig.entries();
+        // Every way down, each with a way back, one after another in the same run.
+        for (std::size_t i = 0; i < std::size(minimizing); ++i) {
+            const Way& minimize = minimizing[i];
+            const Way& restore = restoring[(i + std::size_t(maximized)) % std::size(restoring)];
+            SCOPED_TRACE(std::string(minimize.name) + ", " + restore.name);
+            minimize.act(form, button);
+            rig.pump();
+            EXPECT_TRUE(::IsIconic(button));
+            EXPECT_FALSE(::IsWindowVisible(form));
+            EXPECT_EQ(taskBarWindow(), button);
+            EXPECT_FALSE(rig.quit);
+
+            restore.act(form, button);
+            rig.pump();
+            EXPECT_FALSE(::IsIconic(button));
+            EXPECT_TRUE(::IsWindowVisible(form));
+            EXPECT_FALSE(::IsIconic(form));
+            EXPECT_EQ(::IsZoomed(form) != FALSE, maximized);
+            EXPECT_EQ(::GetActiveWindow(), form);
+            EXPECT_EQ(::GetFocus(), roster);
+            EXPECT_EQ(taskBarWindow(), button);
+        }
+        // No second first activation: the club list stays hidden, the file as it was.
+        EXPECT_FALSE(::IsWindowVisible(rig.window->lbxOddiely().handle()));
+        EXPECT_EQ(rig.entries(), entries);
+        EXPECT_TRUE(rig.dialogs.shown.empty());
+    }
+}
+
+// Switching to the program activates the button's window; the form takes over, with the focus on
+// the control that had it.
+TEST(Win32Window, ActivatingTheButtonsWindowGivesTheFormTheFocus)
+{
+    WindowRig rig;
+    const HWND form = rig.window->handle();
+    rig.key(VK_RETURN); // the first club
+    rig.key(VK_TAB);    // to the disciplines
+    const HWND disciplines = ::GetFocus();
+    ASSERT_EQ(disciplines, rig.window->lbxDisc().handle());
+    const HWND button = taskBarWindow();
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button, form);
+
+    // Another program's window, here one of this thread, takes the focus away.
+    const HWND other = ::CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                         nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
+    ::SetForegroundWindow(other);
+    ::SetActiveWindow(other);
+    rig.pump();
+    ASSERT_NE(::GetActiveWindow(), form);
+
+    ::SetForegroundWindow(button);
+    ::SetActiveWindow(button);
+    rig.pump();
+    EXPECT_EQ(::GetActiveWindow(), form);
+    EXPECT_EQ(::GetFocus(), disciplines);
+    EXPECT_EQ(::IsWindowVisible(rig.window->lbxOddiely().handle()), FALSE);
+    ::DestroyWindow(other);
+}
+
+// Closing the button's window, from its menu or as the system closes it, ends the program as
+// closing the form does, shown or minimized; the form's end runs after the loop, once.
+TEST(Win32Window, ClosingTheButtonsWindowEndsTheProgram)
+{
+    const struct {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+    } closings[] = {
+        {"the button's menu", WM_SYSCOMMAND, SC_CLOSE},
+        {"the system", WM_CLOSE, 0},
+    };
+    for (const bool minimized : {false, true})
+        for (const auto& c : closings) {
+            SCOPED_TRACE(std::string(c.name) + (minimized ? ", minimized" : ""));
+            WindowRig rig;
+            rig.key(VK_RETURN); // the first club
+            const HWND button = taskBarWindow();
+            ASSERT_NE(button, nullptr);
+            ASSERT_NE(button, rig.window->handle());
+            if (minimized) {
+                ::SendMessageW(button, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+                rig.pump();
+                ASSERT_TRUE(::IsIconic(button));
+            }
+            ::PostMessageW(button, c.message, c.wParam, 0);
+            rig.pump();
+            EXPECT_TRUE(rig.quit);
+            // The loop ends, and the window closes as after the loop: the entries file is closed
+            // without a word, and both windows are gone.
+            rig.window->close();
+            EXPECT_FALSE(::IsWindow(button));
+            EXPECT_TRUE(rig.dialogs.shown.empty());
+        }
+}
+
+// Started minimized, the program is its button alone; restoring it shows the form, and only then
+// does the first activation run.
+TEST(Win32Window, StartedMinimizedTheProgramIsItsButtonUntilRestored)
+{
+    WindowRig rig;
+    for (const int showCommand : {SW_SHOWMINNOACTIVE, SW_SHOWMINIMIZED, SW_MINIMIZE}) {
+        SCOPED_TRACE(showCommand);
+        rig.open(showCommand);
+        const HWND form = rig.window->handle();
+        const HWND button = taskBarWindow();
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(button, form);
+        EXPECT_TRUE(::IsIconic(button));
+        EXPECT_FALSE(::IsWindowVisible(form));
+        EXPECT_FALSE(rig.logic().activated());
+
+        ::SendMessageW(button, WM_SYSCOMMAND, SC_RESTORE, 0);
+        rig.pump();
+        EXPECT_TRUE(::IsWindowVisible(form));
+        EXPECT_EQ(::GetActiveWindow(), form);
+        EXPECT_TRUE(rig.logic().activated());
+        EXPECT_EQ(::GetFocus(), rig.window->lbxOddiely().handle());
+    }
 }
 
 } // namespace
