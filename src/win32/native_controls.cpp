@@ -96,6 +96,64 @@ LRESULT CALLBACK radioProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return ::DefSubclassProc(window, message, wParam, lParam);
 }
 
+// The mail choice's frame: an etched line round the group with the caption in its top edge. It is
+// drawn here, as the form's own group box draws itself: the common controls' group box lays its
+// caption out in a rectangle a pixel or two narrower than the text at some sizes (Wine's does at
+// 10 pixels) and cuts its last letter.
+void paintFrame(HWND window, HDC dc)
+{
+    RECT r;
+    ::GetClientRect(window, &r);
+    ::FillRect(dc, &r, ::GetSysColorBrush(COLOR_BTNFACE));
+    const HFONT font = HFONT(::DefSubclassProc(window, WM_GETFONT, 0, 0));
+    const HGDIOBJ old = ::SelectObject(dc, font ? HGDIOBJ(font) : ::GetStockObject(DEFAULT_GUI_FONT));
+    TEXTMETRICW tm{};
+    ::GetTextMetricsW(dc, &tm);
+    RECT edge = r;
+    edge.top += tm.tmHeight / 2 - 1;
+    ::DrawEdge(dc, &edge, EDGE_ETCHED, BF_RECT);
+    std::wstring caption(std::size_t(::GetWindowTextLengthW(window)) + 1, L'\0');
+    caption.resize(std::size_t(::GetWindowTextW(window, caption.data(), int(caption.size()))));
+    if (!caption.empty()) {
+        // The caption stands a character's half-width in from the frame's corner, on the face's
+        // colour, with a pixel of face on either side of it.
+        RECT text{r.left + tm.tmAveCharWidth + 2, r.top, r.right - tm.tmAveCharWidth, r.top + tm.tmHeight};
+        ::DrawTextW(dc, caption.c_str(), int(caption.size()), &text, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_CALCRECT);
+        text.right = std::min(text.right, r.right - 1);
+        RECT face = text;
+        ::InflateRect(&face, 1, 0);
+        ::FillRect(dc, &face, ::GetSysColorBrush(COLOR_BTNFACE));
+        ::SetBkMode(dc, TRANSPARENT);
+        ::SetTextColor(dc, ::GetSysColor(::IsWindowEnabled(window) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+        ::DrawTextW(dc, caption.c_str(), int(caption.size()), &text, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
+    }
+    ::SelectObject(dc, old);
+}
+
+LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    switch (message) {
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = ::BeginPaint(window, &ps);
+        paintFrame(window, dc);
+        ::EndPaint(window, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT: paintFrame(window, HDC(wParam)); return 0;
+    case WM_SETTEXT:
+    case WM_ENABLE: {
+        // The group box would draw its own caption at once.
+        const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
+        ::InvalidateRect(window, nullptr, TRUE);
+        return result;
+    }
+    case WM_NCDESTROY: ::RemoveWindowSubclass(window, frameProc, SubclassId); break;
+    }
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
 LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -377,7 +435,7 @@ RadioGroup::RadioGroup(HWND parent, int firstId, const Scale& scale, const wchar
     }
     // The frame lies under its items: siblings clip each other, and the higher one would hide them.
     ::SetWindowPos(frame_.handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    ::SetWindowSubclass(frame_.handle(), radioProc, SubclassId, 0);
+    ::SetWindowSubclass(frame_.handle(), frameProc, SubclassId, 0);
     setItemIndex(-1);
 }
 

@@ -841,8 +841,8 @@ TEST(Win32Window, EveryCaptionLineAndCellShowsWholeAtEveryScale)
         }
         RadioGroup& group = w.rgMail();
         for (int i = 0; i < group.itemCount(); ++i)
-            expectCaptionWhole(group.item(i), HFONT(::SendMessageW(group.item(i), WM_GETFONT, 0, 0)), L"", 1,
-                               at + "route " + std::to_string(i));
+            expectCaptionWhole(group.item(i), HFONT(::SendMessageW(group.item(i), WM_GETFONT, 0, 0)),
+                               std::wstring(textOf(group.item(i)).size(), L' '), 1, at + "route " + std::to_string(i));
         const std::wstring title = textOf(group.frame());
         expectCaptionWhole(group.frame(), HFONT(::SendMessageW(group.frame(), WM_GETFONT, 0, 0)),
                            std::wstring(title.size(), L' '), 1, at + "radio group");
