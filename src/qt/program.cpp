@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "form/start_folder.h"
 #include "qt/main_form.h"
 #include "qt/mapi_xdg_email.h"
 #include "qt/qt_dialogs.h"
@@ -79,6 +82,12 @@ struct StartMessages {
 
 int main(int argc, char* argv[])
 {
+    // The usage text needs no desktop and starts no window.
+    if (argc == 2 && torvena::startRequest({argv[1]}).kind == torvena::StartRequest::Help) {
+        const std::string usage = torvena::usageText("torvena");
+        std::fwrite(usage.data(), 1, usage.size(), stdout);
+        return 0;
+    }
     if (noDisplayToTry()) {
         sayNoDesktop(QStringLiteral("nie je nastavená ani jedna z týchto premenných."));
         return NoDesktopStatus;
@@ -95,6 +104,23 @@ int main(int argc, char* argv[])
         [&dialogs, title](const std::string& text) { dialogs.showError(title, text); },
         [&dialogs, title](const std::string& text) { dialogs.showInformation(title, text); }};
     torvena::reportHandOffsTo(reports);
+    // A race folder on the command line (or a race file's folder) is the working folder from here
+    // on, as if the program had been started there. A name that is neither is refused before
+    // anything is opened or written: on the terminal and in the window's error box.
+    std::vector<std::string> arguments;
+    const QStringList words = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < words.size(); ++i)
+        arguments.push_back(words[i].toStdString());
+    const torvena::StartRequest start = torvena::startRequest(arguments);
+    std::string refusal = start.kind == torvena::StartRequest::Refused ? start.message : std::string();
+    if (start.kind == torvena::StartRequest::Folder)
+        torvena::enterFolder(start.folder, refusal);
+    if (!refusal.empty()) {
+        const std::string line = "torvena: " + refusal + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        dialogs.showError(title, refusal);
+        return torvena::RefusedStartStatus;
+    }
     torvena::XdgShell shell(reports);
     torvena::Services services{torvena::systemFileApi(),
                                dialogs,

@@ -6,7 +6,12 @@
 
 #include <string>
 
+#include <shellapi.h>
+
+#include <vector>
+
 #include "data/file_api.h"
+#include "form/start_folder.h"
 #include "win32/win32_dialogs.h"
 #include "win32/win32_mapi.h"
 #include "win32/win32_registry.h"
@@ -32,6 +37,20 @@ std::wstring programPath()
     }
 }
 
+// The command line's words after the program's name, as UTF-8: what Explorer passes for a folder or
+// a file dropped on the program, and what a shortcut or the command prompt gives.
+std::vector<std::string> arguments()
+{
+    std::vector<std::string> words;
+    int count = 0;
+    LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    for (int i = 1; argv && i < count; ++i)
+        words.push_back(torvena::win32::utf8FromWide(argv[i]));
+    if (argv)
+        ::LocalFree(argv);
+    return words;
+}
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
@@ -44,6 +63,22 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
 
     const std::string title = torvena::win32::utf8FromWide(torvena::win32::applicationTitle(programPath()));
     torvena::Win32Dialogs dialogs;
+    // A race folder on the command line (or a race file's folder) is the working folder from here
+    // on, as if the program had been started there; a name that is neither is refused before
+    // anything is opened or written.
+    const torvena::StartRequest start = torvena::startRequest(arguments());
+    if (start.kind == torvena::StartRequest::Help) {
+        ::MessageBoxW(nullptr, torvena::win32::wideFromUtf8(torvena::usageText("Torvena.exe")).c_str(),
+                      torvena::win32::wideFromUtf8(title).c_str(), MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
+    std::string refusal = start.kind == torvena::StartRequest::Refused ? start.message : std::string();
+    if (start.kind == torvena::StartRequest::Folder)
+        torvena::enterFolder(start.folder, refusal);
+    if (!refusal.empty()) {
+        dialogs.showError(title, refusal);
+        return torvena::RefusedStartStatus;
+    }
     torvena::Win32Shell shell([&dialogs, &title](const std::string& text) { dialogs.showError(title, text); });
     const torvena::Win32Registry registry;
     // The table and its DLL stay until the process ends: a mail client may still be at work in the

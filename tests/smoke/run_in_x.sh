@@ -12,9 +12,13 @@
 # route, then on "Outlook". "bare-box" runs without a window manager, with the pointer away from the
 # window: Enter in the empty grid's discipline list brings a message box, Enter closes it, and the
 # keys after it, Alt+Z among them, must reach the window.
+# "argument" starts the program in an empty folder of its own with the race folder's vd00.dat on
+# its command line: the window works in the race folder, as if started there, and nothing appears
+# in the folder it was started in. "missing-folder" names a folder that does not exist: an error
+# box names it, Enter closes it, the program ends with 2 and writes nothing anywhere.
 # Every scenario checks that the idle window does not wake up: its main thread sleeps through a
 # second (a polling timer wakes it many times a second).
-# Usage: run_in_x.sh PROGRAM FOLDER SCREENSHOT_DIR [close|edit|bare|bare-box|mail]
+# Usage: run_in_x.sh PROGRAM FOLDER SCREENSHOT_DIR [close|edit|bare|bare-box|mail|argument|missing-folder]
 set -euo pipefail
 program=$1 folder=$2 shots=$3 scenario=${4:-close}
 entries="$folder/odd_torvena.dat"
@@ -90,8 +94,38 @@ named_for_the_desktop() {
 
 [[ $scenario == bare* ]] || x_session_window_manager
 
-(cd "$folder" && exec "$program") &
+start=$folder
+case $scenario in
+  argument | missing-folder)
+    start=$(mktemp -d "$PRIVATE_DESKTOP/start.XXXXXX")
+    name="$folder/vd00.dat"
+    [[ $scenario == missing-folder ]] && name="$folder/chýba, \\ \"priečinok\""
+    (cd "$start" && exec "$program" "$name") &
+    ;;
+  *) (cd "$folder" && exec "$program") & ;;
+esac
 app=$!
+nothing_in_start() {
+  [[ $start == "$folder" || -z $(ls -A "$start") ]] && return 0
+  echo "written in the folder the program was started in: $(ls -A "$start")" >&2
+  return 1
+}
+
+if [[ $scenario == missing-folder ]]; then
+  box=$(timeout 20 xdotool search --sync --name '^torvena$' | head -n 1)
+  [[ -n "$box" ]] || { echo "no error box titled 'torvena'" >&2; exit 1; }
+  mkdir -p "$shots"
+  import -window root "$shots/missing-folder.png"
+  xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+  xdotool key Return
+  wait_for program_ended || { echo "the program did not end after its box" >&2; kill "$app"; exit 1; }
+  status=0
+  wait "$app" || status=$?
+  [[ $status == 2 ]] || { echo "the program ended with $status" >&2; exit 1; }
+  nothing_in_start || exit 1
+  [[ ! -e $entries ]] || { echo "an entries file was written" >&2; exit 1; }
+  exit 0
+fi
 
 wid=$(timeout 20 xdotool search --sync --name '^   Torvena  1\.5$' | head -n 1)
 [[ -n "$wid" ]] || { echo "no window titled '   Torvena  1.5'" >&2; exit 1; }
@@ -100,6 +134,12 @@ wid=$(timeout 20 xdotool search --sync --name '^   Torvena  1\.5$' | head -n 1)
 # for.
 wait_for test -f "$entries" || { echo "the window was never activated" >&2; exit 1; }
 mkdir -p "$shots"
+if [[ $scenario == argument ]]; then
+  nothing_in_start || exit 1
+  xdotool key Return                     # choose the club
+  xdotool key Return                     # add the athlete
+  wait_for size_at_least 152
+fi
 if [[ $scenario == bare ]]; then
   painted                                # the club list
   import -window root "$shots/bare-club-selection.png"
@@ -208,3 +248,4 @@ if ! wait_for program_ended; then
   exit 1
 fi
 wait "$app"
+nothing_in_start

@@ -132,6 +132,28 @@ TEST(Smoke, OrganiserFilesNamedInCapitalsAreRead)
     EXPECT_EQ(readFile(folder.file("odd_torvena.dat")), headerOf(race));
 }
 
+// Started elsewhere with a race file on its command line, the program works in the race's folder,
+// whose name has spaces, a comma and Slovak letters.
+TEST(Smoke, ARaceFileOnTheCommandLineOpensItsFolder)
+{
+    TempFolder top;
+    const std::string race = top.file("Preteky 2027, Žilina");
+    ASSERT_EQ(::mkdir(race.c_str(), 0755), 0);
+    std::string error;
+    ASSERT_TRUE(writeRaceFolder(sampleRace(), race, &error)) << error;
+    TempFolder shots;
+    ASSERT_EQ(runInX(race, "argument", {}, QString::fromStdString(shots.path())), 0);
+    EXPECT_EQ(readFile(race + "/odd_torvena.dat").size(), 2u * 76) << "the club chosen and an athlete added there";
+}
+
+// A race folder that does not exist: the box names it, and nothing is written anywhere.
+TEST(Smoke, AMissingRaceFolderOnTheCommandLineIsRefused)
+{
+    TempFolder folder;
+    TempFolder shots;
+    ASSERT_EQ(runInX(folder.path(), "missing-folder", {}, QString::fromStdString(shots.path())), 0);
+}
+
 TEST(Smoke, WithoutAWindowManagerTheWindowTakesTheFocusAndFillsItself)
 {
     TempFolder folder;

@@ -1,0 +1,41 @@
+#pragma once
+// Where the program works: the folder it was started in, or the race folder its command line
+// names. `torvena FOLDER` works in FOLDER exactly as if started there; `torvena FILE`, where FILE
+// is one of the organiser's files (any letter case) or the entries file, in that file's folder.
+// Anything else is refused with a message naming it, before anything is opened or written.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace torvena {
+
+// What a name on the command line is on this system.
+enum class PathKind { Missing, Folder, File, Other };
+
+struct StartRequest {
+    enum Kind { Here, Folder, Help, Refused } kind = Here;
+    std::string folder;  // Folder: the folder to work in, as the command line names it
+    std::string message; // Refused: what to tell the user (UTF-8)
+};
+
+// The exit status of a start the command line refused.
+inline constexpr int RefusedStartStatus = 2;
+
+// `arguments` are the command line's words after the program's name (UTF-8); `kindOf` tells what
+// a name is; `separators` end a folder's part of a name ("/" on POSIX systems, "\\/" on Windows).
+StartRequest startRequest(const std::vector<std::string>& arguments,
+                          const std::function<PathKind(const std::string&)>& kindOf, std::string_view separators);
+
+// The same with this system's files: what a name is, and its folder separators.
+StartRequest startRequest(const std::vector<std::string>& arguments);
+
+// Makes `folder` (UTF-8) the working folder, as if the program had been started there. False with
+// the message for the user when the folder cannot be entered.
+bool enterFolder(const std::string& folder, std::string& message);
+
+// The one-screen usage text of `torvena --help`; `program` is the program's name as the user
+// types it.
+std::string usageText(std::string_view program);
+
+} // namespace torvena
