@@ -18,6 +18,11 @@ public:
     void showError(const std::string&, const std::string& text) override { note(QString::fromStdString(text)); }
     void showErrorMessage(const std::string&, const std::string& text) override { note(QString::fromStdString(text)); }
     void showInformation(const std::string&, const std::string& text) override { note(QString::fromStdString(text)); }
+    bool askWhetherTo(const std::string&, const std::string& text) override
+    {
+        note(QString::fromStdString(text));
+        return false;
+    }
 
 private:
     void note(const QString& text)

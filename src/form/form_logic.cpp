@@ -1,11 +1,13 @@
 #include "form/form_logic.h"
 
 #include <exception>
+#include <optional>
 
 #include "editing/club_choice.h"
 #include "editing/club_list.h"
 #include "editing/list_lines.h"
 #include "output/listing.h"
+#include "output/office_lock.h"
 #include "output/mail_handoff.h"
 #include "output/mailto.h"
 
@@ -178,6 +180,11 @@ void FormLogic::btnZrusClick() { grid.deleteCurrentRow(); }
 
 void FormLogic::btnVypisClick()
 {
+    // A word processor that has the listing open keeps showing what it read: the old listing stays
+    // unless the user asks for the new one all the same.
+    if (const std::optional<OfficeLock> lock = officeLockBeside(services_.files, services_.folder, ListingFileName))
+        if (!services_.dialogs.askWhetherTo(services_.appTitle, listingLockedQuestion(*lock, ListingFileName)))
+            return;
     // The listing reports its own failure, whatever it was, and then opens nothing.
     if (writeEntriesListing(services_.files, services_.folder, entries, c_.VListOdd, c_.VListDisc))
         services_.shell.open(pathIn(services_.folder, ListingFileName));

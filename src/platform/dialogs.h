@@ -14,6 +14,9 @@ public:
     virtual void showErrorMessage(const std::string& caption, const std::string& text) = 0;
     // A modal notice with the information icon and one OK button.
     virtual void showInformation(const std::string& title, const std::string& text) = 0;
+    // A modal question with the warning icon and the buttons Yes and No, No the default (Enter and
+    // Escape answer No): true when the user answers Yes.
+    virtual bool askWhetherTo(const std::string& title, const std::string& text) = 0;
 };
 
 } // namespace torvena

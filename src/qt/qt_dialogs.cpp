@@ -1,5 +1,7 @@
 #include "qt/qt_dialogs.h"
 
+#include <QPushButton>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -111,6 +113,18 @@ void QtDialogs::showErrorMessage(const std::string& caption, const std::string& 
 void QtDialogs::showInformation(const std::string& title, const std::string& message)
 {
     showModal(text(title), text(message), QMessageBox::Information);
+}
+
+bool QtDialogs::askWhetherTo(const std::string& title, const std::string& message)
+{
+    QMessageBox box(QMessageBox::Warning, text(title), text(message), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QPushButton* yes = box.addButton(QStringLiteral("Áno"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Nie"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    showModal(box);
+    return box.clickedButton() == yes;
 }
 
 } // namespace torvena

@@ -17,6 +17,7 @@ public:
     void showError(const std::string& title, const std::string& text) override;
     void showErrorMessage(const std::string& caption, const std::string& text) override;
     void showInformation(const std::string& title, const std::string& text) override;
+    bool askWhetherTo(const std::string& title, const std::string& text) override;
 };
 
 } // namespace torvena

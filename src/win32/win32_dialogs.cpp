@@ -64,11 +64,11 @@ struct CentringScope {
 
 HWND existing(HWND owner) { return owner != nullptr && ::IsWindow(owner) ? owner : nullptr; }
 
-void showBox(HWND owner, const std::string& title, const std::string& text, UINT icon)
+int showBox(HWND owner, const std::string& title, const std::string& text, UINT icon, UINT buttons = MB_OK)
 {
     const UINT modality = owner != nullptr ? MB_APPLMODAL : MB_TASKMODAL;
-    ::MessageBoxW(owner, win32::wideFromUtf8(text).c_str(), win32::wideFromUtf8(title).c_str(),
-                  MB_OK | icon | modality);
+    return ::MessageBoxW(owner, win32::wideFromUtf8(text).c_str(), win32::wideFromUtf8(title).c_str(),
+                         buttons | icon | modality);
 }
 
 } // namespace
@@ -88,6 +88,11 @@ void Win32Dialogs::showErrorMessage(const std::string& caption, const std::strin
 void Win32Dialogs::showInformation(const std::string& title, const std::string& text)
 {
     showBox(existing(owner_), title, text, MB_ICONINFORMATION);
+}
+
+bool Win32Dialogs::askWhetherTo(const std::string& title, const std::string& text)
+{
+    return showBox(existing(owner_), title, text, MB_ICONWARNING, MB_YESNO | MB_DEFBUTTON2) == IDYES;
 }
 
 } // namespace torvena

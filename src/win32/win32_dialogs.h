@@ -23,6 +23,8 @@ public:
     void showErrorMessage(const std::string& caption, const std::string& text) override;
     // The information icon; placed as showError's box.
     void showInformation(const std::string& title, const std::string& text) override;
+    // The warning icon, Yes and No, No the default; placed as showError's box.
+    bool askWhetherTo(const std::string& title, const std::string& text) override;
 
 private:
     HWND owner_ = nullptr;

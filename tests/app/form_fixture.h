@@ -48,6 +48,13 @@ public:
     {
         shown.push_back({"information", QString::fromStdString(title), QString::fromStdString(text)});
     }
+    // The answer every question gets.
+    bool answer = false;
+    bool askWhetherTo(const std::string& title, const std::string& text) override
+    {
+        shown.push_back({"question", QString::fromStdString(title), QString::fromStdString(text)});
+        return answer;
+    }
     QStringList texts() const
     {
         QStringList t;

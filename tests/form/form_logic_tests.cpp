@@ -58,6 +58,13 @@ public:
     void showError(const std::string& t, const std::string& x) override { shown.push_back({"error", t, x}); }
     void showErrorMessage(const std::string& t, const std::string& x) override { shown.push_back({"message", t, x}); }
     void showInformation(const std::string& t, const std::string& x) override { shown.push_back({"information", t, x}); }
+    // The answer every question gets.
+    bool answer = false;
+    bool askWhetherTo(const std::string& t, const std::string& x) override
+    {
+        shown.push_back({"question", t, x});
+        return answer;
+    }
 };
 
 class RecordingShell final : public Shell {
@@ -256,6 +263,37 @@ TEST(FormLogic, TheMailtoRouteAndTheListingGoThroughTheShell)
     EXPECT_EQ(rig.shell.opened.size(), 2u);
     f.run([&] { f.btnNavratClick(); });
     EXPECT_EQ(rig.window.ended, 1);
+}
+
+// While a word processor's lock stands beside the listing, the user is asked first; the default
+// answer leaves the old listing as it is and opens nothing, Yes writes and opens it all the same.
+TEST(FormLogic, AListingOpenInTheWordProcessorIsLeftAloneUnlessTheUserAsks)
+{
+    for (const bool writeAnyway : {false, true}) {
+        SCOPED_TRACE(writeAnyway);
+        LogicRig rig;
+        writeRace(rig.files);
+        FormLogic& f = rig.chooseClub(1);
+        rig.files.put("race/torvena.rtf", "the listing the word processor shows");
+        rig.files.put("race/.~lock.torvena.rtf#", "Jana Nov\xC3\xA1kov\xC3\xA1,jana,klub-pc,01.01.2027 10:00,file:///home/jana/.config/libreoffice/4;");
+        rig.dialogs.shown.clear();
+        rig.dialogs.answer = writeAnyway;
+        f.run([&] { f.btnVypisClick(); });
+        ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+        EXPECT_EQ(rig.dialogs.shown[0].kind, "question");
+        EXPECT_EQ(rig.dialogs.shown[0].title, "Torvena");
+        EXPECT_NE(rig.dialogs.shown[0].text.find("\xE2\x80\x9EJana Nov\xC3\xA1kov\xC3\xA1\xE2\x80\x9C na po\xC4\x8D\xC3\xADta\xC4\x8Di \xE2\x80\x9Eklub-pc\xE2\x80\x9C"),
+                  std::string::npos)
+            << rig.dialogs.shown[0].text;
+        const std::string listing = rig.files.bytes("race/torvena.rtf").value_or("");
+        if (writeAnyway) {
+            EXPECT_EQ(listing.rfind("{\\rtf1", 0), 0u) << "the new listing";
+            EXPECT_EQ(rig.shell.opened, std::vector<std::string>{"race/torvena.rtf"});
+        } else {
+            EXPECT_EQ(listing, "the listing the word processor shows");
+            EXPECT_TRUE(rig.shell.opened.empty());
+        }
+    }
 }
 
 } // namespace

@@ -237,12 +237,14 @@ TEST(HostileTexts, NoFileButTheProgramsOwnIsEverNamed)
     EXPECT_TRUE(fx.dialogs.shown.empty()) << fx.dialogs.texts().join(" | ").toStdString();
 
     const std::set<std::string> own{"vd00.dat", "vd01.dat", "vd04.dat", "vd06.dat", "odd_torvena.dat", "torvena.rtf"};
+    // Besides, the word processor's lock beside the listing is looked for, never written.
+    const std::string lock = ".~lock.torvena.rtf#";
     for (const auto& call : api.log()) {
         if (call.op == FaultyFileApi::Op::Open || call.op == FaultyFileApi::Op::Create ||
             call.op == FaultyFileApi::Op::Exists) {
             const std::string name = call.path.substr(std::min(call.path.size(), fx.folder.path().size() + 1));
             EXPECT_EQ(call.path, fx.folder.file(name)) << call.path;
-            EXPECT_TRUE(own.count(name)) << call.path;
+            EXPECT_TRUE(own.count(name) || (name == lock && call.op == FaultyFileApi::Op::Exists)) << call.path;
         }
     }
     std::set<std::string> inFolder;

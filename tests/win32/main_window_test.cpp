@@ -42,6 +42,11 @@ public:
     void showError(const std::string&, const std::string& x) override { shown.push_back("error: " + x); }
     void showErrorMessage(const std::string&, const std::string& x) override { shown.push_back("message: " + x); }
     void showInformation(const std::string&, const std::string& x) override { shown.push_back("information: " + x); }
+    bool askWhetherTo(const std::string&, const std::string& x) override
+    {
+        shown.push_back("question: " + x);
+        return false;
+    }
 };
 
 class RecordingShell final : public Shell {
