@@ -1,6 +1,6 @@
 # Installing and packaging the program.
 #
-#   cmake --install build [--prefix DIR]    bin/torvena, bin/torvena-data, the desktop entry, the icons
+#   cmake --install build [--prefix DIR]    bin/torvena, bin/torvena-data, the desktop entry, the race header's file type, the icons
 #   make package                            build/torvena_<version>_<arch>.deb, made by CPack
 #
 # Included from the top CMakeLists.txt after the targets exist.
@@ -11,6 +11,9 @@ set(TORVENA_ICON_SIZES 16 32 48 64 128 256)
 
 install(TARGETS torvena torvena-data RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${TORVENA_PACKAGING_DIR}/torvena.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The race header's file type; the system's shared-mime-info updates its database from it.
+install(FILES ${TORVENA_PACKAGING_DIR}/torvena-race.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+  RENAME torvena.xml)
 install(FILES ${TORVENA_PACKAGING_DIR}/torvena.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size IN LISTS TORVENA_ICON_SIZES)
   install(FILES ${TORVENA_PACKAGING_DIR}/icons/torvena-${size}.png

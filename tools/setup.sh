@@ -36,6 +36,9 @@ check=(
   # the icon test renders the drawings (rsvg-convert); the package test validates the desktop
   # entry (desktop-file-validate)
   librsvg2-bin desktop-file-utils
+  # the package test reads the race header's file type as the desktop does: update-mime-database
+  # (shared-mime-info) and gio (libglib2.0-bin)
+  shared-mime-info libglib2.0-bin
 )
 
 # Everything else `make test` runs, and the developer's tools.

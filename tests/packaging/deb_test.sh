@@ -95,6 +95,7 @@ expected=(
   ./usr/share/applications/torvena.desktop
   ./usr/share/doc/torvena/README.md
   ./usr/share/doc/torvena/torvena-data.md
+  ./usr/share/mime/packages/torvena.xml
   ./usr/share/icons/hicolor/scalable/apps/torvena.svg
 )
 sizes=(16 32 48 64 128 256)
@@ -122,10 +123,36 @@ if [[ -f $entry ]]; then
   [[ -n $(value Comment) && -n $(value 'Comment\[sk\]') ]] || fail "the entry lacks its English or Slovak Comment"
   # The class the program's window names itself by: the desktop matches the window with the entry.
   [[ $(value StartupWMClass) == torvena ]] || fail "the entry's StartupWMClass is '$(value StartupWMClass)', not the window's class torvena"
+  # The file manager hands the entry the race header it opens it with.
+  [[ $(value Exec) == "torvena %f" ]] || fail "the entry's Exec is '$(value Exec)', not 'torvena %f'"
+  [[ $(value MimeType) == "application/x-torvena-race;" ]] || fail "the entry's MimeType is '$(value MimeType)'"
   exec_program=$(value Exec | cut -d' ' -f1)
   [[ -x $scratch/root/usr/bin/$exec_program ]] || fail "Exec=$exec_program is not a program of the package"
   icon=$(value Icon)
   [[ -f $scratch/root/usr/share/icons/hicolor/scalable/apps/$icon.svg ]] || fail "Icon=$icon has no scalable icon"
+fi
+# The race header's type, in a MIME database of the test's own: vd00.dat in any letter case is
+# of it, and so is nothing else.
+types=$scratch/root/usr/share/mime/packages/torvena.xml
+if [[ -f $types ]]; then
+  mkdir -p "$scratch/mime/mime/packages" "$scratch/names"
+  cp "$types" "$scratch/mime/mime/packages/"
+  cp /usr/share/mime/packages/freedesktop.org.xml "$scratch/mime/mime/packages/"
+  update-mime-database "$scratch/mime/mime" >/dev/null 2>&1 || fail "update-mime-database refuses the race header's type"
+  for name in vd00.dat VD00.DAT Vd00.Dat vd01.dat vd00.dat.bak; do
+    printf 'x' > "$scratch/names/$name"
+    type=$(XDG_DATA_HOME="$scratch/mime" XDG_DATA_DIRS="$scratch/mime" gio info -a standard::content-type "$scratch/names/$name" 2>/dev/null |
+      sed -n 's/^ *standard::content-type: //p')
+    case $name in
+      vd00.dat | VD00.DAT | Vd00.Dat) want=application/x-torvena-race ;;
+      *) want=other ;;
+    esac
+    if [[ $want == other ]]; then
+      [[ $type != application/x-torvena-race ]] || fail "$name is taken for the race header"
+    else
+      [[ $type == "$want" ]] || fail "$name is of the type '$type', not $want"
+    fi
+  done
 fi
 # Each PNG is as large as the folder it is installed in says (width and height from its header).
 for size in "${sizes[@]}"; do
