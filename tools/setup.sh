@@ -24,6 +24,8 @@ run=(
   xdg-utils
   # the fonts the lists and the listing fall back to
   fonts-dejavu-core fonts-liberation
+  # the toolkit's own texts in Slovak: the folder chooser of the menu start
+  qt6-translations-l10n
 )
 
 # The Linux tests.

@@ -11,25 +11,13 @@ namespace torvena {
 
 namespace {
 
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-bool sameIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (asciiLower(a[i]) != asciiLower(b[i]))
-            return false;
-    return true;
-}
-
 // The files whose folder a file name on the command line stands for.
 bool isRaceFile(std::string_view name)
 {
     const std::array<const char*, 5> names = {RaceHeaderFileName, DisciplineFileName, ClubFileName, RosterFileName,
                                               EntriesFileName};
     for (const char* n : names)
-        if (sameIgnoringAsciiCase(name, n))
+        if (equalIgnoringAsciiCase(name, n))
             return true;
     return false;
 }
@@ -43,6 +31,11 @@ StartRequest refused(std::string message) { return {StartRequest::Refused, {}, s
 StartRequest startRequest(const std::vector<std::string>& arguments,
                           const std::function<PathKind(const std::string&)>& kindOf, std::string_view separators)
 {
+    if (!arguments.empty() && arguments[0] == ChooseFolderOption) {
+        if (arguments.size() == 1)
+            return {StartRequest::Choose, {}, {}};
+        return startRequest(std::vector<std::string>(arguments.begin() + 1, arguments.end()), kindOf, separators);
+    }
     if (arguments.empty())
         return {};
     if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h"))
@@ -103,6 +96,27 @@ std::string reasonOf(const std::error_code& error)
 }
 
 } // namespace
+
+bool holdsRaceHeader(FileApi& files, const std::string& folder)
+{
+    return files.exists(organiserFilePath(files, folder, RaceHeaderFileName));
+}
+
+std::vector<std::string> rememberedFolders(const std::vector<std::string>& earlier, const std::string& chosen,
+                                           std::size_t keep)
+{
+    std::vector<std::string> folders{chosen};
+    for (const std::string& f : earlier)
+        if (folders.size() < keep && f != chosen && !f.empty())
+            folders.push_back(f);
+    return folders;
+}
+
+std::string noRaceHeaderMessage(std::string_view folder)
+{
+    return "V priečinku " + inQuotes(folder) + " nie je hlavička pretekov vd00.dat. Vyberte priečinok, do "
+           "ktorého ste uložili súbory od usporiadateľa (vd00.dat, vd01.dat, vd04.dat, vd06.dat).";
+}
 
 StartRequest startRequest(const std::vector<std::string>& arguments)
 {

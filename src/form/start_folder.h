@@ -8,16 +8,35 @@
 #include <string_view>
 #include <vector>
 
+#include "data/file_api.h"
+
 namespace torvena {
 
 // What a name on the command line is on this system.
 enum class PathKind { Missing, Folder, File, Other };
 
 struct StartRequest {
-    enum Kind { Here, Folder, Help, Refused } kind = Here;
+    // Choose: started from the desktop's menu (`--choose-folder` alone), the user picks the race
+    // folder in the system's folder chooser.
+    enum Kind { Here, Folder, Help, Refused, Choose } kind = Here;
     std::string folder;  // Folder: the folder to work in, as the command line names it
     std::string message; // Refused: what to tell the user (UTF-8)
 };
+
+// The option the desktop's menu entry starts the program with; a file after it (the file manager's)
+// is taken as without it.
+inline constexpr const char* ChooseFolderOption = "--choose-folder";
+
+// Whether `folder` holds the race header vd00.dat, in any letter case.
+bool holdsRaceHeader(FileApi& files, const std::string& folder);
+
+// The folders the chooser offers next time: `chosen` first, then the earlier ones without it, at
+// most `keep`.
+std::vector<std::string> rememberedFolders(const std::vector<std::string>& earlier, const std::string& chosen,
+                                           std::size_t keep = 8);
+
+// What the chooser says of a folder without the race header, before it asks again (UTF-8).
+std::string noRaceHeaderMessage(std::string_view folder);
 
 // The exit status of a start the command line refused.
 inline constexpr int RefusedStartStatus = 2;

@@ -1,6 +1,12 @@
 // The program entry: the application object, the one window in the working folder, the event
 // loop; the window is destroyed after the loop ends.
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <QSettings>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -9,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "data/file_api.h"
 #include "form/start_folder.h"
 #include "qt/main_form.h"
 #include "qt/mapi_xdg_email.h"
@@ -78,6 +85,52 @@ struct StartMessages {
     }
 };
 
+// Started from the desktop's menu: the user picks the race folder in the folder chooser, which
+// starts at the folder picked last and offers the earlier ones. A folder without the race header
+// is refused with the reason and the chooser asks again. False when the user cancels; nothing is
+// written then.
+bool chooseRaceFolder(torvena::Dialogs& dialogs, const std::string& title)
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Torvena"), QStringLiteral("torvena"));
+    std::vector<std::string> earlier;
+    for (const QString& folder : settings.value(QStringLiteral("raceFolders")).toStringList())
+        earlier.push_back(folder.toStdString());
+    QFileDialog chooser(nullptr, QStringLiteral("Vyberte priečinok pretekov"));
+    chooser.setFileMode(QFileDialog::Directory);
+    chooser.setOption(QFileDialog::ShowDirsOnly);
+    chooser.setAcceptMode(QFileDialog::AcceptOpen);
+    // The toolkit's own chooser in Slovak; a desktop's native one speaks the desktop's language.
+    chooser.setLabelText(QFileDialog::LookIn, QStringLiteral("Hľadať v:"));
+    chooser.setLabelText(QFileDialog::FileName, QStringLiteral("Priečinok:"));
+    chooser.setLabelText(QFileDialog::FileType, QStringLiteral("Zobraziť:"));
+    chooser.setLabelText(QFileDialog::Accept, QStringLiteral("Vybrať"));
+    chooser.setLabelText(QFileDialog::Reject, QStringLiteral("Zrušiť"));
+    QStringList history;
+    for (const std::string& folder : earlier)
+        history << QString::fromStdString(folder);
+    chooser.setHistory(history);
+    chooser.setDirectory(history.isEmpty() ? QDir::homePath() : history.front());
+    for (;;) {
+        if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+            return false;
+        const std::string folder = chooser.selectedFiles().front().toStdString();
+        if (!torvena::holdsRaceHeader(torvena::systemFileApi(), folder)) {
+            dialogs.showError(title, torvena::noRaceHeaderMessage(folder));
+            continue;
+        }
+        std::string refusal;
+        if (!torvena::enterFolder(folder, refusal)) {
+            dialogs.showError(title, refusal);
+            continue;
+        }
+        QStringList remembered;
+        for (const std::string& f : torvena::rememberedFolders(earlier, folder))
+            remembered << QString::fromStdString(f);
+        settings.setValue(QStringLiteral("raceFolders"), remembered);
+        return true;
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -95,6 +148,12 @@ int main(int argc, char* argv[])
     StartMessages::install();
     QApplication app(argc, argv);
     StartMessages::passOn();
+    // The toolkit's own texts (the folder chooser's, the message boxes' buttons) in Slovak, where
+    // the system has Qt's Slovak translation.
+    QTranslator toolkitTexts;
+    if (toolkitTexts.load(QLocale(QLocale::Slovak, QLocale::Slovakia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&toolkitTexts);
     // Lets the desktop match the window with its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("torvena"));
     torvena::QtDialogs dialogs;
@@ -112,6 +171,8 @@ int main(int argc, char* argv[])
     for (qsizetype i = 1; i < words.size(); ++i)
         arguments.push_back(words[i].toStdString());
     const torvena::StartRequest start = torvena::startRequest(arguments);
+    if (start.kind == torvena::StartRequest::Choose && !chooseRaceFolder(dialogs, title))
+        return 0;
     std::string refusal = start.kind == torvena::StartRequest::Refused ? start.message : std::string();
     if (start.kind == torvena::StartRequest::Folder)
         torvena::enterFolder(start.folder, refusal);

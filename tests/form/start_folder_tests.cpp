@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "form/start_folder.h"
+#include "support/memory_file_api.h"
 
 namespace torvena {
 namespace {
@@ -62,6 +63,10 @@ TEST(StartFolder, TheCommandLineNamesTheFolderToWorkIn)
         {{"race", "race"}, "/", StartRequest::Refused, "", "nanajvýš s jedným"},
         {{"--verzia"}, "/", StartRequest::Refused, "", "Neznáma voľba „--verzia“"},
         {{"--help"}, "/", StartRequest::Help, "", ""},
+        // The menu entry's option: alone, the chooser; with the file manager's file, that file.
+        {{"--choose-folder"}, "/", StartRequest::Choose, "", ""},
+        {{"--choose-folder", "race/VD06.DAT"}, "/", StartRequest::Folder, "race", ""},
+        {{"--choose-folder", "chyba"}, "/", StartRequest::Refused, "", "neexistuje"},
         {{"-h"}, "/", StartRequest::Help, "", ""},
     };
     for (const auto& c : cases) {
@@ -72,6 +77,26 @@ TEST(StartFolder, TheCommandLineNamesTheFolderToWorkIn)
         EXPECT_NE(r.message.find(c.message), std::string::npos) << what << ": " << r.message;
         EXPECT_EQ(r.message.empty(), c.kind != StartRequest::Refused) << what;
     }
+}
+
+TEST(StartFolder, TheChooserRemembersTheLastFoldersFirst)
+{
+    EXPECT_EQ(rememberedFolders({}, "/a"), (std::vector<std::string>{"/a"}));
+    EXPECT_EQ(rememberedFolders({"/b", "/a", "/c"}, "/a"), (std::vector<std::string>{"/a", "/b", "/c"}));
+    EXPECT_EQ(rememberedFolders({"/b", "", "/c", "/d"}, "/a", 3), (std::vector<std::string>{"/a", "/b", "/c"}));
+}
+
+TEST(StartFolder, ARaceFolderHoldsTheRaceHeaderInAnyLetterCase)
+{
+    test::MemoryFileApi files;
+    files.put("capitals/VD00.DAT", "x");
+    files.put("exact/vd00.dat", "x");
+    files.put("other/vd01.dat", "x");
+    EXPECT_TRUE(holdsRaceHeader(files, "capitals"));
+    EXPECT_TRUE(holdsRaceHeader(files, "exact"));
+    EXPECT_FALSE(holdsRaceHeader(files, "other"));
+    EXPECT_FALSE(holdsRaceHeader(files, "none"));
+    EXPECT_NE(noRaceHeaderMessage("/home/klub").find("\xE2\x80\x9E/home/klub\xE2\x80\x9C"), std::string::npos);
 }
 
 TEST(StartFolder, EnteringTheFolderMakesItTheWorkingFolder)

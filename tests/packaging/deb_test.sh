@@ -124,7 +124,8 @@ if [[ -f $entry ]]; then
   # The class the program's window names itself by: the desktop matches the window with the entry.
   [[ $(value StartupWMClass) == torvena ]] || fail "the entry's StartupWMClass is '$(value StartupWMClass)', not the window's class torvena"
   # The file manager hands the entry the race header it opens it with.
-  [[ $(value Exec) == "torvena %f" ]] || fail "the entry's Exec is '$(value Exec)', not 'torvena %f'"
+  # From the menu, without a file, the program asks for the race folder.
+  [[ $(value Exec) == "torvena --choose-folder %f" ]] || fail "the entry's Exec is '$(value Exec)', not 'torvena --choose-folder %f'"
   [[ $(value MimeType) == "application/x-torvena-race;" ]] || fail "the entry's MimeType is '$(value MimeType)'"
   exec_program=$(value Exec | cut -d' ' -f1)
   [[ -x $scratch/root/usr/bin/$exec_program ]] || fail "Exec=$exec_program is not a program of the package"
