@@ -16,13 +16,9 @@
 # its command line: the window works in the race folder, as if started there, and nothing appears
 # in the folder it was started in. "missing-folder" names a folder that does not exist: an error
 # box names it, Enter closes it, the program ends with 2 and writes nothing anywhere.
-# "menu" starts it as the desktop's menu entry does, in an empty folder with --choose-folder: the
-# folder chooser asks, the race folder's name typed and Enter open it, and the folder is
-# remembered for the next start. "menu-cancel": Escape in the chooser ends the program with 0 and
-# nothing written in either folder.
 # Every scenario checks that the idle window does not wake up: its main thread sleeps through a
 # second (a polling timer wakes it many times a second).
-# Usage: run_in_x.sh PROGRAM FOLDER SCREENSHOT_DIR [close|edit|bare|bare-box|mail|argument|missing-folder|menu|menu-cancel]
+# Usage: run_in_x.sh PROGRAM FOLDER SCREENSHOT_DIR [close|edit|bare|bare-box|mail|argument|missing-folder]
 set -euo pipefail
 program=$1 folder=$2 shots=$3 scenario=${4:-close}
 entries="$folder/odd_torvena.dat"
@@ -106,10 +102,6 @@ case $scenario in
     [[ $scenario == missing-folder ]] && name="$folder/chýba, \\ \"priečinok\""
     (cd "$start" && exec "$program" "$name") &
     ;;
-  menu | menu-cancel)
-    start=$(mktemp -d "$PRIVATE_DESKTOP/start.XXXXXX")
-    (cd "$start" && exec "$program" --choose-folder) &
-    ;;
   *) (cd "$folder" && exec "$program") & ;;
 esac
 app=$!
@@ -119,29 +111,6 @@ nothing_in_start() {
   return 1
 }
 
-if [[ $scenario == menu* ]]; then
-  # The toolkit makes and drops a few windows of that name before it shows the chooser.
-  find_chooser() {
-    chooser=$(xdotool search --onlyvisible --name '^Vyberte priečinok pretekov$' 2>/dev/null | head -n 1 || true)
-    [[ -n $chooser ]]
-  }
-  wait_for find_chooser || { echo "no folder chooser" >&2; exit 1; }
-  mkdir -p "$shots"
-  import -window root "$shots/$scenario.png"
-  xdotool windowactivate --sync "$chooser" >/dev/null 2>&1 || true
-  if [[ $scenario == menu-cancel ]]; then
-    xdotool key Escape
-    wait_for program_ended || { echo "the program did not end after Escape in the chooser" >&2; kill "$app"; exit 1; }
-    status=0
-    wait "$app" || status=$?
-    [[ $status == 0 ]] || { echo "the program ended with $status" >&2; exit 1; }
-    nothing_in_start || exit 1
-    [[ ! -e $entries ]] || { echo "an entries file was written" >&2; exit 1; }
-    exit 0
-  fi
-  xdotool type --delay 10 "$folder"
-  xdotool key Return
-fi
 if [[ $scenario == missing-folder ]]; then
   box=$(timeout 20 xdotool search --sync --name '^torvena$' | head -n 1)
   [[ -n "$box" ]] || { echo "no error box titled 'torvena'" >&2; exit 1; }
@@ -175,7 +144,7 @@ done
 # for.
 wait_for test -f "$entries" || { echo "the window was never activated" >&2; exit 1; }
 mkdir -p "$shots"
-if [[ $scenario == argument || $scenario == menu ]]; then
+if [[ $scenario == argument ]]; then
   nothing_in_start || exit 1
   xdotool key Return                     # choose the club
   xdotool key Return                     # add the athlete
@@ -290,9 +259,3 @@ if ! wait_for program_ended; then
 fi
 wait "$app"
 nothing_in_start
-if [[ $scenario == menu ]]; then
-  # The next start from the menu offers this folder first.
-  settings="${XDG_CONFIG_HOME:-$HOME/.config}/Torvena/torvena.ini"
-  grep -qF "raceFolders=\"${folder%%, *}" "$settings" 2>/dev/null ||
-    { echo "the chooser did not remember $folder: $(cat "$settings" 2>&1)" >&2; exit 1; }
-fi

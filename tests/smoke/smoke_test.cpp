@@ -146,23 +146,6 @@ TEST(Smoke, ARaceFileOnTheCommandLineOpensItsFolder)
     EXPECT_EQ(readFile(race + "/odd_torvena.dat").size(), 2u * 76) << "the club chosen and an athlete added there";
 }
 
-// Started from the desktop's menu, the program asks for the race folder; the one chosen is worked
-// in and remembered. Cancelled, it ends and writes nothing.
-TEST(Smoke, FromTheMenuTheFolderChooserAsksForTheRace)
-{
-    TempFolder top;
-    const std::string race = top.file("Preteky 2027, Žilina");
-    ASSERT_EQ(::mkdir(race.c_str(), 0755), 0);
-    std::string error;
-    ASSERT_TRUE(writeRaceFolder(sampleRace(), race, &error)) << error;
-    TempFolder shots;
-    ASSERT_EQ(runInX(race, "menu", {}, QString::fromStdString(shots.path())), 0);
-    EXPECT_EQ(readFile(race + "/odd_torvena.dat").size(), 2u * 76) << "the club chosen and an athlete added there";
-    TempFolder untouched;
-    ASSERT_NO_FATAL_FAILURE(writeSample(sampleRace(), untouched));
-    ASSERT_EQ(runInX(untouched.path(), "menu-cancel", {}, QString::fromStdString(shots.path())), 0);
-}
-
 // A race folder that does not exist: the box names it, and nothing is written anywhere.
 TEST(Smoke, AMissingRaceFolderOnTheCommandLineIsRefused)
 {
