@@ -106,15 +106,17 @@ ChosenFont formFont(const Scale& scale, bool bold, const std::vector<TextRoom>& 
         if (!tryFace(face, -largest, weight, DEFAULT_PITCH, c))
             continue;
         // The face at the largest size at which every caption fits (ui/shown_whole.h).
-        int size = largest;
-        while (size > smallest && overflowOf(c.font, captions) > 0) {
-            Candidate smaller;
-            if (!tryFace(face, -(size - 1), weight, DEFAULT_PITCH, smaller))
-                break;
-            ::DeleteObject(c.font);
-            c = smaller;
-            --size;
-        }
+        ::DeleteObject(c.font);
+        const int size = layout::largestFitting(largest, smallest, [&](int height) {
+            Candidate tried;
+            if (!tryFace(face, -height, weight, DEFAULT_PITCH, tried))
+                return false;
+            const bool fits = overflowOf(tried.font, captions) <= 0;
+            ::DeleteObject(tried.font);
+            return fits;
+        });
+        if (!tryFace(face, -size, weight, DEFAULT_PITCH, c))
+            continue;
         ChosenFont font = chosen(c, int(c.metrics.tmHeight));
         font.size = size;
         return font;
@@ -134,17 +136,20 @@ HFONT fittedFont(HFONT base, const std::wstring& text, int width, const Scale& s
     LOGFONTW lf{};
     if (!base || !::GetObjectW(base, sizeof lf, &lf) || overflowOf(base, {{text, width}}) <= 0)
         return nullptr;
-    const int smallest = scale.px(layout::SmallestFormFont);
-    HFONT font = nullptr;
-    for (int size = std::abs(int(lf.lfHeight)) - 1; size >= smallest; --size) {
-        if (font)
-            ::DeleteObject(font);
-        lf.lfHeight = -size;
-        font = ::CreateFontIndirectW(&lf);
-        if (!font || overflowOf(font, {{text, width}}) <= 0)
-            break;
-    }
-    return font;
+    const auto sized = [&lf](int height) {
+        LOGFONTW at = lf;
+        at.lfHeight = -height;
+        return ::CreateFontIndirectW(&at);
+    };
+    const int size = layout::largestFitting(std::abs(int(lf.lfHeight)) - 1, scale.px(layout::SmallestFormFont),
+                                            [&](int height) {
+                                                HFONT font = sized(height);
+                                                const bool fits = font && overflowOf(font, {{text, width}}) <= 0;
+                                                if (font)
+                                                    ::DeleteObject(font);
+                                                return fits;
+                                            });
+    return sized(size);
 }
 
 namespace {
