@@ -1,5 +1,6 @@
 ; The Windows installer of Torvena: for the current user only, without administrator rights, into
-; %LOCALAPPDATA%\Programs\Torvena, with a Start-menu shortcut and an entry under Settings > Apps.
+; %LOCALAPPDATA%\Programs\Torvena, with a Start-menu shortcut, the verb "Otvoriť v Torvene" on
+; folders and on the race header vd00.dat, and an entry under Settings > Apps.
 ; /S installs (and Uninstall.exe /S removes) without a question. Built by `make package-windows`:
 ;
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=1.5 -DFILE_VERSION=1.5.0.0 -DSTAGE=FOLDER
@@ -22,6 +23,19 @@ SetCompressor /SOLID lzma
 !include FileFunc.nsh
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Torvena"
+; The verbs, for the user alone: on a folder, on a folder's background (the folder shown), and on
+; the files named vd00.dat in any letter case.
+!define FOLDER_VERB "Software\Classes\Directory\shell\Torvena"
+!define BACKGROUND_VERB "Software\Classes\Directory\Background\shell\Torvena"
+!define RACE_FILE_VERB "Software\Classes\SystemFileAssociations\.dat\shell\Torvena"
+; Where the program keeps the race folders the Start menu offers.
+!define SETTINGS_KEY "Software\Torvena"
+
+!macro WriteVerb KEY ARGUMENT
+  WriteRegStr HKCU "${KEY}" "" "Otvoriť v Torvene"
+  WriteRegStr HKCU "${KEY}" "Icon" '"$INSTDIR\Torvena.exe",0'
+  WriteRegStr HKCU "${KEY}\command" "" '"$INSTDIR\Torvena.exe" "${ARGUMENT}"'
+!macroend
 
 Name "Torvena ${VERSION}"
 OutFile "${OUTFILE}"
@@ -68,11 +82,17 @@ Section
   File "${STAGE}/LICENSE.txt"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
 
-  ; Torvena works on the folder it starts in, and a shortcut starts a program in the output path
-  ; of the moment: Documents, the user's own folder, rather than the program's.
+  ; The Start menu's Torvena asks for the race folder, starting at the one picked last. A
+  ; shortcut starts a program in the output path of the moment: Documents, the user's own folder,
+  ; rather than the program's.
   SetOutPath "$DOCUMENTS"
-  CreateShortcut "$SMPROGRAMS\Torvena.lnk" "$INSTDIR\Torvena.exe" "" "$INSTDIR\Torvena.exe" 0 \
+  CreateShortcut "$SMPROGRAMS\Torvena.lnk" "$INSTDIR\Torvena.exe" "--choose-folder" "$INSTDIR\Torvena.exe" 0 \
     SW_SHOWNORMAL "" "$(ShortcutComment)"
+
+  !insertmacro WriteVerb "${FOLDER_VERB}" "%1"
+  !insertmacro WriteVerb "${BACKGROUND_VERB}" "%V"
+  !insertmacro WriteVerb "${RACE_FILE_VERB}" "%1"
+  WriteRegStr HKCU "${RACE_FILE_VERB}" "AppliesTo" 'System.FileName:="vd00.dat"'
 
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Torvena"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -88,13 +108,18 @@ Section
 SectionEnd
 
 Section "Uninstall"
-  ; Only what the installer put there: race files kept in the folder stay, and so does the folder.
+  ; Only what the installer put there, and the list of race folders the program kept: race files
+  ; kept in the folder stay, and so does the folder.
   Delete "$INSTDIR\Torvena.exe"
   Delete "$INSTDIR\torvena-data.exe"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\Uninstall.exe"
   Delete "$SMPROGRAMS\Torvena.lnk"
+  DeleteRegKey HKCU "${FOLDER_VERB}"
+  DeleteRegKey HKCU "${BACKGROUND_VERB}"
+  DeleteRegKey HKCU "${RACE_FILE_VERB}"
+  DeleteRegKey HKCU "${SETTINGS_KEY}"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
   RMDir "$INSTDIR"
 SectionEnd

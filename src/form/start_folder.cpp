@@ -134,6 +134,26 @@ bool enterFolder(const std::string& folder, std::string& message)
     return false;
 }
 
+bool chooseRaceFolder(const RaceFolderChooser& chooser, FileApi& files, Dialogs& dialogs, const std::string& title)
+{
+    const std::vector<std::string> earlier = chooser.remembered();
+    std::string startAt = earlier.empty() ? std::string() : earlier.front();
+    for (;;) {
+        const std::optional<std::string> folder = chooser.ask(startAt, earlier);
+        if (!folder)
+            return false;
+        startAt = *folder;
+        std::string refusal;
+        if (!holdsRaceHeader(files, *folder))
+            refusal = noRaceHeaderMessage(*folder);
+        else if (enterFolder(*folder, refusal))
+            break;
+        dialogs.showError(title, refusal);
+    }
+    chooser.remember(rememberedFolders(earlier, startAt));
+    return true;
+}
+
 std::string usageText(std::string_view program)
 {
     const std::string p(program);

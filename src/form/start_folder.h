@@ -4,11 +4,13 @@
 // is one of the organiser's files (any letter case) or the entries file, in that file's folder.
 // Anything else is refused with a message naming it, before anything is opened or written.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/file_api.h"
+#include "platform/dialogs.h"
 
 namespace torvena {
 
@@ -37,6 +39,23 @@ std::vector<std::string> rememberedFolders(const std::vector<std::string>& earli
 
 // What the chooser says of a folder without the race header, before it asks again (UTF-8).
 std::string noRaceHeaderMessage(std::string_view folder);
+
+// The system's side of the choice of the race folder at a menu start.
+struct RaceFolderChooser {
+    // The folders remembered from earlier starts, the last one first.
+    std::function<std::vector<std::string>()> remembered;
+    // Keeps the folders for the next start.
+    std::function<void(const std::vector<std::string>&)> remember;
+    // Shows the system's folder chooser at `startAt` (the home folder when it is empty), offering
+    // `earlier`; the folder picked (UTF-8), or nothing when the user cancels.
+    std::function<std::optional<std::string>(const std::string& startAt, const std::vector<std::string>& earlier)> ask;
+};
+
+// Asks until the user picks a folder that holds the race header and can be entered; that folder is
+// the working folder from then on and is remembered first. A folder without the race header, or
+// one that cannot be entered, is refused in an error box with the reason, and the chooser asks
+// again where the refused folder is. False when the user cancels: nothing is remembered or written then.
+bool chooseRaceFolder(const RaceFolderChooser& chooser, FileApi& files, Dialogs& dialogs, const std::string& title);
 
 // The exit status of a start the command line refused.
 inline constexpr int RefusedStartStatus = 2;

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,50 +86,47 @@ struct StartMessages {
     }
 };
 
-// Started from the desktop's menu: the user picks the race folder in the folder chooser, which
-// starts at the folder picked last and offers the earlier ones. A folder without the race header
-// is refused with the reason and the chooser asks again. False when the user cancels; nothing is
-// written then.
+// Started from the desktop's menu: the user picks the race folder in the toolkit's folder chooser,
+// which starts at the folder picked last and offers the earlier ones. The folders are kept in the
+// user's configuration folder ($XDG_CONFIG_HOME/Torvena/torvena.ini).
 bool chooseRaceFolder(torvena::Dialogs& dialogs, const std::string& title)
 {
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Torvena"), QStringLiteral("torvena"));
-    std::vector<std::string> earlier;
-    for (const QString& folder : settings.value(QStringLiteral("raceFolders")).toStringList())
-        earlier.push_back(folder.toStdString());
-    QFileDialog chooser(nullptr, QStringLiteral("Vyberte priečinok pretekov"));
-    chooser.setFileMode(QFileDialog::Directory);
-    chooser.setOption(QFileDialog::ShowDirsOnly);
-    chooser.setAcceptMode(QFileDialog::AcceptOpen);
-    // The toolkit's own chooser in Slovak; a desktop's native one speaks the desktop's language.
-    chooser.setLabelText(QFileDialog::LookIn, QStringLiteral("Hľadať v:"));
-    chooser.setLabelText(QFileDialog::FileName, QStringLiteral("Priečinok:"));
-    chooser.setLabelText(QFileDialog::FileType, QStringLiteral("Zobraziť:"));
-    chooser.setLabelText(QFileDialog::Accept, QStringLiteral("Vybrať"));
-    chooser.setLabelText(QFileDialog::Reject, QStringLiteral("Zrušiť"));
-    QStringList history;
-    for (const std::string& folder : earlier)
-        history << QString::fromStdString(folder);
-    chooser.setHistory(history);
-    chooser.setDirectory(history.isEmpty() ? QDir::homePath() : history.front());
-    for (;;) {
-        if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
-            return false;
-        const std::string folder = chooser.selectedFiles().front().toStdString();
-        if (!torvena::holdsRaceHeader(torvena::systemFileApi(), folder)) {
-            dialogs.showError(title, torvena::noRaceHeaderMessage(folder));
-            continue;
-        }
-        std::string refusal;
-        if (!torvena::enterFolder(folder, refusal)) {
-            dialogs.showError(title, refusal);
-            continue;
-        }
-        QStringList remembered;
-        for (const std::string& f : torvena::rememberedFolders(earlier, folder))
-            remembered << QString::fromStdString(f);
-        settings.setValue(QStringLiteral("raceFolders"), remembered);
-        return true;
-    }
+    const torvena::RaceFolderChooser chooser{
+        [&settings] {
+            std::vector<std::string> earlier;
+            for (const QString& folder : settings.value(QStringLiteral("raceFolders")).toStringList())
+                earlier.push_back(folder.toStdString());
+            return earlier;
+        },
+        [&settings](const std::vector<std::string>& folders) {
+            QStringList remembered;
+            for (const std::string& f : folders)
+                remembered << QString::fromStdString(f);
+            settings.setValue(QStringLiteral("raceFolders"), remembered);
+        },
+        [](const std::string& startAt, const std::vector<std::string>& earlier) -> std::optional<std::string> {
+            QFileDialog chooser(nullptr, QStringLiteral("Vyberte priečinok pretekov"));
+            chooser.setFileMode(QFileDialog::Directory);
+            chooser.setOption(QFileDialog::ShowDirsOnly);
+            chooser.setAcceptMode(QFileDialog::AcceptOpen);
+            // The toolkit's own chooser in Slovak; a desktop's native one speaks the desktop's
+            // language.
+            chooser.setLabelText(QFileDialog::LookIn, QStringLiteral("Hľadať v:"));
+            chooser.setLabelText(QFileDialog::FileName, QStringLiteral("Priečinok:"));
+            chooser.setLabelText(QFileDialog::FileType, QStringLiteral("Zobraziť:"));
+            chooser.setLabelText(QFileDialog::Accept, QStringLiteral("Vybrať"));
+            chooser.setLabelText(QFileDialog::Reject, QStringLiteral("Zrušiť"));
+            QStringList history;
+            for (const std::string& folder : earlier)
+                history << QString::fromStdString(folder);
+            chooser.setHistory(history);
+            chooser.setDirectory(startAt.empty() ? QDir::homePath() : QString::fromStdString(startAt));
+            if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+                return std::nullopt;
+            return chooser.selectedFiles().front().toStdString();
+        }};
+    return torvena::chooseRaceFolder(chooser, torvena::systemFileApi(), dialogs, title);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "data/file_api.h"
 #include "form/start_folder.h"
+#include "win32/folder_chooser.h"
 #include "win32/win32_dialogs.h"
 #include "win32/win32_mapi.h"
 #include "win32/win32_registry.h"
@@ -72,6 +73,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
                       torvena::win32::wideFromUtf8(title).c_str(), MB_OK | MB_ICONINFORMATION);
         return 0;
     }
+    // Started from the Start menu: the user picks the race folder; cancelling ends the program
+    // with nothing written.
+    if (start.kind == torvena::StartRequest::Choose &&
+        !torvena::chooseRaceFolder(torvena::win32::raceFolderChooser(dialogs, title), torvena::systemFileApi(), dialogs,
+                                   title))
+        return 0;
     std::string refusal = start.kind == torvena::StartRequest::Refused ? start.message : std::string();
     if (start.kind == torvena::StartRequest::Folder)
         torvena::enterFolder(start.folder, refusal);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,84 @@ TEST(StartFolder, ARaceFolderHoldsTheRaceHeaderInAnyLetterCase)
     EXPECT_FALSE(holdsRaceHeader(files, "other"));
     EXPECT_FALSE(holdsRaceHeader(files, "none"));
     EXPECT_NE(noRaceHeaderMessage("/home/klub").find("\xE2\x80\x9E/home/klub\xE2\x80\x9C"), std::string::npos);
+}
+
+class RecordingDialogs final : public Dialogs {
+public:
+    std::vector<std::string> errors;
+    void showError(const std::string&, const std::string& text) override { errors.push_back(text); }
+    void showErrorMessage(const std::string&, const std::string& text) override { errors.push_back(text); }
+    void showInformation(const std::string&, const std::string&) override {}
+    bool askWhetherTo(const std::string&, const std::string&) override { return false; }
+};
+
+// The menu start: the user's picks in turn (nothing for cancel), where the chooser was shown each
+// time, and what was remembered.
+TEST(StartFolder, TheMenuStartAsksUntilARaceFolderIsPickedOrTheUserCancels)
+{
+    namespace fs = std::filesystem;
+    const fs::path before = fs::current_path();
+    const fs::path top = fs::temp_directory_path() / ("torvena-choose-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const std::string race = (top / "race").string(), empty = (top / "empty").string(), gone = (top / "gone").string();
+    fs::create_directories(race);
+    fs::create_directories(empty);
+    test::MemoryFileApi files;
+    files.put(race + "/VD00.DAT", "x");
+    // Its header is seen, but the folder is gone by the time it is entered.
+    files.put(gone + "/vd00.dat", "x");
+
+    const struct {
+        const char* what;
+        std::vector<std::string> earlier;
+        std::vector<std::optional<std::string>> picks;
+        bool chosen;
+        std::vector<std::string> startsAt; // where the chooser opened, each time
+        std::size_t errors;
+        std::vector<std::string> remembered; // empty: nothing remembered
+    } cases[] = {
+        {"first start, cancelled", {}, {std::nullopt}, false, {""}, 0, {}},
+        {"a race folder at once", {"/old"}, {race}, true, {"/old"}, 0, {race, "/old"}},
+        {"no header, then cancelled", {race}, {empty, std::nullopt}, false, {race, empty}, 1, {}},
+        {"no header, a folder gone, then the race", {"/old", race}, {empty, gone, race}, true, {"/old", empty, gone}, 2,
+         {race, "/old"}},
+    };
+    for (const auto& c : cases) {
+        RecordingDialogs dialogs;
+        std::size_t asked = 0;
+        std::vector<std::string> startsAt;
+        std::vector<std::string> remembered;
+        bool rememberedAny = false;
+        const RaceFolderChooser chooser{
+            [&] { return c.earlier; },
+            [&](const std::vector<std::string>& folders) {
+                remembered = folders;
+                rememberedAny = true;
+            },
+            [&](const std::string& startAt, const std::vector<std::string>& earlier) {
+                EXPECT_EQ(earlier, c.earlier) << c.what;
+                startsAt.push_back(startAt);
+                return asked < c.picks.size() ? c.picks[asked++] : std::nullopt;
+            }};
+        fs::current_path(before);
+        EXPECT_EQ(chooseRaceFolder(chooser, files, dialogs, "Torvena"), c.chosen) << c.what;
+        EXPECT_EQ(asked, c.picks.size()) << c.what;
+        EXPECT_EQ(startsAt, c.startsAt) << c.what;
+        ASSERT_EQ(dialogs.errors.size(), c.errors) << c.what;
+        if (c.errors > 0) {
+            EXPECT_EQ(dialogs.errors[0], noRaceHeaderMessage(empty)) << c.what;
+        }
+        if (c.errors > 1) {
+            EXPECT_NE(dialogs.errors[1].find("priečinok neexistuje"), std::string::npos) << dialogs.errors[1];
+        }
+        EXPECT_EQ(rememberedAny, c.chosen) << c.what;
+        EXPECT_EQ(remembered, c.remembered) << c.what;
+        if (c.chosen)
+            EXPECT_EQ(fs::canonical(fs::current_path()), fs::canonical(race)) << c.what;
+        else
+            EXPECT_EQ(fs::current_path(), before) << c.what;
+    }
+    fs::current_path(before);
+    fs::remove_all(top);
 }
 
 TEST(StartFolder, EnteringTheFolderMakesItTheWorkingFolder)

@@ -309,7 +309,8 @@ class Wine:
         self.prefix = os.path.join(scratch, "prefix")
         home = os.path.join(scratch, "home")
         os.makedirs(home)
-        self.env = dict(os.environ, WINEPREFIX=self.prefix, HOME=home, WINEDEBUG="-all",
+        # Wine names Unix files, and reg.exe prints, in the locale's character set: UTF-8.
+        self.env = dict(os.environ, WINEPREFIX=self.prefix, HOME=home, WINEDEBUG="-all", LC_ALL="C.UTF-8",
                         # no Mono or Gecko to install, no menu entries of the desktop for the shortcut
                         WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
         self.env.pop("XDG_DATA_HOME", None)
@@ -323,10 +324,16 @@ class Wine:
         text = result.stdout.decode("utf-8", "replace")
         return {k.upper(): v for k, _, v in (line.partition("=") for line in text.splitlines()) if v}
 
+    def windows(self, unix_path):
+        """A Unix path outside the prefix as Wine's drive Z: names it."""
+        return "Z:" + os.path.abspath(unix_path).replace("/", "\\")
+
     def unix(self, windows_path):
         drive, _, rest = windows_path.partition(":\\")
+        if drive.lower() == "z":
+            return "/" + "/".join(rest.split("\\"))
         if drive.lower() != "c":
-            raise ValueError(f"{windows_path} is not on drive C:")
+            raise ValueError(f"{windows_path} is not on drive C: or Z:")
         return os.path.join(self.prefix, "drive_c", *rest.split("\\"))
 
     def registry_values(self, key):
@@ -341,12 +348,23 @@ class Wine:
                 values[fields[0]] = (fields[1], fields[2] if len(fields) == 3 else "")
         return values
 
+    def exported(self, key):
+        """The key as `reg export` writes it (UTF-16, every character as stored), or None."""
+        path = os.path.join(self.prefix, "exported.reg")
+        result = self.run("reg", "export", key, path, "/y")
+        if result.returncode != 0 or not os.path.isfile(path):
+            return None
+        with open(path, "rb") as f:
+            text = f.read().decode("utf-16")
+        os.remove(path)
+        return text
+
     def close(self):
         subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True, timeout=60)
 
 
 def shortcut_fields(data):
-    """Target path, working folder and icon location of a .lnk file (MS-SHLLINK)."""
+    """Target path, working folder, icon location and arguments of a .lnk file (MS-SHLLINK)."""
     if data[:4] != b"\x4c\0\0\0":
         raise ValueError("no shell link header")
     flags = struct.unpack_from("<I", data, 20)[0]
@@ -373,11 +391,75 @@ def shortcut_fields(data):
             position += 2 + size
     # The icon's index is in the header.
     icon_index = struct.unpack_from("<i", data, 56)[0]
-    return target, strings.get("working folder"), strings.get("icon"), icon_index
+    return target, strings.get("working folder"), strings.get("icon"), icon_index, strings.get("arguments")
 
 
 def same_path(a, b):
     return a is not None and b is not None and a.lower() == b.lower()
+
+
+# The verbs "Otvoriť v Torvene" and the argument the shell gives in each.
+VERBS = {
+    r"Software\Classes\Directory\shell\Torvena": "%1",
+    r"Software\Classes\Directory\Background\shell\Torvena": "%V",
+    r"Software\Classes\SystemFileAssociations\.dat\shell\Torvena": "%1",
+}
+SETTINGS_KEY = r"Software\Torvena"
+
+
+def check_verbs(wine, folder, scratch):
+    """The verbs' keys, and each verb's command, as the shell would run it on a race folder made by
+    the installed data tool: Torvena starts in that folder (its window creates the entries file
+    there, and nothing in the folder it was started from)."""
+    program = folder + r"\Torvena.exe"
+    commands = {}
+    for key, argument in VERBS.items():
+        values = wine.registry_values("HKCU\\" + key)
+        command = wine.registry_values("HKCU\\" + key + r"\command")
+        wanted = f'"{program}" "{argument}"'
+        # reg query prints in the console's code page: the name's "ť" is read from an export.
+        exported = wine.exported("HKCU\\" + key) or ""
+        if values is None or '@="Otvoriť v Torvene"' not in exported.splitlines():
+            fail(f"HKCU\\{key} is not the verb 'Otvoriť v Torvene': {values} {exported!r}")
+        elif values.get("Icon", ("", ""))[1].lower() != f'"{program}",0'.lower():
+            fail(f"the verb HKCU\\{key} shows the icon {values.get('Icon')}")
+        if command is None or command.get("(Default)", ("", ""))[1].lower() != wanted.lower():
+            fail(f"the verb HKCU\\{key} runs {command}, not {wanted}")
+        else:
+            commands[key] = command["(Default)"][1]
+    race_file = wine.registry_values("HKCU\\" + r"Software\Classes\SystemFileAssociations\.dat\shell\Torvena")
+    if race_file is not None and race_file.get("AppliesTo", ("", ""))[1] != 'System.FileName:="vd00.dat"':
+        fail(f"the verb on .dat files applies to {race_file.get('AppliesTo')}, not to vd00.dat alone")
+    if not os.environ.get("DISPLAY"):
+        fail("no display: the verbs' commands cannot be run")
+        return
+    started_in = os.path.join(scratch, "started-in")
+    os.makedirs(started_in)
+    for n, (key, command) in enumerate(commands.items()):
+        race = os.path.join(scratch, f"Preteky {n}, Žilina")
+        made = wine.run(os.path.join(wine.unix(folder), "torvena-data.exe"), "sample", wine.windows(race))
+        if made.returncode != 0 or not os.path.isfile(os.path.join(race, "vd00.dat")):
+            fail(f"torvena-data.exe sample made no race: {made.stdout[:200]!r} {made.stderr[:200]!r}")
+            return
+        target = wine.windows(race)
+        if key.endswith(r"\.dat\shell\Torvena"):
+            target = wine.windows(os.path.join(race, "VD00.DAT" if n % 2 else "vd00.dat"))
+        argument = command.split('" "', 1)[1].rstrip('"')
+        words = [wine.unix(command.split('"')[1]), target if argument in ("%1", "%V") else argument]
+        process = subprocess.Popen(["wine", *words], env=wine.env, cwd=started_in,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        entries = os.path.join(race, "odd_torvena.dat")
+        deadline = time.monotonic() + 60
+        while not os.path.isfile(entries) and process.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.1)
+        if not os.path.isfile(entries):
+            fail(f"the verb HKCU\\{key} run on {target} did not start Torvena in that folder "
+                 f"(it ended with {process.poll()})")
+        if os.listdir(started_in):
+            fail(f"the verb HKCU\\{key} wrote {os.listdir(started_in)} into the folder it was started from")
+        process.kill()
+        process.wait()
+        wine.close()
 
 
 def check_installer_under_wine(setup, zip_files, version, scratch):
@@ -418,7 +500,7 @@ def check_installer_under_wine(setup, zip_files, version, scratch):
             fail(f"no Start-menu shortcut {link}")
         else:
             with open(unix_link, "rb") as f:
-                target, working, icon, index = shortcut_fields(f.read())
+                target, working, icon, index, arguments = shortcut_fields(f.read())
             documents = env["USERPROFILE"] + r"\Documents"
             if not same_path(target, program):
                 fail(f"the shortcut starts {target}, not {program}")
@@ -426,6 +508,10 @@ def check_installer_under_wine(setup, zip_files, version, scratch):
                 fail(f"the shortcut's icon is {icon},{index}, not {program},0")
             if not same_path(working, documents):
                 fail(f"the shortcut starts Torvena in {working}, not in {documents}")
+            if arguments != "--choose-folder":
+                fail(f"the shortcut passes {arguments!r}, not '--choose-folder': the menu start would not ask")
+
+        check_verbs(wine, folder, scratch)
 
         values = wine.registry_values("HKCU\\" + UNINSTALL_KEY)
         uninstaller = folder + r"\Uninstall.exe"
@@ -476,6 +562,11 @@ def check_installer_under_wine(setup, zip_files, version, scratch):
             fail(f"the shortcut {link} is still there after the uninstaller")
         if wine.registry_values("HKCU\\" + UNINSTALL_KEY) is not None:
             fail(f"the uninstall entry HKCU\\{UNINSTALL_KEY} is still there after the uninstaller")
+        for key in VERBS:
+            if wine.registry_values("HKCU\\" + key) is not None:
+                fail(f"the verb HKCU\\{key} is still there after the uninstaller")
+        if wine.registry_values("HKCU\\" + SETTINGS_KEY) is not None:
+            fail(f"the program's settings HKCU\\{SETTINGS_KEY} are still there after the uninstaller")
     finally:
         wine.close()
 

@@ -16,9 +16,13 @@
 # its command line: the window works in the race folder, as if started there, and nothing appears
 # in the folder it was started in. "missing-folder" names a folder that does not exist: an error
 # box names it, Enter closes it, the program ends with 2 and writes nothing anywhere.
+# "menu" starts the program as the desktop's menu entry does (--choose-folder) in an empty folder:
+# the folder chooser, no error box; Escape ends it with 0, nothing written anywhere. Then, with the
+# race folder remembered from an earlier start, the chooser opens at it and Enter picks it: the
+# window works there.
 # Every scenario checks that the idle window does not wake up: its main thread sleeps through a
 # second (a polling timer wakes it many times a second).
-# Usage: run_in_x.sh PROGRAM FOLDER SCREENSHOT_DIR [close|edit|bare|bare-box|mail|argument|missing-folder]
+# Usage: run_in_x.sh PROGRAM FOLDER SCREENSHOT_DIR [close|edit|bare|bare-box|mail|argument|missing-folder|menu]
 set -euo pipefail
 program=$1 folder=$2 shots=$3 scenario=${4:-close}
 entries="$folder/odd_torvena.dat"
@@ -102,6 +106,7 @@ case $scenario in
     [[ $scenario == missing-folder ]] && name="$folder/chýba, \\ \"priečinok\""
     (cd "$start" && exec "$program" "$name") &
     ;;
+  menu) start=$(mktemp -d "$PRIVATE_DESKTOP/start.XXXXXX") ;;
   *) (cd "$folder" && exec "$program") & ;;
 esac
 app=$!
@@ -127,6 +132,36 @@ if [[ $scenario == missing-folder ]]; then
   exit 0
 fi
 
+if [[ $scenario == menu ]]; then
+  settings="$XDG_CONFIG_HOME/Torvena/torvena.ini"
+  # The chooser, the one window titled for the program; looked for again and again (see below).
+  chooser_shown() {
+    chooser=$(xdotool search --onlyvisible --name '^Vyberte priečinok pretekov$' 2>/dev/null | head -n 1 || true)
+    [[ -n $chooser ]] && [[ -z $(xdotool search --onlyvisible --name '^torvena$' 2>/dev/null || true) ]]
+  }
+  from_menu() {
+    (cd "$start" && exec "$program" --choose-folder) &
+    app=$!
+    wait_for chooser_shown || { echo "no folder chooser, or an error box beside it" >&2; return 1; }
+    xdotool windowactivate --sync "$chooser" >/dev/null 2>&1 || true
+  }
+  from_menu || exit 1
+  mkdir -p "$shots"
+  import -window root "$shots/menu-chooser.png"
+  xdotool key Escape
+  wait_for program_ended || { echo "Escape in the chooser did not end the program" >&2; kill "$app"; exit 1; }
+  status=0
+  wait "$app" || status=$?
+  [[ $status == 0 ]] || { echo "the cancelled start ended with $status" >&2; exit 1; }
+  nothing_in_start || exit 1
+  [[ ! -e $entries && ! -e $settings ]] || { echo "the cancelled start wrote $entries or $settings" >&2; exit 1; }
+
+  mkdir -p "$(dirname "$settings")"
+  printf '[General]\nraceFolders=%s, /tmp/an earlier race\n' "$folder" > "$settings"
+  from_menu || exit 1
+  xdotool key Return                     # the folder the chooser opened at
+fi
+
 # Looked for again and again rather than with --sync: a window that goes while xdotool looks at
 # it (the folder chooser's, the toolkit's own helpers) ends a waiting search with an X error.
 find_window() {
@@ -144,6 +179,11 @@ done
 # for.
 wait_for test -f "$entries" || { echo "the window was never activated" >&2; exit 1; }
 mkdir -p "$shots"
+if [[ $scenario == menu ]]; then
+  nothing_in_start || exit 1
+  grep -qxF "raceFolders=$folder, /tmp/an earlier race" "$settings" ||
+    { echo "the chosen folder is not remembered first: $(cat "$settings")" >&2; exit 1; }
+fi
 if [[ $scenario == argument ]]; then
   nothing_in_start || exit 1
   xdotool key Return                     # choose the club

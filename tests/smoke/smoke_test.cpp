@@ -146,6 +146,20 @@ TEST(Smoke, ARaceFileOnTheCommandLineOpensItsFolder)
     EXPECT_EQ(readFile(race + "/odd_torvena.dat").size(), 2u * 76) << "the club chosen and an athlete added there";
 }
 
+// Started from the menu: the folder chooser; cancelled, nothing is written; the next start opens
+// it at the race folder kept from before, and Enter there opens the race.
+TEST(Smoke, TheMenuStartAsksForTheRaceFolder)
+{
+    TempFolder top;
+    const std::string race = top.file("Preteky Žilina");
+    ASSERT_EQ(::mkdir(race.c_str(), 0755), 0);
+    std::string error;
+    ASSERT_TRUE(writeRaceFolder(sampleRace(), race, &error)) << error;
+    TempFolder shots;
+    ASSERT_EQ(runInX(race, "menu", {}, QString::fromStdString(shots.path())), 0);
+    EXPECT_EQ(readFile(race + "/odd_torvena.dat").size(), 76u) << "the entries file made in the chosen folder";
+}
+
 // A race folder that does not exist: the box names it, and nothing is written anywhere.
 TEST(Smoke, AMissingRaceFolderOnTheCommandLineIsRefused)
 {

@@ -30,6 +30,12 @@
 #             adds, Enter sets a discipline): a letter, the same letter again, two characters typed
 #             quickly, a space, an upper-case letter. The same keys are given to the Linux program,
 #             and the two entries files must be equal byte for byte: both lists move alike.
+#   menu-start  Torvena.exe --choose-folder, as the Start menu's shortcut starts it, in a folder
+#             without a race: the folder chooser, and no error box. Escape ends the program with
+#             nothing written anywhere. Then a folder without vd00.dat is typed into the chooser:
+#             the error box, and the chooser again; the race folder: the window works there, and
+#             the folder is remembered. The third start's chooser opens at that folder ("."
+#             picks it).
 #   roster-order  a club whose athletes' names differ only in accents, letter case, hyphens,
 #             apostrophes, spaces and "ch" (roster_order_race.json): every athlete added in the
 #             order the roster shows, each with a discipline. The same keys are given to the Linux
@@ -143,6 +149,75 @@ wineserver -w
 
 x_session_window_manager
 
+# The chooser of the menu start is shown, and is the only window titled for the program.
+chooser_window() {
+  chooser=$(xdotool search --onlyvisible --name '^Vyberte prie.*inok pretekov$' 2>/dev/null | head -n 1)
+  [[ -n $chooser ]] && ! message_box
+}
+# Starts Torvena.exe as the Start menu does, in the shortcut's folder, and waits for its chooser.
+start_from_menu() {
+  (cd "$program" && exec env LANG=sk_SK.UTF-8 LC_ALL=sk_SK.UTF-8 wine "$program/Torvena.exe" --choose-folder) &
+  app=$!
+  wait_for chooser_window || { echo "no folder chooser (or a box beside it)" >&2; return 1; }
+  wid=$chooser
+  xdotool windowactivate --sync "$chooser" >/dev/null 2>&1 || true
+}
+# Types a folder's name into the chooser's name field and picks it.
+pick_folder() {
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+}
+remembered_folders() { wine reg query 'HKCU\Software\Torvena' /v RaceFolders 2>/dev/null | tr -d '\r' | sed -n 's/^ *RaceFolders *REG_MULTI_SZ *//p'; }
+
+menu_start() {
+  local empty="$work/empty" status
+  mkdir -p "$empty"
+  touch "$work/before"
+  start_from_menu || return 1
+  shot menu-chooser
+  xdotool key Escape
+  wait_for program_ended || { echo "cancelling the chooser did not end the program" >&2; return 1; }
+  wait "$app" && status=0 || status=$?
+  app=
+  [[ $status == 0 ]] || { echo "cancelling the chooser ended with $status" >&2; return 1; }
+  [[ -z $(find "$race" "$program" "$empty" -newer "$work/before" -type f) && ! -e $entries ]] ||
+    { echo "cancelled, the program wrote: $(find "$work" -newer "$work/before" -type f)" >&2; return 1; }
+  [[ -z $(remembered_folders) ]] || { echo "cancelled, the program remembered $(remembered_folders)" >&2; return 1; }
+
+  start_from_menu || return 1
+  pick_folder "$(winepath -w "$empty")"
+  local box=
+  wait_for message_box || { echo "no box for the folder without vd00.dat" >&2; return 1; }
+  wid=$box
+  shot menu-no-race-box
+  xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+  xdotool key Return
+  wait_for chooser_window || { echo "the chooser did not ask again" >&2; return 1; }
+  pick_folder "$(winepath -w "$race")"
+  wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^   Torvena  1\.5$' | head -n 1)
+  wait_for test -f "$entries" || { echo "the chosen race folder's entries file was never made" >&2; return 1; }
+  shot menu-window
+  [[ -z $(find "$program" "$empty" -newer "$work/before" -type f) ]] ||
+    { echo "the program wrote outside the race folder: $(find "$program" "$empty" -newer "$work/before" -type f)" >&2; return 1; }
+  main_window
+  xdotool key --clearmodifiers alt+F4
+  wait_for program_ended || { echo "the program did not end" >&2; return 1; }
+  app=
+  [[ $(remembered_folders) == "$(winepath -w "$race")" ]] ||
+    { echo "the program remembered '$(remembered_folders)'" >&2; return 1; }
+
+  # The next start opens the chooser at the race folder picked last.
+  rm "$entries"
+  start_from_menu || return 1
+  pick_folder .
+  wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^   Torvena  1\.5$' | head -n 1)
+  wait_for test -f "$entries" || { echo "the chooser did not open at the race folder picked last" >&2; return 1; }
+  main_window
+  xdotool key --clearmodifiers alt+F4
+  wait_for program_ended || { echo "the program did not end" >&2; return 1; }
+  app=
+}
+
 run_scenario() {
 scenario=$1 work="$top/$1"
 race="$work/race" program="$work/program" shots="$work/shots"
@@ -169,6 +244,10 @@ if [[ $scenario == read-only ]]; then
   chmod a-w "$entries"
 fi
 cp -r "$race" "$work/linux-race"
+if [[ $scenario == menu-start ]]; then
+  menu_start
+  return
+fi
 
 
 overrides='mapi32=n,b'
