@@ -43,13 +43,17 @@ std::string safeText(const char* cp1250Text)
     return text;
 }
 
-// A path cannot be changed to be safe: it must name the file. One that holds a backslash, a
-// control character or an apostrophe (which would end the quotes around the attachment on the way
-// to Thunderbird) is not handed on at all.
+// A path cannot be changed to be safe: it must name the file. xdg-email takes a path only (an
+// existing file, which it makes canonical, so neither a file URL nor a link elsewhere gets
+// through), and hands it to Thunderbird decoded, inside attachment='...', a list that Thunderbird
+// splits at every comma. So a path that holds a backslash, a control character, an apostrophe
+// (which would end the quotes) or a comma (which would split it into names of other files, or of
+// none) is not handed on at all. Which client xdg-email picks is known only once it runs, so the
+// rule holds for every client.
 bool isSafePath(std::string_view path)
 {
     for (const char c : path)
-        if (c == '\\' || c == '\'' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+        if (c == '\\' || c == '\'' || c == ',' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             return false;
     return true;
 }
@@ -223,7 +227,8 @@ mapi::ULONG XdgEmailMapi::MAPISendMail(mapi::LHANDLE, mapi::ULONG_PTR, MapiMessa
     if (!arguments.unsafePath.empty())
         report(reports_.failure,
                QStringLiteral("Cesta k súboru %1 obsahuje znak, ktorý sa poštovému programu nedá bezpečne odovzdať "
-                              "(\\, ' alebo riadiaci znak). Správa sa nepripravila: pošlite súbor ako prílohu ručne.")
+                              "(\\, ', čiarku alebo riadiaci znak). Správa sa nepripravila: premenujte priečinok "
+                              "alebo pošlite súbor ako prílohu ručne.")
                    .arg(pathText(arguments.unsafePath)));
     if (arguments.refusal != mapi::SUCCESS_SUCCESS)
         return arguments.refusal;

@@ -22,7 +22,9 @@
 //                 (MAPI_E_NOT_SUPPORTED) rather than report a message as sent that was not.
 //                 A null message returns 17 (MAPI_E_INVALID_MESSAGE), a recipient whose class is
 //                 not 1, 2 or 3 returns 15 (MAPI_E_BAD_RECIPTYPE), and an attachment without a path
-//                 returns 11 (MAPI_E_ATTACHMENT_NOT_FOUND), each before anything is started.
+//                 returns 11 (MAPI_E_ATTACHMENT_NOT_FOUND), each before anything is started;
+//                 so does a path with a backslash, an apostrophe, a comma or a control character,
+//                 which no mail client would get whole (the user is told why).
 //                 Otherwise it starts xdg-email with an argument vector (no shell is involved) and
 //                 waits until it ends:
 //                   exit status 0                     -> 0  (the compose window was handed the message)

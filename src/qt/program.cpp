@@ -30,13 +30,16 @@ namespace {
 // of the toolkit's abort.
 constexpr int NoDesktopStatus = 1;
 
+void sayOnStderr(const QString& text)
+{
+    const QByteArray bytes = (text + QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
 void sayNoDesktop(const QString& why)
 {
-    const QByteArray line = (QStringLiteral("torvena: Torvena potrebuje grafické prostredie (DISPLAY alebo WAYLAND_DISPLAY): ") +
-                             why + QLatin1Char('\n'))
-                                .toLocal8Bit();
-    std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
-    std::fflush(stderr);
+    sayOnStderr(QStringLiteral("torvena: Torvena potrebuje grafické prostredie (DISPLAY alebo WAYLAND_DISPLAY): ") + why);
 }
 
 // True when the desktop platforms would be tried and neither of them has a display to talk to. A
@@ -49,8 +52,10 @@ bool noDisplayToTry()
     return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-// While the application object starts, the platform's messages are held back: when no platform
-// starts, the one line says why; otherwise they are passed on as they came.
+// While the application object starts, the platform's messages are held back. When no platform
+// starts, the toolkit's own reasons come first, as it gave them (a display it could not reach, a
+// platform plugin missing or a library of it that did not load), and then the one line of ours;
+// otherwise they are passed on as they came.
 struct StartMessages {
     static inline QtMessageHandler previous = nullptr;
     static inline std::vector<std::pair<QtMsgType, QString>> held;
@@ -59,10 +64,22 @@ struct StartMessages {
     static void handler(QtMsgType type, const QMessageLogContext& context, const QString& text)
     {
         if (type == QtFatalMsg) {
+            for (std::size_t i = 0; i < held.size(); ++i)
+                sayOnStderr(categories[i].empty() || categories[i] == "default"
+                                ? held[i].second
+                                : QString::fromStdString(categories[i]) + QStringLiteral(": ") + held[i].second);
+            sayOnStderr(text);
             QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
             if (display.isEmpty())
                 display = qEnvironmentVariable("DISPLAY");
-            sayNoDesktop(QStringLiteral("displej „%1“ nie je dostupný.").arg(display));
+            QString which = QStringLiteral("platforma Qt „%1“").arg(qEnvironmentVariable("QT_QPA_PLATFORM"));
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                which = QStringLiteral("predvolená platforma Qt");
+            if (!display.isEmpty())
+                which += QStringLiteral(", displej „%1“").arg(display);
+            sayOnStderr(QStringLiteral("torvena: Torvena sa nespustila: grafické prostredie nie je dostupné alebo sa "
+                                       "nepodarilo spustiť jeho knižnicu (%1); príčinu uvádzajú hlásenia vyššie.")
+                            .arg(which));
             std::_Exit(NoDesktopStatus);
         }
         held.emplace_back(type, text);

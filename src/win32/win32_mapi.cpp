@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "win32/dll_search.h"
 #include "win32/win32_text.h"
 
 namespace torvena {
@@ -43,13 +44,19 @@ private:
     HMODULE handle_;
 };
 
+// The DLL of that name in the system folder, and nowhere else: the program's folder and the working
+// folder are the race folder that other people's files fill. Its own DLLs come from the system
+// folder too.
 HMODULE loadDll(const std::wstring& name)
 {
-    const HMODULE module =
-        ::LoadLibraryExW(name.c_str(), nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
-    // A system without the search flags (Windows 7 before its update KB2533623) refuses them.
+    const std::wstring path = win32::systemDllPath(name);
+    if (path.empty())
+        return nullptr;
+    const HMODULE module = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    // A system without the search flags (Windows 7 before its update KB2533623) refuses them; the
+    // full path still names the system's DLL, and its own DLLs are looked for beside it first.
     if (module == nullptr && ::GetLastError() == ERROR_INVALID_PARAMETER)
-        return ::LoadLibraryW(name.c_str());
+        return ::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     return module;
 }
 

@@ -28,9 +28,9 @@
 
 namespace torvena {
 
-// Loads the DLL of that name when it runs (the table runs it at the first call of any entry
-// point), looking in the program's folder and then the system folder, never in the current folder,
-// which is the race folder that someone else's files fill. Yields nothing when the DLL does not
+// Loads the DLL of that name from the system folder when it runs (the table runs it at the first
+// call of any entry point), never from the program's folder or the current folder: the program is
+// copied into the race folder, which someone else's files fill. Yields nothing when the DLL does not
 // load, and leaves empty every entry point that the DLL does not export. The DLL stays loaded while
 // any of its entry points exists.
 LoadedMapiLibrary::Loader win32MapiLoader(std::wstring dllName = L"MAPI32.DLL");

@@ -12,7 +12,11 @@
 
 #include "data/file_api.h"
 #include "form/start_folder.h"
+<<<<<<< HEAD
 #include "win32/folder_chooser.h"
+=======
+#include "win32/dll_search.h"
+>>>>>>> issue26-c
 #include "win32/win32_dialogs.h"
 #include "win32/win32_mapi.h"
 #include "win32/win32_registry.h"
@@ -56,6 +60,8 @@ std::vector<std::string> arguments()
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
 {
+    // Before anything loads a DLL by name: none may come from the program's folder, the race folder.
+    torvena::win32::searchDllsInTheSystemFolderOnly();
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&controls);
     torvena::win32::registerControlClasses(instance);

@@ -541,6 +541,76 @@ TEST_F(RealXdgEmail, HostileTextsReachTheMailClientAsOneMessageWithOneAttachment
     }
 }
 
+// The attachments as Thunderbird reads its attachment list: split at every comma, each part a
+// file URL (percent-encoded) or a path.
+std::vector<std::string> thunderbirdAttachments(const std::string& list)
+{
+    std::vector<std::string> files;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = list.find(',', start);
+        std::string part = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (part.rfind("file://", 0) == 0)
+            part = linkFields("x=" + part.substr(7)).at(0).second;
+        files.push_back(part);
+        if (comma == std::string::npos)
+            return files;
+        start = comma + 1;
+    }
+}
+
+// A race folder whose name holds what the mail client's attachment list would read otherwise:
+// the one file is attached whole, or the user is told why not and nothing is started; never a
+// part of the path, another file, or nothing while the hand-off reports success.
+TEST_F(RealXdgEmail, TheEntriesFileIsAttachedWholeOrNotAtAllWhateverTheFolderIsCalled)
+{
+    const struct {
+        const char* folder;
+        bool handedOn;
+    } cases[] = {
+        {"Preteky 2027 \xC5\xBDilina", true},
+        {"Preteky 2027, \xC5\xBDilina", false},
+        {"x,file:", false}, // with the next folder: x,file:/etc/passwd,y/
+        {"O'Brien", false},
+        {"C:\\preteky", false},
+        {"riadok\nďalší", false},
+    };
+    mailClient("thunderbird");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        std::string folder = folder_.file(c.folder);
+        std::filesystem::create_directories(folder);
+        if (std::string(c.folder) == "x,file:") {
+            folder += "/etc/passwd,y";
+            std::filesystem::create_directories(folder);
+        }
+        const std::string entries = folder + "/odd_torvena.dat";
+        std::ofstream(entries) << "entries";
+        ::unlink((home_ + "/received").c_str());
+        failures_.clear();
+        MessageBuilder m;
+        m.subject("S").attachment(entries).to("sem_napiste_mailovu_adresu");
+
+        const mapi::ULONG result = send(m);
+
+        if (c.handedOn) {
+            EXPECT_EQ(result, 0u);
+            EXPECT_TRUE(failures_.empty()) << failures_.join(" | ").toStdString();
+            std::vector<std::string> attached;
+            for (const auto& [key, value] : receivedFields())
+                if (key == "attachment")
+                    attached = thunderbirdAttachments(value);
+            EXPECT_EQ(attached, std::vector<std::string>{entries});
+        } else {
+            EXPECT_EQ(result, mapi::MAPI_E_ATTACHMENT_NOT_FOUND);
+            ASSERT_EQ(failures_.size(), 1);
+            EXPECT_TRUE(failures_[0].contains(QStringLiteral("Správa sa nepripravila"))) << failures_[0].toStdString();
+            // Nothing was started: the mail client got nothing.
+            EXPECT_FALSE(std::filesystem::exists(home_ + "/received"));
+        }
+    }
+}
+
 TEST_F(RealXdgEmail, WithoutAMailClientTheHandOffFailsAndSaysWhatIsMissing)
 {
     MessageBuilder m;
@@ -554,7 +624,8 @@ TEST_F(RealXdgEmail, WithoutAMailClientTheHandOffFailsAndSaysWhatIsMissing)
 TEST_F(XdgEmailMapiTest, APathThatCannotTravelSafelyIsNotHandedOn)
 {
     fakeXdgEmail();
-    for (const char* path : {"/tmp/a\\nb/odd_torvena.dat", "/tmp/O'Brien/odd_torvena.dat", "/tmp/a\nb/odd_torvena.dat"}) {
+    for (const char* path : {"/tmp/a\\nb/odd_torvena.dat", "/tmp/O'Brien/odd_torvena.dat", "/tmp/a\nb/odd_torvena.dat",
+                             "/tmp/Preteky 2027, Zilina/odd_torvena.dat"}) {
         SCOPED_TRACE(path);
         failures_.clear();
         MessageBuilder m;

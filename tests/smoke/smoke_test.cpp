@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QStringList>
 #include <unistd.h>
 #include <cstdio>
 #include <algorithm>
@@ -216,6 +217,59 @@ TEST(Smoke, WithoutADisplayItSaysSoInOneLine)
     EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
     // Nothing was started: no entries file.
     EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.file("odd_torvena.dat"))));
+}
+
+// A platform that does not start, for whatever reason: the toolkit's own words come first, as it
+// gave them, then our one line, which names the platform and the display; the program ends with
+// 1 and writes nothing.
+TEST(Smoke, WhenThePlatformDoesNotStartTheToolkitsReasonComesBeforeTheLine)
+{
+    const struct {
+        const char* platform; // QT_QPA_PLATFORM, or null for the default
+        const char* display;  // the variable and its value
+        const char* displayValue;
+        const char* reason; // in the toolkit's words
+    } cases[] = {
+        {"wayland", "WAYLAND_DISPLAY", "wayland-torvena-none", "\"wayland\""},
+        {"torvena-no-such-platform", nullptr, nullptr, "\"torvena-no-such-platform\""},
+        {nullptr, "DISPLAY", ":7431", "could not connect to display :7431"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.platform ? c.platform : "default");
+        TempFolder folder;
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_DEBUG_PLUGINS"})
+            env.remove(QString::fromLatin1(name));
+        if (c.platform)
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(c.platform));
+        if (c.display)
+            env.insert(QString::fromLatin1(c.display), QString::fromLatin1(c.displayValue));
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(QString::fromStdString(folder.path()));
+        program.start(TORVENA_PROGRAM, {});
+        ASSERT_TRUE(program.waitForFinished(20000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 1);
+        const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+        QStringList lines = said.split(u'\n');
+        ASSERT_TRUE(said.endsWith(u'\n')) << said.toStdString();
+        lines.removeLast();
+        const QString last = lines.takeLast();
+        const QString before = lines.join(u'\n');
+        EXPECT_TRUE(before.contains(QString::fromLatin1(c.reason))) << said.toStdString();
+        EXPECT_TRUE(before.contains(QStringLiteral("no Qt platform plugin could be initialized"))) << said.toStdString();
+        EXPECT_TRUE(last.startsWith(QStringLiteral("torvena: "))) << last.toStdString();
+        // Not only a display that is missing: the platform's library may be what failed.
+        EXPECT_TRUE(last.contains(QStringLiteral("knižnic"))) << last.toStdString();
+        EXPECT_TRUE(last.contains(QString::fromUtf8(c.platform ? c.platform : "predvolená"))) << last.toStdString();
+        if (c.displayValue) {
+            EXPECT_TRUE(last.contains(QString::fromLatin1(c.displayValue))) << last.toStdString();
+        }
+        EXPECT_FALSE(said.contains(QStringLiteral("nie je dostupný."))) << said.toStdString();
+        EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.file("odd_torvena.dat"))));
+    }
 }
 
 TEST(Smoke, AClubUserEntersAnAthleteWithTheKeyboardOnly)

@@ -8,7 +8,8 @@
 #             minimized by the window manager comes back; then the club chosen with Enter, two
 #             athletes added with their disciplines, the rows sorted
 #             and one deleted, the listing (Alt+V) and both mail routes (Alt+E on the mailto route,
-#             then on "Outlook" with the recording MAPI32.DLL beside the program), ended with Enter
+#             then on "Outlook" with the recording MAPI32.DLL in the system folder and a planted
+#             one beside the program and in the race folder, which is never loaded), ended with Enter
 #             on "Návrat". The same keys up to the deletion are given to the Linux program in a
 #             copy of the race folder, and the two entries files must be equal byte for byte.
 #   no-header the race header vd00.dat missing: the error box at the start, then the window.
@@ -42,9 +43,12 @@
 #             program, and the two entries files must be equal byte for byte: both show the
 #             roster in one order.
 # Environment: TORVENA_EXE, TORVENA_SAMPLE_EXE (writes the race folder), TORVENA_OPEN_RECORDER (the
-# stand-in for the programs the shell opens), TORVENA_MAPI_DLL (the recording MAPI32.DLL),
+# stand-in for the programs the shell opens), TORVENA_MAPI_DLL (the recording MAPI32.DLL, put into
+# the prefix's system folder), TORVENA_PLANTED_MAPI_DLL (a MAPI32.DLL that writes into the record of
+# the recording one when it is loaded, put beside the program and into the race folder),
 # TORVENA_LINUX_PROGRAM (the Linux program, which gets the same keys).
-# WORK_DIR/SCENARIO receives: race/ (the race folder), program/ (Torvena.exe, MAPI32.dll), shots/*.png,
+# WORK_DIR/SCENARIO receives: race/ (the race folder, with the planted MAPI32.dll), program/
+# (Torvena.exe and the planted MAPI32.dll), shots/*.png,
 # open.record (what the shell opened), mapi.record (every Simple MAPI call).
 set -euo pipefail
 top=$1
@@ -146,6 +150,8 @@ wine reg add 'HKCR\mailto\shell\open\command' /ve /d "\"$recorder\" \"%1\"" /f >
 # The mail client's default profile, which the "Outlook" route logs on to.
 wine reg add 'HKCU\Software\Microsoft\Windows Messaging Subsystem\Profiles' /v DefaultProfile /d 'Klub Žilina' /f >/dev/null 2>&1
 wineserver -w
+# The mail client's Simple MAPI is the system's MAPI32.DLL: the recorder takes the place of Wine's.
+bash "$here/../win32/install_system_mapi32.sh" "$TORVENA_MAPI_DLL"
 
 x_session_window_manager
 
@@ -237,13 +243,16 @@ else
   "$TORVENA_SAMPLE_EXE" "${description[@]}" "$race" >/dev/null
 fi
 cp "$TORVENA_EXE" "$program/Torvena.exe"
-[[ $scenario == no-mapi ]] || cp "$TORVENA_MAPI_DLL" "$program/MAPI32.dll"
+# Someone else's MAPI32.DLL in the race folder, which the program was copied into (WINEDLLOVERRIDES
+# below makes the loader prefer such a file to Wine's own, as Windows does).
+cp "$TORVENA_PLANTED_MAPI_DLL" "$program/MAPI32.dll"
 [[ $scenario == no-header ]] && rm "$race/vd00.dat"
 if [[ $scenario == read-only ]]; then
   printf '%076d' 0 | tr 0 '\0' > "$entries"
   chmod a-w "$entries"
 fi
 cp -r "$race" "$work/linux-race"
+cp "$TORVENA_PLANTED_MAPI_DLL" "$race/MAPI32.dll"
 if [[ $scenario == menu-start ]]; then
   menu_start
   return

@@ -1,11 +1,14 @@
 // Simple MAPI on Windows: the program's table on a real MAPI32.DLL, the recording one that lies
-// beside this program (tests/win32/recording_mapi32), which writes down every call with every
-// field it was handed. The texts must arrive in the system's ANSI code page, everything else as
-// the program gave it; a DLL or an entry point that is not there yields 1.
+// in the system folder (tests/win32/recording_mapi32, put there by tests/win32/install_system_mapi32.sh),
+// which writes down every call with every field it was handed. The texts must arrive in the
+// system's ANSI code page, everything else as the program gave it; a DLL or an entry point that is
+// not there yields 1. Beside this program lies a planted MAPI32.DLL, which writes into the same
+// record that it was loaded: it never may be.
 //
 // Win32MapiSend runs in two ANSI code pages (windows.win32_services with Wine's default, Windows-1252,
 // and windows.win32_services.ansi_1250); Win32MapiDisabled runs where Wine loads no MAPI32.DLL at
-// all (windows.win32_services.without_mapi32).
+// all (windows.win32_services.without_mapi32); Win32DllSearch restricts this process's search for
+// DLLs, for good, and runs on its own (windows.win32_services.dll_search).
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -22,6 +25,7 @@
 #include "data/file_api.h"
 #include "mail/send_mail.h"
 #include "output/mail_handoff.h"
+#include "win32/dll_search.h"
 #include "win32/win32_text.h"
 #include "win32/win32_mapi.h"
 #include "support/memory_registry.h"
@@ -145,21 +149,65 @@ private:
     std::string record_;
 };
 
-// Whether MAPI32.DLL is the recorder beside this program: it exports the five entry points and no
-// other (Wine's own MAPI32, which it loads unless told to prefer the DLL beside the program, has
-// the whole interface, and its MAPISendMail may start the desktop's mail client).
+// Whether the system folder's MAPI32.DLL is the recorder: it exports the five entry points and no
+// other (Wine's own MAPI32, which it loads unless told to prefer the DLL file, has the whole
+// interface, and its MAPISendMail may start the desktop's mail client).
 testing::AssertionResult theRecorderIsMapi32()
 {
-    const HMODULE dll = ::LoadLibraryW(L"MAPI32.DLL");
+    const HMODULE dll = ::LoadLibraryExW(win32::systemDllPath(L"MAPI32.DLL").c_str(), nullptr, 0);
     if (dll == nullptr)
-        return testing::AssertionFailure() << "no MAPI32.DLL loads";
+        return testing::AssertionFailure() << "no MAPI32.DLL loads from the system folder";
     const bool recorder =
         ::GetProcAddress(dll, "MAPISendMail") != nullptr && ::GetProcAddress(dll, "MAPIAddress") == nullptr;
     ::FreeLibrary(dll);
     if (!recorder)
-        return testing::AssertionFailure() << "MAPI32.DLL is not the recorder: run with WINEDLLOVERRIDES=mapi32=n,b";
+        return testing::AssertionFailure()
+               << "the system folder's MAPI32.DLL is not the recorder: install it there "
+                  "(tests/win32/install_system_mapi32.sh) and run with WINEDLLOVERRIDES=mapi32=n,b";
     return testing::AssertionSuccess();
 }
+
+std::wstring folderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\')); }
+
+std::wstring modulePath(HMODULE module)
+{
+    wchar_t path[MAX_PATH];
+    const DWORD n = ::GetModuleFileNameW(module, path, MAX_PATH);
+    return std::wstring(path, n < MAX_PATH ? n : 0);
+}
+
+bool samePath(const std::wstring& a, const std::wstring& b)
+{
+    return ::CompareStringOrdinal(a.c_str(), int(a.size()), b.c_str(), int(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// The race folder of a test: a folder of its own with a planted MAPI32.DLL in it (a copy of the one
+// beside this program), the working folder while it lives, as when the program is started there.
+class PlantedRaceFolder {
+public:
+    explicit PlantedRaceFolder(const test::TempFolder& folder)
+        : path_(wide(systemFileApi().fullPath(folder.path())))
+    {
+        wchar_t before[MAX_PATH];
+        const DWORD n = ::GetCurrentDirectoryW(MAX_PATH, before);
+        previous_.assign(before, n < MAX_PATH ? n : 0);
+        const std::wstring planted = folderOf(modulePath(nullptr)) + L"\\MAPI32.dll";
+        planted_ = ::GetFileAttributesW(planted.c_str()) != INVALID_FILE_ATTRIBUTES &&
+                   ::CopyFileW(planted.c_str(), (path_ + L"\\MAPI32.dll").c_str(), TRUE) &&
+                   ::SetCurrentDirectoryW(path_.c_str());
+    }
+    ~PlantedRaceFolder() { ::SetCurrentDirectoryW(previous_.c_str()); }
+    PlantedRaceFolder(const PlantedRaceFolder&) = delete;
+    PlantedRaceFolder& operator=(const PlantedRaceFolder&) = delete;
+
+    // Whether the planted DLL lies beside this program and in the race folder, the working folder.
+    bool planted() const { return planted_; }
+
+private:
+    std::wstring path_;
+    std::wstring previous_;
+    bool planted_ = false;
+};
 
 constexpr const char* FirstProfileKey = "Software\\Microsoft\\Windows Messaging Subsystem\\Profiles";
 constexpr mapi::ULONG_PTR AppWindow = 0xA11CE;
@@ -524,11 +572,58 @@ TEST(Win32MapiPaths, APathTheAnsiCodePageCannotHoldGoesInItsShortForm)
     }
 }
 
+// The program is copied into the race folder, which other people's files fill: a MAPI32.DLL there
+// (beside the program, and in the working folder) is never loaded, and the hand-off reaches the
+// system's Simple MAPI with every field.
+TEST(Win32MapiLoader, APlantedMapi32BesideTheProgramOrInTheWorkingFolderIsNeverLoaded)
+{
+    ASSERT_TRUE(theRecorderIsMapi32());
+    const Recorder recorder;
+    const test::TempFolder raceFolder;
+    const PlantedRaceFolder race(raceFolder);
+    ASSERT_TRUE(race.planted()) << "no planted MAPI32.DLL beside this program";
+    const std::string entries = systemFileApi().fullPath(raceFolder.file("odd_torvena.dat"));
+    std::ofstream(std::filesystem::path(wide(entries))).put('\0');
+    LoadedMapiLibrary mapi(win32MapiLoader());
+
+    EXPECT_TRUE(handOverByMapi(mapi, withDefaultProfile("Outlook"), AppWindow, Subject, entries));
+
+    ASSERT_EQ(recorder.names(), (std::vector<std::string>{"MAPILogon", "MAPISendMail", "MAPILogoff"}));
+    EXPECT_EQ(recorder.calls()[1]["lpMessage.lpFiles[0].lpszPathName"], quoted(entries));
+    const HMODULE loaded = ::GetModuleHandleW(L"MAPI32.DLL");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(samePath(modulePath(loaded), win32::systemDllPath(L"MAPI32.DLL"))) << utf8(modulePath(loaded));
+}
+
+// After the program's first step no DLL that anything loads by name comes from the program's folder
+// or the working folder; the system's own DLLs, which the window and its dialogs need, still load.
+TEST(Win32DllSearch, AfterTheStartEveryDllLoadedByNameComesFromTheSystemFolder)
+{
+    const Recorder recorder;
+    const test::TempFolder raceFolder;
+    const PlantedRaceFolder race(raceFolder);
+    ASSERT_TRUE(race.planted()) << "no planted MAPI32.DLL beside this program";
+
+    ASSERT_TRUE(win32::searchDllsInTheSystemFolderOnly());
+
+    for (const wchar_t* name : {L"MAPI32.DLL", L"mapi32", L"comctl32.dll", L"oleacc.dll", L"comdlg32.dll",
+                                L"shell32.dll", L"uxtheme.dll"}) {
+        SCOPED_TRACE(utf8(name));
+        const HMODULE module = ::LoadLibraryW(name);
+        ASSERT_NE(module, nullptr);
+        EXPECT_TRUE(samePath(folderOf(modulePath(module)), folderOf(win32::systemDllPath(L"x.dll"))))
+            << utf8(modulePath(module));
+        ::FreeLibrary(module);
+    }
+    // The planted DLL writes into the record when it loads.
+    EXPECT_TRUE(recorder.calls().empty()) << recorder.names().front();
+}
+
 // Run where Wine loads no MAPI32.DLL (WINEDLLOVERRIDES=mapi32=), as on a system without a mail
 // client's Simple MAPI.
 TEST(Win32MapiDisabled, EveryEntryPointYieldsOneAndTheHandOffEndsAsTheFormExpects)
 {
-    const HMODULE loaded = ::LoadLibraryW(L"MAPI32.DLL");
+    const HMODULE loaded = ::LoadLibraryExW(win32::systemDllPath(L"MAPI32.DLL").c_str(), nullptr, 0);
     if (loaded != nullptr)
         ::FreeLibrary(loaded);
     ASSERT_EQ(loaded, nullptr) << "a MAPI32.DLL loads: run with WINEDLLOVERRIDES=mapi32=";
