@@ -164,20 +164,21 @@ std::string usageText(std::string_view program)
             n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
         return n;
     };
-    const std::size_t column = length(p) + 16;
+    const std::size_t column = length(p) + 20;
     const auto line = [column, &length](const std::string& form, const std::string& meaning) {
         const std::size_t used = length(form) + 2;
         return "  " + form + std::string(column > used ? column - used : 1, ' ') + meaning + "\n";
     };
-    return "Použitie: " + p + " [PRIEČINOK | SÚBOR]\n"
+    return "Použitie: " + p + " [PRIEČINOK | SÚBOR | " + ChooseFolderOption + "]\n"
            "Prihláška oddielu na preteky: Torvena pracuje v priečinku, ktorý drží súbory\n"
            "usporiadateľa (vd00.dat, vd01.dat, vd04.dat, vd06.dat), a zapisuje do neho\n"
            "prihlášku odd_torvena.dat a výpis torvena.rtf.\n"
            "\n" +
            line(p, "pracuje v priečinku, v ktorom bol spustený") +
            line(p + " PRIEČINOK", "pracuje v priečinku pretekov PRIEČINOK") +
-           line(p + " SÚBOR", "pracuje v priečinku súboru SÚBOR, ak je to jeden zo súborov") +
-           line("", "pretekov (vd00.dat, vd01.dat, vd04.dat, vd06.dat, odd_torvena.dat)") +
+           line(p + " SÚBOR", "pracuje v priečinku súboru SÚBOR, ak je to jeden") +
+           line("", "z týchto súborov alebo odd_torvena.dat") +
+           line(p + " " + ChooseFolderOption, "ako štart z ponuky: opýta sa na priečinok") +
            line(p + " --help", "vypíše tento text") +
            "\n"
            "Návratová hodnota: 0 po riadnom konci, 1 bez grafického prostredia,\n"

@@ -96,6 +96,7 @@ expected=(
   ./usr/share/doc/torvena/README.md
   ./usr/share/doc/torvena/torvena-data.md
   ./usr/share/mime/packages/torvena.xml
+  ./usr/share/man/man1/torvena.1.gz
   ./usr/share/icons/hicolor/scalable/apps/torvena.svg
 )
 sizes=(16 32 48 64 128 256)
@@ -114,6 +115,20 @@ for program in torvena torvena-data; do
 done
 
 # --- what the desktop reads -----------------------------------------------------------------
+# The manual page: man reads it without a warning, and it names every form of the command line
+# that the usage text names.
+page=$scratch/root/usr/share/man/man1/torvena.1.gz
+if [[ -f $page ]]; then
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+  [[ -z $warnings ]] || fail "man warns of torvena(1): $warnings"
+  text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$page" 2>/dev/null | col -b)
+  for form in 'torvena --choose-folder' 'torvena --help' 'EXIT STATUS' 'odd_torvena.dat' 'torvena.ini'; do
+    grep -qF -- "$form" <<<"$text" || fail "torvena(1) does not mention '$form'"
+  done
+  gzip -l "$page" >/dev/null 2>&1 && [[ $(od -An -tu1 -j4 -N4 "$page" | tr -d ' \n') == 0000 ]] ||
+    fail "torvena(1) is not gzipped without a time stamp (gzip -9n)"
+fi
+
 entry=$scratch/root/usr/share/applications/torvena.desktop
 if [[ -f $entry ]]; then
   report=$(desktop-file-validate --no-hints "$entry" 2>&1) || fail "desktop-file-validate: $report"

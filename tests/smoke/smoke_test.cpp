@@ -1,6 +1,7 @@
 // Starts the real program in a real X window, the way a club user starts it in a race folder.
 #include <QCoreApplication>
 #include <QFile>
+#include <QDir>
 #include <QProcess>
 #include <QStringList>
 #include <unistd.h>
@@ -222,6 +223,32 @@ TEST(Smoke, WithoutADisplayItSaysSoInOneLine)
 // A platform that does not start, for whatever reason: the toolkit's own words come first, as it
 // gave them, then our one line, which names the platform and the display; the program ends with
 // 1 and writes nothing.
+// The usage text needs no desktop: one screen, every form of the command line, exit 0, nothing
+// written in the folder it was asked in.
+TEST(Smoke, TheUsageTextNeedsNoDesktop)
+{
+    TempFolder folder;
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(QString::fromStdString(folder.path()));
+    program.start(TORVENA_PROGRAM, {QStringLiteral("--help")});
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitCode(), 0);
+    const QString usage = QString::fromUtf8(program.readAllStandardOutput());
+    EXPECT_TRUE(usage.startsWith(QStringLiteral("Použitie: torvena "))) << usage.toStdString();
+    const QStringList lines = usage.split(u'\n');
+    EXPECT_LE(lines.size(), 24) << usage.toStdString();
+    for (const QString& line : lines)
+        EXPECT_LE(line.size(), 80) << line.toStdString();
+    for (const char* form : {"torvena PRIEČINOK", "torvena SÚBOR", "torvena --choose-folder", "torvena --help"})
+        EXPECT_TRUE(usage.contains(QString::fromUtf8(form))) << form;
+    EXPECT_TRUE(program.readAllStandardError().isEmpty());
+    EXPECT_TRUE(QDir(QString::fromStdString(folder.path())).isEmpty());
+}
+
 TEST(Smoke, WhenThePlatformDoesNotStartTheToolkitsReasonComesBeforeTheLine)
 {
     const struct {
