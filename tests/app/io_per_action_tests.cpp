@@ -33,6 +33,8 @@ std::vector<std::string> calls(const FaultyFileApi& api)
         case Op::Exists: lines.push_back("exists " + c.path); break;
         case Op::Lock: lines.push_back("lock"); break;
         case Op::Unlock: lines.push_back("unlock"); break;
+        case Op::Sync: lines.push_back("sync"); break;
+        case Op::Cut: lines.push_back("cut to " + std::to_string(c.offset)); break;
         }
     }
     return lines;
