@@ -331,10 +331,10 @@ void RecordFile::write(const void* buf)
     forgetReadAhead();
     std::size_t done = 0;
     const int rc = api_->writeAt(handle_, std::uint64_t(position_) * recordSize_, buf, recordSize_, done);
-    if (done < recordSize_ && (rc == 0 || rc == io::DiskFull)) {
+    if (done > 0 && done < recordSize_)
         cutTornRecord();
+    if (done < recordSize_ && (rc == 0 || rc == io::DiskFull))
         throw IoError(io::DiskFull);
-    }
     if (rc)
         throw IoError(rc);
     ++position_;

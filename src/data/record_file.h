@@ -80,8 +80,9 @@ public:
     // thrown.
     void read(void* buf);
     // Writes one whole record from `buf` at the position and moves on by one. A write that the
-    // disk takes only in part ("Disk full") leaves no part of a record behind at the file's end:
-    // the file is cut back to its last whole record before the failure is thrown.
+    // disk takes only in part ("Disk full", or another failure after some bytes) leaves no part of
+    // a record behind at the file's end: the file is cut back to its last whole record before the
+    // failure is thrown.
     void write(const void* buf);
 
     // Reads the records `numbers` (any order; a number may come twice) in few large reads in file
