@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/errors.h"
 #include "data/file_api.h"
 
 namespace torvena {
@@ -23,8 +24,10 @@ public:
     int openReadWrite(const std::string& path, Handle& out, Links links) override;
     int create(const std::string& path, Handle& out, Links links, Existing existing) override;
     // Nothing is ever written: there is nothing to keep apart.
-    int lock(Handle) override { return 0; }
+    int tryLock(Handle) override { return 0; }
     int unlock(Handle) override { return 0; }
+    int sync(Handle) override { return 0; }
+    int cutTo(Handle, std::uint64_t) override { return io::AccessDenied; }
     int readAt(Handle h, std::uint64_t offset, void* buf, std::size_t size, std::size_t& done) override;
     int writeAt(Handle h, std::uint64_t offset, const void* buf, std::size_t size, std::size_t& done) override;
     int sizeOf(Handle h, std::uint64_t& size) override;

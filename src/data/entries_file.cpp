@@ -11,7 +11,11 @@ namespace {
 // closed, and the change itself, done by then, stands.
 class ChangeLock {
 public:
-    explicit ChangeLock(RecordFile& file) : file_(file) { file_.lock(); }
+    ChangeLock(RecordFile& file, LockWait& wait) : file_(file)
+    {
+        if (!file_.lockWithin(wait, EntriesLockWaitLimit))
+            throw EntriesFileHeld();
+    }
     ~ChangeLock()
     {
         try {
@@ -27,6 +31,16 @@ private:
 };
 
 } // namespace
+
+// "Súbor odd_torvena.dat práve drží zamknutý iný program, preto sa nič nezapísalo. Skúste to o
+// chvíľu znova."
+const char* EntriesFileHeld::text()
+{
+    return "S\xFA" "bor odd_torvena.dat pr\xE1" "ve dr\x9E\xED zamknut\xFD in\xFD program, preto sa ni\xE8 nezap\xED" "salo. "
+           "Sk\xFAste to o chv\xED\xBEu znova.";
+}
+
+EntriesFileHeld::EntriesFileHeld() : IoError(io::LockViolation, text()) {}
 
 EntriesFile::EntriesFile(FileApi& api, std::string path, const TRaceHeaderRec& race)
     : api_(&api), path_(std::move(path)), race_(&race), file_(api, sizeof(TEntryRec), FileApi::Links::Refuse)
@@ -52,8 +66,9 @@ void EntriesFile::createIfMissing()
     fillHeader(EntryBuffer);
     {
         // The header goes in before any other program can append to the new file.
-        ChangeLock lock(file_);
+        ChangeLock lock(file_, *lockWait_);
         file_.write(&EntryBuffer);
+        file_.sync();
     }
     file_.close();
 }
@@ -103,7 +118,7 @@ std::int32_t EntriesFile::appendEntry(std::int32_t athleteNo, std::string_view n
 
     // The number is taken from the size under the lock, so that another program appending at the
     // same time takes the next one.
-    ChangeLock lock(file_);
+    ChangeLock lock(file_, *lockWait_);
     std::int64_t end = file_.size();
     // Records are only ever added, so a file that now holds fewer records than this run has seen
     // was cut short by another program. An entry appended now would take the number of an entry
@@ -119,25 +134,29 @@ std::int32_t EntriesFile::appendEntry(std::int32_t athleteNo, std::string_view n
     }
     file_.seek(end);
     file_.write(&EntryBuffer);
-    return lastRecNo();
+    const std::int32_t recNo = lastRecNo();
+    file_.sync();
+    return recNo;
 }
 
 void EntriesFile::setDiscipline(std::int32_t recNo, std::string_view discCode)
 {
-    ChangeLock lock(file_);
+    ChangeLock lock(file_, *lockWait_);
     readRecord(recNo);
     EntryBuffer.entry.DiscCode.assign(discCode);
     file_.seek(recNo);
     file_.write(&EntryBuffer);
+    file_.sync();
 }
 
 void EntriesFile::withdraw(std::int32_t recNo)
 {
-    ChangeLock lock(file_);
+    ChangeLock lock(file_, *lockWait_);
     readRecord(recNo);
     EntryBuffer.entry.EntryActive = 0;
     file_.seek(recNo);
     file_.write(&EntryBuffer);
+    file_.sync();
 }
 
 } // namespace torvena

@@ -2,26 +2,45 @@
 // The entries file odd_torvena.dat: record 0 is the header, records 1 and later are entries. Every
 // read and write passes through the one record buffer `EntryBuffer`; a write stores all 76 bytes
 // of it, so a written record carries whatever the buffer held outside the fields the operation
-// sets. Each write reaches the file before the operation returns.
+// sets. Each write reaches the file, and the disk itself, before the operation returns.
 //
 // Several copies of the program may work on one file at once (one window per club, say): every
 // change happens under the file's exclusive lock, and an append takes its record number from the
 // file's size under that lock, so no copy ever writes over a record of another. Each copy shows
 // and changes only the records it loaded or added itself. The file is never reached through a
 // symbolic link.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "data/errors.h"
 #include "data/file_api.h"
+#include "data/lock_wait.h"
 #include "data/record_file.h"
 #include "data/records.h"
 
 namespace torvena {
 
 inline constexpr const char* EntriesFileName = "odd_torvena.dat";
+
+// Waiting for another program's lock. A copy of this program holds the lock for one record's
+// write and its way to the disk: milliseconds, a few hundred on a slow memory stick. A lock held
+// longer belongs to a program that keeps it (a backup or sync tool, a program of the organiser's)
+// and will not give it back soon, so the user is told instead of looking at a window that does
+// nothing: after three seconds, long enough for any copy of this program on a slow disk, short
+// enough that the window does not pass for hung.
+inline constexpr std::chrono::milliseconds EntriesLockWaitLimit{3000};
+
+// A change that met the entries file locked by another program for the whole wait: nothing was
+// written. The text is Windows-1250.
+class EntriesFileHeld : public IoError {
+public:
+    EntriesFileHeld();
+    static const char* text();
+};
 
 class EntriesFile {
 public:
@@ -60,6 +79,11 @@ public:
     // Read, clear the active flag, write back in place.
     void withdraw(std::int32_t recNo);
 
+    // How a change lets the time pass while another program holds the file's lock; the thread
+    // sleeps unless the window gives its own way. Every change that still finds the lock held
+    // after EntriesLockWaitLimit throws EntriesFileHeld, having written nothing.
+    void setLockWait(LockWait& wait) { lockWait_ = &wait; }
+
     // The number of the record read or written last.
     std::int32_t lastRecNo() const { return std::int32_t(file_.position() - 1); }
 
@@ -70,6 +94,7 @@ private:
     std::string path_;
     const TRaceHeaderRec* race_;
     RecordFile file_;
+    LockWait* lockWait_ = &sleepingLockWait();
 };
 
 } // namespace torvena

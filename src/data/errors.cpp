@@ -18,6 +18,8 @@ std::string IoError::textFor(int code)
 
 IoError::IoError(int code) : std::runtime_error(textFor(code)), code_(code) {}
 
+IoError::IoError(int code, const std::string& text) : std::runtime_error(text), code_(code) {}
+
 ListIndexError::ListIndexError(long index)
     : std::runtime_error("List index out of bounds (" + std::to_string(index) + ")")
 {

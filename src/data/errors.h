@@ -13,6 +13,10 @@ public:
 
     static std::string textFor(int code);
 
+protected:
+    // A failure that the user is told about in words of its own instead of the code's text.
+    IoError(int code, const std::string& text);
+
 private:
     int code_;
 };

@@ -33,11 +33,17 @@ public:
     // permission bits allow no writing. A new file can always be written by its owner, whatever
     // the process's file mode mask takes away.
     virtual int create(const std::string& path, Handle& out, Links links, Existing existing) = 0;
-    // Takes the file's one exclusive lock, waiting while another program holds it; unlock()
-    // gives it back. Every change to a file that several programs may write at once happens
-    // under it.
-    virtual int lock(Handle h) = 0;
+    // The file's one exclusive lock and making changes durable. Every change to a file that
+    // several programs may write at once happens under the lock. tryLock() takes it when no other
+    // handle, in this program or another one, holds it, and never waits: it fails with "lock
+    // violation" while another one has it, and the caller decides how long to try again.
+    // unlock() gives it back. sync() returns once what was written through the handle is on the
+    // disk itself, not only in the system's cache, so that a power cut cannot take it back.
+    virtual int tryLock(Handle h) = 0;
     virtual int unlock(Handle h) = 0;
+    virtual int sync(Handle h) = 0;
+    // Cuts the file back to its first `size` bytes.
+    virtual int cutTo(Handle h, std::uint64_t size) = 0;
     // Reads up to `size` bytes at `offset`; `done` tells how many arrived.
     virtual int readAt(Handle h, std::uint64_t offset, void* buf, std::size_t size, std::size_t& done) = 0;
     // Writes up to `size` bytes at `offset`; `done` tells how many were written.

@@ -9,6 +9,9 @@ namespace torvena {
 
 namespace {
 constexpr std::size_t ReadAheadBytes = 64 * 1024;
+// How long a change waits before it asks for a lock held by another program again: short enough
+// that a lock given back after a moment costs little, long enough that trying costs nothing.
+constexpr std::chrono::milliseconds LockRetryPause{50};
 constexpr std::size_t FirstReadAhead = 8; // records
 
 // A gathering read takes in records that lie at most this far from the previous one it covers
@@ -103,10 +106,27 @@ bool RecordFile::create(const std::string& path, FileApi::Existing existing)
     return true;
 }
 
-void RecordFile::lock()
+bool RecordFile::lockWithin(LockWait& wait, std::chrono::milliseconds limit)
 {
     requireOpen();
-    if (const int rc = api_->lock(handle_))
+    const LockWait::Clock::time_point until = wait.now() + limit;
+    for (;;) {
+        const int rc = api_->tryLock(handle_);
+        if (rc == 0)
+            return true;
+        if (rc != io::LockViolation)
+            throw IoError(rc);
+        const LockWait::Clock::time_point now = wait.now();
+        if (now >= until)
+            return false;
+        wait.pause(std::min(LockRetryPause, std::chrono::ceil<std::chrono::milliseconds>(until - now)));
+    }
+}
+
+void RecordFile::sync()
+{
+    requireOpen();
+    if (const int rc = api_->sync(handle_))
         throw IoError(rc);
 }
 
@@ -289,12 +309,30 @@ void RecordFile::take(const GatheredRecords& g, std::size_t i, void* buf)
     ++position_;
 }
 
+void RecordFile::cutTornRecord()
+{
+    // A record that was whole before keeps its length: part of it is new, the rest as it was, and
+    // nothing after it is touched. A record at the end that the disk took only in part would stay
+    // behind as a torn tail that a reader (or the organiser) might take for a record; it goes.
+    // Should asking for the size or the cut fail as well, the disk's failure is still the one
+    // reported, and the next append writes over the tail.
+    std::uint64_t bytes = 0;
+    if (api_->sizeOf(handle_, bytes) != 0)
+        return;
+    const std::uint64_t whole = bytes / recordSize_;
+    if (whole <= std::uint64_t(position_) && bytes % recordSize_ != 0)
+        api_->cutTo(handle_, whole * recordSize_);
+    seenSize_ = -1;
+}
+
 void RecordFile::write(const void* buf)
 {
     requireOpen();
     forgetReadAhead();
     std::size_t done = 0;
     const int rc = api_->writeAt(handle_, std::uint64_t(position_) * recordSize_, buf, recordSize_, done);
+    if (done > 0 && done < recordSize_)
+        cutTornRecord();
     if (done < recordSize_ && (rc == 0 || rc == io::DiskFull))
         throw IoError(io::DiskFull);
     if (rc)

@@ -2,6 +2,7 @@
 // A file of fixed-size records, as the program's data files are: open, create, go to record n,
 // read or write one whole record, size and position in records, end-of-file test, close. Every
 // failure throws IoError with the file layer's code and ends the running handler there.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "data/file_api.h"
+#include "data/lock_wait.h"
 
 namespace torvena {
 
@@ -50,9 +52,13 @@ public:
     // Existing::Keep left as it is, and then create() returns false.
     bool create(const std::string& path, FileApi::Existing existing = FileApi::Existing::Replace);
     void close();
-    // The file's exclusive lock, for a change that must not meet another program's.
-    void lock();
+    // The file's exclusive lock, for a change that must not meet another program's. While another
+    // program holds it, tries again after each of `wait`'s pauses for at most `limit`; false when
+    // the other program still had it then. Any other failure throws.
+    bool lockWithin(LockWait& wait, std::chrono::milliseconds limit);
     void unlock();
+    // Returns once what was written is on the disk itself.
+    void sync();
 
     bool isOpen() const { return handle_ != FileApi::NoHandle; }
     std::size_t recordSize() const { return recordSize_; }
@@ -73,7 +79,10 @@ public:
     // inside the record, the bytes that were there are in `buf` and "Read beyond end of file" is
     // thrown.
     void read(void* buf);
-    // Writes one whole record from `buf` at the position and moves on by one.
+    // Writes one whole record from `buf` at the position and moves on by one. A write that the
+    // disk takes only in part ("Disk full", or another failure after some bytes) leaves no part of
+    // a record behind at the file's end: the file is cut back to its last whole record before the
+    // failure is thrown.
     void write(const void* buf);
 
     // Reads the records `numbers` (any order; a number may come twice) in few large reads in file
@@ -90,6 +99,9 @@ private:
     void forgetReadAhead();
     // Before an open or a create: nothing is known of the file, and a file still open is closed.
     void startAnew();
+    // After a write of the record at the position that ended short: a record that was not whole in
+    // the file before is cut off again.
+    void cutTornRecord();
     // Copies record `position_` from the read-ahead block; false when the block does not hold it.
     bool readFromBlock(void* buf);
 

@@ -73,6 +73,12 @@ void TextFile::close()
         api_->close(h);
         throw;
     }
+    // The listing is on the disk itself before it counts as written.
+    if (const int rc = api_->sync(h)) {
+        handle_ = FileApi::NoHandle;
+        api_->close(h);
+        throw IoError(rc);
+    }
     handle_ = FileApi::NoHandle;
     if (const int rc = api_->close(h))
         throw IoError(rc);

@@ -30,8 +30,8 @@ public:
     void create(const std::string& path);
     // Writes the bytes as they are, then CR LF.
     void writeLine(std::string_view line);
-    // Hands the gathered lines to the file, then closes it. The handle is released even when the
-    // last write fails.
+    // Hands the gathered lines to the file, makes them durable on the disk, then closes it. The
+    // handle is released even when the last write or the sync fails.
     void close();
 
     bool isOpen() const { return handle_ != FileApi::NoHandle; }

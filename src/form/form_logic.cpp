@@ -34,14 +34,22 @@ std::string errorBoxText(const std::string& message)
 FormLogic::FormLogic(const FormControls& controls, Services services, const CodePage& codePage, FormWindow& window)
     : files(services.files), entries(services.files, pathIn(services.folder, EntriesFileName), files.raceHeader),
       grid(controls.strGrTorvena, entries, controls.VListDisc), RowList(grid.RowList), c_(controls),
-      services_(std::move(services)), codePage_(codePage), window_(window)
+      services_(std::move(services)), codePage_(codePage), window_(window), lockWait_(window)
 {
+    entries.setLockWait(lockWait_);
     c_.lbPreteky.setCaption(RaceDesignCaption);
     c_.lbOddiel.setCaption(ClubDesignCaption);
 }
 
 void FormLogic::run(const std::function<void()>& handler)
 {
+    if (running_)
+        return;
+    running_ = true;
+    struct Ended {
+        bool& running;
+        ~Ended() { running = false; }
+    } ended{running_};
     try {
         handler();
     } catch (const std::exception& e) {
@@ -56,7 +64,8 @@ void FormLogic::created()
 
 void FormLogic::activatedOnce()
 {
-    if (activated_)
+    // An activation while another handler runs leaves the first activation for a later one.
+    if (activated_ || running_)
         return;
     activated_ = true;
     run([this] { FormActivate(); });

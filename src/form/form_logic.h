@@ -5,6 +5,7 @@
 // their toolkit-free faces (ui/control_faces.h) and on the desktop through the platform's interfaces;
 // the window of each system (Qt on Linux, Win32 on Windows) creates the controls, lays them out
 // and routes their events here.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -64,6 +65,10 @@ public:
     virtual void endProgram() = 0;
     // The window's handle, for the mail client's compose window.
     virtual mapi::ULONG_PTR nativeHandle() const = 0;
+    // While a change waits for another program to give the entries file back: lets at most `most`
+    // pass with the window repainting and answering the window system, but taking no input (the
+    // user's clicks and keys wait for the handler to end), so that no second handler starts.
+    virtual void waitRepainting(std::chrono::milliseconds most) = 0;
 };
 
 // The text of the standard error box, in Windows-1250: the message, with a full stop added when its
@@ -108,8 +113,10 @@ public:
     void btnVypisClick();
     void btnMailClick();
 
-    // Runs one handler; a failure ends it and shows the standard error box.
+    // Runs one handler; a failure ends it and shows the standard error box. While a handler runs
+    // (waiting for the entries file's lock, say), no other one starts: run() then does nothing.
     void run(const std::function<void()>& handler);
+    bool handlerRunning() const { return running_; }
 
     // The entries file's full name, built from the working folder, in the file system's own bytes.
     std::string entriesFilePath() const;
@@ -124,6 +131,18 @@ private:
     FormWindow& window_;
     bool activated_ = false;
     bool destroyed_ = false;
+    bool running_ = false;
+
+    // The entries file's waits for another program's lock, in the window's own way.
+    class WindowLockWait final : public LockWait {
+    public:
+        explicit WindowLockWait(FormWindow& window) : window_(window) {}
+        void pause(std::chrono::milliseconds most) override { window_.waitRepainting(most); }
+
+    private:
+        FormWindow& window_;
+    };
+    WindowLockWait lockWait_;
 };
 
 } // namespace torvena

@@ -123,8 +123,30 @@ public:
         return 0;
     }
 
-    int lock(Handle h) override { return setLock(h, F_WRLCK, F_OFD_SETLKW); }
+    int tryLock(Handle h) override
+    {
+        // Another handle's lock makes the request fail at once, with EAGAIN or EACCES.
+        const int rc = setLock(h, F_WRLCK, F_OFD_SETLK);
+        return rc != 0 && (errno == EAGAIN || errno == EACCES) ? io::LockViolation : rc;
+    }
     int unlock(Handle h) override { return setLock(h, F_UNLCK, F_OFD_SETLK); }
+    int sync(Handle h) override
+    {
+        // The data and what is needed to read it back (the size): not the times of access.
+        while (::fdatasync(h) != 0) {
+            if (errno != EINTR)
+                return ioCodeFromErrno(errno);
+        }
+        return 0;
+    }
+    int cutTo(Handle h, std::uint64_t size) override
+    {
+        while (::ftruncate(h, off_t(size)) != 0) {
+            if (errno != EINTR)
+                return ioCodeFromErrno(errno);
+        }
+        return 0;
+    }
 
     int readAt(Handle h, std::uint64_t offset, void* buf, std::size_t size, std::size_t& done) override
     {

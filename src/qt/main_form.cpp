@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QIcon>
 #include <QIconEngine>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <QLayout>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <array>
@@ -151,6 +153,15 @@ TfrmTorvena::~TfrmTorvena() { logic_->destroyed(); }
 void TfrmTorvena::endProgram() { QCoreApplication::quit(); }
 
 mapi::ULONG_PTR TfrmTorvena::nativeHandle() const { return mapi::ULONG_PTR(winId()); }
+
+void TfrmTorvena::waitRepainting(std::chrono::milliseconds most)
+{
+    // A loop of its own that delivers everything but the user's input: the window paints, answers
+    // the window system and moves; clicks and keys stay queued until the handler has ended.
+    QEventLoop loop;
+    QTimer::singleShot(most, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
 
 void TfrmTorvena::createControls()
 {

@@ -4,6 +4,7 @@
 // program-wide state.
 #include <QWidget>
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -61,6 +62,7 @@ protected:
 private:
     void endProgram() override;
     mapi::ULONG_PTR nativeHandle() const override;
+    void waitRepainting(std::chrono::milliseconds most) override;
 
     void createControls();
     // Chooses the form font's size at which every caption fits its control.

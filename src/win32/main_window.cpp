@@ -401,6 +401,25 @@ bool MainWindow::pressAccessKey(wchar_t key)
 
 void MainWindow::endProgram() { ::PostQuitMessage(0); }
 
+void MainWindow::waitRepainting(std::chrono::milliseconds most)
+{
+    // Only the thread's paint requests are taken from the queue (and the messages other threads
+    // send, which any wait for messages answers): the windows repaint, while the user's clicks and
+    // keys stay queued until the handler has ended.
+    const ULONGLONG until = ::GetTickCount64() + ULONGLONG(most.count());
+    for (;;) {
+        MSG msg;
+        // A window that leaves its update region as it is would come back at once: a bounded
+        // number of paints a round, then the wait.
+        for (int i = 0; i < 64 && ::PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++i)
+            ::DispatchMessageW(&msg);
+        const ULONGLONG now = ::GetTickCount64();
+        if (now >= until)
+            return;
+        ::MsgWaitForMultipleObjectsEx(0, nullptr, DWORD(until - now), QS_PAINT | QS_SENDMESSAGE, 0);
+    }
+}
+
 LRESULT CALLBACK MainWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,7 @@ public:
 
     void endProgram() override;
     mapi::ULONG_PTR nativeHandle() const override { return mapi::ULONG_PTR(window_); }
+    void waitRepainting(std::chrono::milliseconds most) override;
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

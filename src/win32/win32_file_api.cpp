@@ -105,10 +105,24 @@ public:
         return 0;
     }
 
-    int lock(Handle h) override
+    int tryLock(Handle h) override
     {
+        // Another handle's lock makes the request fail at once, with ERROR_LOCK_VIOLATION.
         OVERLAPPED at{};
-        return ::LockFileEx(handles_.get(h), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &at) ? 0 : lastError();
+        return ::LockFileEx(handles_.get(h), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                            MAXDWORD, &at)
+                   ? 0
+                   : lastError();
+    }
+
+    int sync(Handle h) override { return ::FlushFileBuffers(handles_.get(h)) ? 0 : lastError(); }
+
+    int cutTo(Handle h, std::uint64_t size) override
+    {
+        LARGE_INTEGER at{};
+        at.QuadPart = LONGLONG(size);
+        const HANDLE handle = handles_.get(h);
+        return ::SetFilePointerEx(handle, at, nullptr, FILE_BEGIN) && ::SetEndOfFile(handle) ? 0 : lastError();
     }
 
     int unlock(Handle h) override

@@ -33,6 +33,8 @@ std::vector<std::string> calls(const FaultyFileApi& api)
         case Op::Exists: lines.push_back("exists " + c.path); break;
         case Op::Lock: lines.push_back("lock"); break;
         case Op::Unlock: lines.push_back("unlock"); break;
+        case Op::Sync: lines.push_back("sync"); break;
+        case Op::Cut: lines.push_back("cut to " + std::to_string(c.offset)); break;
         }
     }
     return lines;
@@ -80,13 +82,13 @@ TEST_F(IoPerAction, AddingAnAthleteAsksTheSizeUnderTheLockAndAppendsOneRecord)
 {
     TfrmTorvena& f = start();
     press(f.lbxSupiska, Qt::Key_Return);
-    EXPECT_EQ(calls(api), (std::vector<std::string>{"lock", "size", writeAt(RecordsInFile), "unlock"}));
+    EXPECT_EQ(calls(api), (std::vector<std::string>{"lock", "size", writeAt(RecordsInFile), "sync", "unlock"}));
 
     // The next add appends after it, again without reading anything.
     api.resetLog();
     f.lbxSupiska->setItemIndex(1);
     press(f.lbxSupiska, Qt::Key_Return);
-    EXPECT_EQ(calls(api), (std::vector<std::string>{"lock", "size", writeAt(RecordsInFile + 1), "unlock"}));
+    EXPECT_EQ(calls(api), (std::vector<std::string>{"lock", "size", writeAt(RecordsInFile + 1), "sync", "unlock"}));
     EXPECT_EQ(fx.entriesBytes().size(), std::size_t(RecordsInFile + 2) * 76);
     EXPECT_TRUE(fx.dialogs.shown.empty());
 }
@@ -100,7 +102,7 @@ TEST_F(IoPerAction, SettingADisciplineReadsAndWritesOnlyTheRowsRecordUnderTheLoc
         api.resetLog();
         press(f.lbxDisc, Qt::Key_Return);
         const int recNo = rowRecNos(f)[std::size_t(row)];
-        EXPECT_EQ(calls(api), (std::vector<std::string>{"lock", readAt(recNo), writeAt(recNo), "unlock"}));
+        EXPECT_EQ(calls(api), (std::vector<std::string>{"lock", readAt(recNo), writeAt(recNo), "sync", "unlock"}));
     }
     EXPECT_TRUE(fx.dialogs.shown.empty());
 }
@@ -111,7 +113,7 @@ TEST_F(IoPerAction, AnAddedRowsDisciplineGoesToTheAppendedRecord)
     press(f.lbxSupiska, Qt::Key_Return);
     api.resetLog();
     press(f.lbxDisc, Qt::Key_Return);
-    EXPECT_EQ(calls(api), (std::vector<std::string>{"lock", readAt(RecordsInFile), writeAt(RecordsInFile), "unlock"}));
+    EXPECT_EQ(calls(api), (std::vector<std::string>{"lock", readAt(RecordsInFile), writeAt(RecordsInFile), "sync", "unlock"}));
 }
 
 TEST_F(IoPerAction, DeletingARowReadsAndWritesOnlyItsRecordUnderTheLock)
@@ -124,7 +126,7 @@ TEST_F(IoPerAction, DeletingARowReadsAndWritesOnlyItsRecordUnderTheLock)
         const int recNo = rowRecNos(f)[std::size_t(row)];
         api.resetLog();
         click(f.btnZrus);
-        EXPECT_EQ(calls(api), (std::vector<std::string>{"lock", readAt(recNo), writeAt(recNo), "unlock"}));
+        EXPECT_EQ(calls(api), (std::vector<std::string>{"lock", readAt(recNo), writeAt(recNo), "sync", "unlock"}));
     }
     EXPECT_EQ(rowRecNos(f), (std::vector<int>{-1, -1}));
     EXPECT_EQ(fx.entriesBytes().size(), std::size_t(RecordsInFile) * 76);

@@ -339,16 +339,17 @@ TEST_F(EntriesFileTest, CannotCreateInAFolderWithoutWriteBits)
     EXPECT_EQ(codeOf([&] { entries.open(); }), io::FileNotFound);
 }
 
-TEST_F(EntriesFileTest, HeaderWriteFailingLeavesAShortFileThatGetsItsHeaderWithTheFirstEntry)
+TEST_F(EntriesFileTest, HeaderWriteFailingLeavesAnEmptyFileThatGetsItsHeaderWithTheFirstEntry)
 {
     api.shortCall(Op::Write, 1, 10);
     EXPECT_EQ(codeOf([&] { entries.createIfMissing(); }), io::DiskFull);
-    EXPECT_EQ(content(), headerRec(Name, Extra, From).substr(0, 10));
+    // The part of the header the disk took is cut off again.
+    EXPECT_EQ(content(), "");
 
     // The next run finds the file, leaves it as it is, and writes the header before the entry.
     EntriesFile next(api, path(), race);
     next.createIfMissing();
-    EXPECT_EQ(content().size(), 10u);
+    EXPECT_EQ(content().size(), 0u);
     next.open();
     EXPECT_EQ(next.appendEntry(1, "A", "1", "C"), 1);
     EXPECT_EQ(content(), headerRec(Name, Extra, From) + entryRec(1, "A", "1", "C").str());
@@ -428,14 +429,16 @@ TEST_F(EntriesFileTest, ReadModifyWriteOfAMissingRecordWritesNothing)
     EXPECT_EQ(content(), before);
 }
 
-TEST_F(EntriesFileTest, AppendFailingAtTheWriteLeavesPartialBytesThatTheNextAppendReplaces)
+TEST_F(EntriesFileTest, AppendFailingAtTheWriteLeavesNoPartOfItsRecord)
 {
     const std::string header = headerRec(Name, Extra, From);
     openWith(header);
 
     api.shortCall(Op::Write, 1, 10);
     EXPECT_EQ(codeOf([&] { entries.appendEntry(1, "Lost", "1", "C"); }), io::DiskFull);
-    EXPECT_EQ(content(), header + entryRec(1, "Lost", "1", "C").str().substr(0, 10));
+    // The file ends at its last whole record, as if the append had not begun; nothing is synced.
+    EXPECT_EQ(content(), header);
+    EXPECT_EQ(api.calls(Op::Sync), 0);
 
     EXPECT_EQ(entries.appendEntry(2, "Kept", "2", "C"), 1);
     EXPECT_EQ(content(), header + entryRec(2, "Kept", "2", "C").str());

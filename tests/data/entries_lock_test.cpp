@@ -1,50 +1,37 @@
-// The entries file's lock: a change waits while another handle holds the lock, and an append then
-// takes the number after the record the other one appended.
+// The entries file's lock: a change tries again while another handle holds the lock, an append
+// then takes the number after the record the other one appended, and a lock that stays held for
+// the whole wait ends the change with its own message, nothing written.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 
 #include "data/entries_file.h"
+#include "support/faulty_file_api.h"
 #include "support/file_bytes.h"
+#include "support/record_bytes.h"
 #include "support/temp_folder.h"
-
-#ifdef __linux__
-#include <fstream>
-#include <sys/stat.h>
-#endif
 
 namespace torvena {
 namespace {
 
-// Waits until the append in flight is waiting for the lock of the file at `path`; false when it
-// did not come to wait. Linux shows waiting requests in its lock table (by the file's inode);
-// where the system has no such table, the append gets the time it needs to reach the lock.
-bool anAppendWaitsForTheLockOf(const std::string& path, const std::atomic<bool>& done)
-{
-#ifdef __linux__
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return false;
-    const std::string inode = ":" + std::to_string(st.st_ino) + " ";
-    for (int i = 0; i < 500; ++i) {
-        std::ifstream locks("/proc/locks");
-        for (std::string line; std::getline(locks, line);)
-            if (line.find("->") != std::string::npos && line.find("OFDLCK") != std::string::npos &&
-                line.find(inode) != std::string::npos)
-                return !done;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+using Op = test::FaultyFileApi::Op;
+using std::chrono::milliseconds;
+
+// A wait that sleeps for real and tells when a change first came to wait.
+class NoticedWait final : public LockWait {
+public:
+    void pause(milliseconds most) override
+    {
+        waiting = true;
+        std::this_thread::sleep_for(most);
     }
-    return false;
-#else
-    (void)path;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    return !done;
-#endif
-}
+    std::atomic<bool> waiting{false};
+};
 
 TEST(EntriesFileLock, AnAppendWaitsForAnotherHandlesLockAndTakesTheNextNumber)
 {
@@ -52,6 +39,8 @@ TEST(EntriesFileLock, AnAppendWaitsForAnotherHandlesLockAndTakesTheNextNumber)
     const std::string path = folder.file(EntriesFileName);
     TRaceHeaderRec race{};
     EntriesFile entries(systemFileApi(), path, race);
+    NoticedWait wait;
+    entries.setLockWait(wait);
     entries.createIfMissing();
     entries.open();
     ASSERT_EQ(entries.appendEntry(1, "First", "2010", "A"), 1);
@@ -60,7 +49,7 @@ TEST(EntriesFileLock, AnAppendWaitsForAnotherHandlesLockAndTakesTheNextNumber)
     FileApi& api = systemFileApi();
     FileApi::Handle other = FileApi::NoHandle;
     ASSERT_EQ(api.openReadWrite(path, other, FileApi::Links::Refuse), 0);
-    ASSERT_EQ(api.lock(other), 0);
+    ASSERT_EQ(api.tryLock(other), 0);
 
     std::atomic<bool> done{false};
     std::int32_t got = -1;
@@ -68,7 +57,11 @@ TEST(EntriesFileLock, AnAppendWaitsForAnotherHandlesLockAndTakesTheNextNumber)
         got = entries.appendEntry(3, "Mine", "2011", "A");
         done = true;
     });
-    EXPECT_TRUE(anAppendWaitsForTheLockOf(path, done)) << "the append did not wait for the lock";
+    // The append comes to wait within its first try; a thread that was not even started after
+    // seconds would be a broken machine.
+    for (int i = 0; i < 2000 && !wait.waiting && !done; ++i)
+        std::this_thread::sleep_for(milliseconds(1));
+    EXPECT_TRUE(wait.waiting && !done) << "the append did not wait for the lock";
 
     std::string theirs(76, '\0');
     theirs[8] = 6;
@@ -86,6 +79,115 @@ TEST(EntriesFileLock, AnAppendWaitsForAnotherHandlesLockAndTakesTheNextNumber)
     EXPECT_EQ(bytes.substr(2 * 76, 76), theirs);
     EXPECT_EQ(bytes.substr(3 * 76 + 9, 4), "Mine");
 }
+
+// Time that passes only when the change pauses, so the limit is reached without waiting for it.
+class CountedWait final : public LockWait {
+public:
+    Clock::time_point now() override { return now_; }
+    void pause(milliseconds most) override
+    {
+        pauses.push_back(most);
+        now_ += most;
+    }
+    milliseconds waited() const { return std::chrono::duration_cast<milliseconds>(now_ - Clock::time_point{}); }
+    std::vector<milliseconds> pauses;
+
+private:
+    Clock::time_point now_{};
+};
+
+struct LockedChange {
+    const char* name;
+    std::function<void(EntriesFile&)> change;
+};
+
+const LockedChange Changes[] = {
+    {"append", [](EntriesFile& e) { e.appendEntry(7, "Nový Ján", "2012", "ZIL"); }},
+    {"set discipline", [](EntriesFile& e) { e.setDiscipline(1, " LJ"); }},
+    {"withdraw", [](EntriesFile& e) { e.withdraw(1); }},
+};
+
+class LockHeldByAnother : public ::testing::TestWithParam<LockedChange> {
+protected:
+    void SetUp() override
+    {
+        test::writeFile(path, std::string(76, '\0') +
+                                  test::entryRecordBytes({11, "Novak Peter", "2010", "ZIL       ", "", 1}).str());
+        entries.setLockWait(wait);
+        entries.open();
+    }
+    // The next `tries` tries for the lock find it held.
+    void holdFor(int tries)
+    {
+        for (int k = 1; k <= tries; ++k)
+            api.failCall(Op::Lock, k, io::LockViolation);
+    }
+
+    test::TempFolder folder;
+    std::string path = folder.file(EntriesFileName);
+    test::FaultyFileApi api;
+    TRaceHeaderRec race{};
+    EntriesFile entries{api, path, race};
+    CountedWait wait;
+};
+
+TEST_P(LockHeldByAnother, ThroughoutTheWaitEndsTheChangeWithItsMessageAndWritesNothing)
+{
+    const std::string before = test::readFile(path);
+    holdFor(10000);
+    api.resetLog();
+    try {
+        GetParam().change(entries);
+        FAIL() << "the change went through a held lock";
+    } catch (const EntriesFileHeld& e) {
+        EXPECT_STREQ(e.what(), EntriesFileHeld::text());
+        EXPECT_EQ(e.code(), io::LockViolation);
+    }
+    // It tried for the whole limit, and not much more: once more after the last pause.
+    EXPECT_EQ(wait.waited(), EntriesLockWaitLimit);
+    EXPECT_EQ(api.calls(Op::Lock), int(wait.pauses.size()) + 1);
+    for (const milliseconds pause : wait.pauses)
+        EXPECT_LE(pause, milliseconds(50));
+    EXPECT_EQ(api.calls(Op::Write), 0);
+    EXPECT_EQ(api.calls(Op::Read), 0);
+    EXPECT_EQ(api.calls(Op::Unlock), 0);
+    EXPECT_EQ(test::readFile(path), before);
+}
+
+TEST_P(LockHeldByAnother, ForAMomentOnlyDelaysTheChange)
+{
+    holdFor(3);
+    api.resetLog();
+    GetParam().change(entries);
+    EXPECT_EQ(wait.pauses.size(), 3u);
+    EXPECT_EQ(api.calls(Op::Lock), 4);
+    EXPECT_EQ(api.calls(Op::Write), 1);
+    EXPECT_EQ(api.calls(Op::Unlock), 1);
+}
+
+TEST_P(LockHeldByAnother, AFailingLockIsReportedAtOnce)
+{
+    // Not another program's lock but the lock failing: the change ends with the system's code.
+    api.failCall(Op::Lock, 1, 6);
+    api.resetLog();
+    try {
+        GetParam().change(entries);
+        FAIL() << "the change went through a failed lock";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.code(), 6);
+    }
+    EXPECT_TRUE(wait.pauses.empty());
+    EXPECT_EQ(api.calls(Op::Write), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EntriesFileLock, LockHeldByAnother, ::testing::ValuesIn(Changes),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (ch == ' ')
+                                     ch = '_';
+                             return name;
+                         });
 
 } // namespace
 } // namespace torvena

@@ -169,8 +169,10 @@ public:
     {
         return real().create(path, out, links, existing);
     }
-    int lock(Handle h) override { return real().lock(h); }
+    int tryLock(Handle h) override { return real().tryLock(h); }
     int unlock(Handle h) override { return real().unlock(h); }
+    int sync(Handle h) override { return real().sync(h); }
+    int cutTo(Handle h, std::uint64_t size) override { return real().cutTo(h, size); }
     int readAt(Handle h, std::uint64_t offset, void* buf, std::size_t size, std::size_t& done) override
     {
         return real().readAt(h, offset, buf, size, done);

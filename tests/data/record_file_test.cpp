@@ -151,10 +151,11 @@ TEST_F(RecordFileTest, WriteFailuresReportDiskFullOnlyForShortWrites)
         int code;
         std::string fileAfter;
     } cases[] = {
-        {"short write", true, 3, 0, io::DiskFull, "wri"},
+        // A record taken in part is cut off again: the file ends at its last whole record.
+        {"short write", true, 3, 0, io::DiskFull, ""},
         {"nothing written, no error", true, 0, 0, io::DiskFull, ""},
-        {"short write, disk full", true, 5, io::DiskFull, io::DiskFull, "write"},
-        {"short write, other error", true, 2, 1117, 1117, "wr"},
+        {"short write, disk full", true, 5, io::DiskFull, io::DiskFull, ""},
+        {"short write, other error", true, 2, 1117, 1117, ""},
         {"failed call", false, 0, 1117, 1117, ""},
         {"failed call, bad handle", false, 0, 9, 9, ""},
     };
@@ -175,6 +176,42 @@ TEST_F(RecordFileTest, WriteFailuresReportDiskFullOnlyForShortWrites)
         }
         file.close();
         EXPECT_EQ(readFile(path()), c.fileAfter);
+    }
+}
+
+TEST_F(RecordFileTest, AShortWriteLeavesTheFileEndingAtItsLastWholeRecord)
+{
+    // Records of 8 bytes; "tail" is what an earlier torn write left after the last whole record.
+    const struct {
+        const char* name;
+        std::string before;
+        std::int64_t record; // written at
+        std::string after;
+    } cases[] = {
+        {"an append", "recordA.recordB.", 2, "recordA.recordB."},
+        {"an append over a torn tail", "recordA.recordB.tail", 2, "recordA.recordB."},
+        {"an append over a tail shorter than the part written", "recordA.ta", 1, "recordA."},
+        // A record that was whole keeps its length; only its first bytes are new.
+        {"a rewrite in place", "recordA.recordB.", 0, "wriordA.recordB."},
+        {"a rewrite of the last record", "recordA.recordB.", 1, "recordA.wriordB."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path(), c.before);
+        file.open(path());
+        api.shortCall(Op::Write, 1, 3, io::DiskFull);
+        file.seek(c.record);
+        try {
+            file.write("writeabc");
+            ADD_FAILURE() << "no error";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.code(), io::DiskFull);
+        }
+        // The size the file has now is the one the next test of its end sees.
+        file.seek(0);
+        EXPECT_EQ(file.size(), std::int64_t(c.after.size() / 8));
+        file.close();
+        EXPECT_EQ(readFile(path()), c.after);
     }
 }
 

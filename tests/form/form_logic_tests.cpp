@@ -3,7 +3,10 @@
 // layout, real input) is tested with the Qt window in tests/app.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/records.h"
@@ -95,6 +98,16 @@ public:
     int ended = 0;
     void endProgram() override { ++ended; }
     mapi::ULONG_PTR nativeHandle() const override { return 0x5150; }
+    // Lets the time pass, as the real windows do; `duringWait`, when set, acts meanwhile.
+    void waitRepainting(std::chrono::milliseconds most) override
+    {
+        waits.push_back(most);
+        if (duringWait)
+            duringWait();
+        std::this_thread::sleep_for(most);
+    }
+    std::vector<std::chrono::milliseconds> waits;
+    std::function<void()> duringWait;
 };
 
 // The form's logic over its sixteen controls in memory.

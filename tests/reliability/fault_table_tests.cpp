@@ -66,8 +66,9 @@ const FaultKind Faults[] = {
     {"short write", Op::Write, "Disk full.", true,
      [](FaultyFileApi& a, int k) { a.shortCall(Op::Write, k, 40, io::DiskFull); }},
     {"close", Op::Close, "Disk full.", false, [](FaultyFileApi& a, int k) { a.failCall(Op::Close, k, io::DiskFull); }},
-    {"lock", Op::Lock, "I/O error 33.", false,
-     [](FaultyFileApi& a, int k) { a.failCall(Op::Lock, k, io::LockViolation); }},
+    // The lock itself failing (not another program holding it, which is waited for): code 6, the
+    // system's "invalid handle".
+    {"lock", Op::Lock, "I/O error 6.", false, [](FaultyFileApi& a, int k) { a.failCall(Op::Lock, k, 6); }},
 };
 
 std::size_t recordSizeOf(const std::string& file)
@@ -382,7 +383,8 @@ void activateCheck(ProgramRun& run, const ProgramRun&, const Before& before, con
             // locked for it): the file stays shorter than a record and the open step does not run.
             // The one entries handle still holds the file it made, so the run goes on with it: the
             // first athlete added gets the header in front of him, and the end closes the handle.
-            EXPECT_EQ(readFile(path), fault.partial ? header.substr(0, 40) : std::string());
+            // The part of the header the disk took is cut off again.
+            EXPECT_EQ(readFile(path), std::string());
             EXPECT_TRUE(f.logic().entries.isOpen());
             TfrmTorvena& same = run.fx.chooseClub(ZIL);
             selectAthlete(same, Simko.name);
@@ -524,10 +526,11 @@ void addCheck(ProgramRun& run, const ProgramRun&, const Before& before, const Si
     EXPECT_TRUE(f.lbxSupiska->hasFocus());
     // The buffer last held record 5, the last row the sort refilled.
     const std::string record = simkoOver(recordOf(before.entries, 5));
-    const bool torn = site.op == Op::Write && fault.partial;
-    EXPECT_EQ(run.fx.entriesBytes(), before.entries + (torn ? record.substr(0, 40) : std::string()));
+    // A record the disk took in part is cut off again: the file ends at its last whole record.
+    (void)site;
+    EXPECT_EQ(run.fx.entriesBytes(), before.entries);
 
-    // The next add works and takes the place of a torn record.
+    // The next add works and takes the place of the record that failed.
     press(f.lbxSupiska, Qt::Key_Return);
     EXPECT_EQ(run.fx.entriesBytes(), before.entries + record);
     EXPECT_EQ(rowRecNos(f), appended(before.rowNos, 11));
@@ -556,9 +559,8 @@ void headerlessCheck(ProgramRun& run, const ProgramRun&, const Before& before, c
     std::string expected;
     if (site.op == Op::Write) {
         // The header goes first, as record 0; the entry follows as record 1.
+        // A record the disk took in part is cut off again.
         expected = site.record == 0 ? std::string() : header;
-        if (fault.partial)
-            expected += (site.record == 0 ? header : record).substr(0, 40);
     }
     EXPECT_EQ(run.fx.entriesBytes(), expected);
 
@@ -861,10 +863,16 @@ TEST_P(FaultTable, EveryFileCallFailsInTurn)
             EXPECT_TRUE(got[site.index].result != 0 || got[site.index].done < got[site.index].size);
             for (std::size_t i = site.index + 1; i < got.size(); ++i) {
                 const bool listingCleanUp =
-                    got[i].file == ListingFileName && (got[i].op == Op::Write || got[i].op == Op::Close);
+                    got[i].file == ListingFileName && (got[i].op == Op::Write || got[i].op == Op::Sync || got[i].op == Op::Close);
                 const bool lockGivenBack = got[i].file == EntriesFileName && got[i].op == Op::Unlock &&
                                            i == got.size() - 1;
-                EXPECT_TRUE(listingCleanUp || lockGivenBack) << "after the fault: call " << i << " " << describe(got[i]);
+                // After a record the disk took in part: the size, and the cut back to the last
+                // whole record.
+                const bool tornRecordCut = got[i].file == EntriesFileName && fault.partial && fault.op == Op::Write &&
+                                           ((got[i].op == Op::Size && i == site.index + 1) ||
+                                            (got[i].op == Op::Cut && i == site.index + 2));
+                EXPECT_TRUE(listingCleanUp || lockGivenBack || tornRecordCut)
+                    << "after the fault: call " << i << " " << describe(got[i]);
             }
             s.check(run, clean, before, site, fault);
             ++tried;

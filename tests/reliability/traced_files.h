@@ -45,9 +45,9 @@ public:
         const int rc = next_->create(path, out, links, existing);
         return opened(Op::Create, path, rc, out);
     }
-    int lock(Handle h) override
+    int tryLock(Handle h) override
     {
-        const int rc = next_->lock(h);
+        const int rc = next_->tryLock(h);
         trace_.push_back({Op::Lock, nameOf(h), 0, 0, 0, rc});
         return rc;
     }
@@ -55,6 +55,18 @@ public:
     {
         const int rc = next_->unlock(h);
         trace_.push_back({Op::Unlock, nameOf(h), 0, 0, 0, rc});
+        return rc;
+    }
+    int sync(Handle h) override
+    {
+        const int rc = next_->sync(h);
+        trace_.push_back({Op::Sync, nameOf(h), 0, 0, 0, rc});
+        return rc;
+    }
+    int cutTo(Handle h, std::uint64_t size) override
+    {
+        const int rc = next_->cutTo(h, size);
+        trace_.push_back({Op::Cut, nameOf(h), size, 0, 0, rc});
         return rc;
     }
     std::string fullPath(const std::string& path) override { return next_->fullPath(path); }

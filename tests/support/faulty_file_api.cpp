@@ -73,10 +73,10 @@ int FaultyFileApi::create(const std::string& path, Handle& out, Links links, Exi
     return rc;
 }
 
-int FaultyFileApi::lock(Handle h)
+int FaultyFileApi::tryLock(Handle h)
 {
     Fault f{};
-    const int rc = nextFault(Op::Lock, f) ? f.code : real_->lock(h);
+    const int rc = nextFault(Op::Lock, f) ? f.code : real_->tryLock(h);
     record({Op::Lock, {}, 0, 0, 0, rc});
     return rc;
 }
@@ -86,6 +86,22 @@ int FaultyFileApi::unlock(Handle h)
     Fault f{};
     const int rc = nextFault(Op::Unlock, f) ? f.code : real_->unlock(h);
     record({Op::Unlock, {}, 0, 0, 0, rc});
+    return rc;
+}
+
+int FaultyFileApi::sync(Handle h)
+{
+    Fault f{};
+    const int rc = nextFault(Op::Sync, f) ? f.code : real_->sync(h);
+    record({Op::Sync, {}, 0, 0, 0, rc});
+    return rc;
+}
+
+int FaultyFileApi::cutTo(Handle h, std::uint64_t size)
+{
+    Fault f{};
+    const int rc = nextFault(Op::Cut, f) ? f.code : real_->cutTo(h, size);
+    record({Op::Cut, {}, size, 0, 0, rc});
     return rc;
 }
 

@@ -16,14 +16,16 @@ namespace torvena::test {
 
 class FaultyFileApi final : public FileApi {
 public:
-    enum class Op { Open, Create, Read, Write, Size, Close, Exists, Lock, Unlock };
-    static constexpr std::size_t OpCount = 9;
+    // Lock is the try for the lock (a held lock is "lock violation"); Cut cuts the file back to
+    // `offset` bytes.
+    enum class Op { Open, Create, Read, Write, Size, Close, Exists, Lock, Unlock, Sync, Cut };
+    static constexpr std::size_t OpCount = 11;
 
     // One call as the layer above made it.
     struct Call {
         Op op;
         std::string path;          // Open, Create, Exists
-        std::uint64_t offset = 0;  // Read, Write
+        std::uint64_t offset = 0;  // Read, Write; Cut: the length cut to
         std::size_t size = 0;      // Read, Write: bytes asked for
         std::size_t done = 0;      // Read, Write: bytes transferred
         int result = 0;            // the code returned (Exists: 1 when the file exists)
@@ -52,8 +54,10 @@ public:
 
     int openReadWrite(const std::string& path, Handle& out, Links links) override;
     int create(const std::string& path, Handle& out, Links links, Existing existing) override;
-    int lock(Handle h) override;
+    int tryLock(Handle h) override;
     int unlock(Handle h) override;
+    int sync(Handle h) override;
+    int cutTo(Handle h, std::uint64_t size) override;
     std::string fullPath(const std::string& path) override { return real_->fullPath(path); }
     int readAt(Handle h, std::uint64_t offset, void* buf, std::size_t size, std::size_t& done) override;
     int writeAt(Handle h, std::uint64_t offset, const void* buf, std::size_t size, std::size_t& done) override;

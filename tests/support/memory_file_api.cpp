@@ -92,6 +92,16 @@ int MemoryFileApi::writeAt(Handle h, std::uint64_t offset, const void* buf, std:
     return 0;
 }
 
+int MemoryFileApi::cutTo(Handle h, std::uint64_t size)
+{
+    File* f = fileOf(h);
+    if (!f)
+        return 9;
+    if (size < f->bytes.size())
+        f->bytes.resize(std::size_t(size));
+    return 0;
+}
+
 int MemoryFileApi::sizeOf(Handle h, std::uint64_t& size)
 {
     File* f = fileOf(h);

@@ -27,8 +27,11 @@ public:
     int openReadWrite(const std::string& path, Handle& out, Links links) override;
     int create(const std::string& path, Handle& out, Links links, Existing existing) override;
     // One program in one memory: there is nobody to wait for.
-    int lock(Handle) override { return 0; }
+    int tryLock(Handle) override { return 0; }
     int unlock(Handle) override { return 0; }
+    // Memory is the only store: what is written is as durable as it gets.
+    int sync(Handle) override { return 0; }
+    int cutTo(Handle h, std::uint64_t size) override;
     int readAt(Handle h, std::uint64_t offset, void* buf, std::size_t size, std::size_t& done) override;
     int writeAt(Handle h, std::uint64_t offset, const void* buf, std::size_t size, std::size_t& done) override;
     int sizeOf(Handle h, std::uint64_t& size) override;

@@ -10,7 +10,9 @@
 #include <map>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <thread>
 #include <map>
 #include <ostream>
 #include <string>
@@ -23,6 +25,7 @@
 #include "platform/shell.h"
 #include "sort/roster_order.h"
 #include "support/list_ways.h"
+#include "support/faulty_file_api.h"
 #include "support/memory_file_api.h"
 #include "support/memory_registry.h"
 #include "support/organiser_records.h"
@@ -126,6 +129,8 @@ const std::wstring Title = applicationTitle(L"C:\\Programs\\TORVENA.EXE");
 class WindowRig {
 public:
     test::MemoryFileApi files;
+    // The files as the window reaches them: passed on as they are unless a test arms a fault.
+    test::FaultyFileApi reached{files};
     RecordingDialogs dialogs;
     RecordingShell shell;
     test::RecordingMapi mapi;
@@ -152,7 +157,7 @@ public:
     void open(int showCommand)
     {
         window.reset();
-        window = std::make_unique<MainWindow>(::GetModuleHandleW(nullptr), Services{files, dialogs, shell, mapi,
+        window = std::make_unique<MainWindow>(::GetModuleHandleW(nullptr), Services{reached, dialogs, shell, mapi,
                                                                                      registry, "race", utf8FromWide(Title)});
         window->show(showCommand);
         pump();
@@ -360,6 +365,59 @@ TEST(Win32Window, TheKeyboardAloneMakesAnEntry)
     rig.alt(L'z');
     EXPECT_EQ(rig.entries().substr(76 + 53, 1), std::string("\x00", 1));
     EXPECT_TRUE(rig.dialogs.shown.empty());
+}
+
+// Another program holds the entries file's lock for longer than the program waits: the add waits
+// its bounded time with the windows repainting and no second action taken, then says so, and
+// nothing is written.
+TEST(Win32Window, AnAddWaitsRepaintingForAHeldLockThenSaysAnotherProgramHoldsTheFile)
+{
+    WindowRig rig;
+    rig.key(VK_DOWN);
+    rig.key(VK_RETURN);
+    HWND roster = ::GetFocus();
+    rig.key(VK_RETURN);
+    ASSERT_EQ(rig.entries().size(), 2u * 76);
+    ASSERT_TRUE(rig.dialogs.shown.empty());
+    const std::string before = rig.entries();
+    ::SetFocus(roster);
+    rig.pump();
+
+    // Every try for the lock from now on finds it held.
+    for (int k = 1; k <= 10000; ++k)
+        rig.reached.failCall(test::FaultyFileApi::Op::Lock, k, io::LockViolation);
+    HWND grid = rig.window->handleOf(layout::Control::strGrTorvena);
+    const int writesBefore = rig.reached.calls(test::FaultyFileApi::Op::Write);
+    // Meanwhile another thread asks for the grid to be repainted and watches it being painted.
+    std::atomic<bool> paintedWhileWaiting{false};
+    std::atomic<bool> addEnded{false};
+    std::thread watcher([&] {
+        for (int i = 0; i < 200 && !rig.reached.calls(test::FaultyFileApi::Op::Lock); ++i)
+            ::Sleep(10);
+        ::Sleep(200);
+        ::InvalidateRect(grid, nullptr, FALSE);
+        for (int i = 0; i < 200 && !addEnded; ++i) {
+            if (!::GetUpdateRect(grid, nullptr, FALSE)) {
+                paintedWhileWaiting = !addEnded;
+                break;
+            }
+            ::Sleep(10);
+        }
+    });
+    const ULONGLONG start = ::GetTickCount64();
+    rig.key(VK_RETURN);
+    addEnded = true;
+    const ULONGLONG took = ::GetTickCount64() - start;
+    watcher.join();
+
+    EXPECT_TRUE(paintedWhileWaiting) << "the grid did not repaint while the add waited";
+    EXPECT_GE(took, ULONGLONG(EntriesLockWaitLimit.count()) - 20);
+    EXPECT_EQ(rig.dialogs.shown, (std::vector<std::string>{
+                                     "error: Súbor odd_torvena.dat práve drží zamknutý iný program, preto sa nič "
+                                     "nezapísalo. Skúste to o chvíľu znova."}));
+    EXPECT_EQ(rig.entries(), before);
+    EXPECT_EQ(rig.reached.calls(test::FaultyFileApi::Op::Write), writesBefore);
+    rig.reached.clearFaults();
 }
 
 // The grid's editor in the window: the loading of the rows switched it on, so that it opens as Tab
