@@ -12,11 +12,8 @@
 
 #include "data/file_api.h"
 #include "form/start_folder.h"
-<<<<<<< HEAD
-#include "win32/folder_chooser.h"
-=======
 #include "win32/dll_search.h"
->>>>>>> issue26-c
+#include "win32/folder_chooser.h"
 #include "win32/win32_dialogs.h"
 #include "win32/win32_mapi.h"
 #include "win32/win32_registry.h"

@@ -31,6 +31,12 @@
 #             adds, Enter sets a discipline): a letter, the same letter again, two characters typed
 #             quickly, a space, an upper-case letter. The same keys are given to the Linux program,
 #             and the two entries files must be equal byte for byte: both lists move alike.
+#   argument  the journey's keys, the listing and both mail routes, with Torvena.exe started in its
+#             own folder and the race's "Vd00.Dat" on its command line, as Explorer starts a program
+#             that a file is dropped on; the race folder's name has a space and a comma. Everything
+#             is written in the race folder, nothing in the folder it was started in.
+#   missing-folder  a race folder on the command line that does not exist: the box naming it,
+#             exit status 2, nothing written.
 #   menu-start  Torvena.exe --choose-folder, as the Start menu's shortcut starts it, in a folder
 #             without a race: the folder chooser, and no error box. Escape ends the program with
 #             nothing written anywhere. Then a folder without vd00.dat is typed into the chooser:
@@ -227,6 +233,7 @@ menu_start() {
 run_scenario() {
 scenario=$1 work="$top/$1"
 race="$work/race" program="$work/program" shots="$work/shots"
+[[ $scenario == argument ]] && race="$work/Preteky 2027, Trnava"
 entries="$race/odd_torvena.dat"
 rm -rf "$work"
 mkdir -p "$race" "$program" "$shots"
@@ -264,9 +271,16 @@ overrides='mapi32=n,b'
 # The recorders are Windows programs: they get Windows paths. The program runs in the Slovak
 # locale, whose ANSI code page, 1250, is the one Simple MAPI's texts then arrive in.
 open_record=$(winepath -w "$work/open.record") mapi_record=$(winepath -w "$work/mapi.record")
-(cd "$race" && TORVENA_OPEN_RECORD="$open_record" TORVENA_MAPI_RECORD="$mapi_record" \
-  exec env WINEDLLOVERRIDES=$overrides LANG=sk_SK.UTF-8 LC_ALL=sk_SK.UTF-8 wine "$program/Torvena.exe") &
+# Started as Explorer starts a program that a race file or folder is dropped on: in the program's
+# folder, the name on the command line.
+start_in=$race arguments=()
+[[ $scenario == argument ]] && start_in=$program arguments=("$(winepath -w "$race")\\Vd00.Dat")
+[[ $scenario == missing-folder ]] && start_in=$program arguments=("$(winepath -w "$work/chyba")")
+touch "$work/before"
+(cd "$start_in" && TORVENA_OPEN_RECORD="$open_record" TORVENA_MAPI_RECORD="$mapi_record" \
+  exec env WINEDLLOVERRIDES=$overrides LANG=sk_SK.UTF-8 LC_ALL=sk_SK.UTF-8 wine "$program/Torvena.exe" "${arguments[@]}") &
 app=$!
+written_outside_race() { find "$work" -newer "$work/before" -type f ! -path "$race/*" ! -name '*.record' ! -path "$shots/*"; }
 
 # A message box titled by the program file's name; Enter closes it.
 expect_box() {
@@ -278,6 +292,18 @@ expect_box() {
   xdotool key Return
   wait_for sh -c "! xwininfo -id $box >/dev/null 2>&1 || ! xwininfo -id $box | grep -q IsViewable"
 }
+
+if [[ $scenario == missing-folder ]]; then
+  expect_box missing-folder-box
+  wait_for program_ended || { echo "the program did not end after its box" >&2; return 1; }
+  status=0
+  wait "$app" || status=$?
+  app=
+  [[ $status == 2 ]] || { echo "the refused start ended with $status" >&2; return 1; }
+  [[ -z $(find "$work" -newer "$work/before" -type f ! -path "$shots/*") ]] ||
+    { echo "the refused start wrote $(find "$work" -newer "$work/before" -type f)" >&2; return 1; }
+  return 0
+fi
 
 if [[ $scenario == no-header ]]; then
   expect_box no-header-box
@@ -538,7 +564,7 @@ if [[ $scenario == shortcuts ]]; then
   xdotool key alt+n
 fi
 
-if [[ $scenario == journey ]]; then
+if [[ $scenario == journey || $scenario == argument ]]; then
   edit_keys
   shot entry-editing
   xdotool key alt+v                           # the listing, opened by the shell
@@ -571,6 +597,8 @@ fi
 wait_for program_ended || { echo "the program did not end" >&2; return 1; }
 wait "$app" || true
 app=
+[[ $scenario == argument && -n $(written_outside_race) ]] &&
+  { echo "written outside the race folder: $(written_outside_race)" >&2; return 1; }
 
 if [[ $scenario == journey || $scenario == roster-order || $scenario == shortcuts || $scenario == grid-editing ||
       $scenario == type-ahead ]]; then
