@@ -187,6 +187,40 @@ if [[ -x $data ]]; then
   "$data" check "$scratch/race" >/dev/null || fail "the packaged torvena-data finds errors in the sample"
 fi
 
+# --- the file manager opens a race ------------------------------------------------------------
+# As a desktop opens a double-clicked file: xdg-open on GNOME hands it to gio, which takes the race
+# header's type from the package's MIME database and the entry that takes that type from the
+# package's applications. Torvena, started in another folder, then works in the race's folder.
+program=$scratch/root/usr/bin/torvena
+if [[ -x $program && -f $scratch/race/vd00.dat && -d $scratch/mime/mime ]]; then
+  if ! (
+    source "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
+    x_session_start || exit 1
+    update-desktop-database "$scratch/root/usr/share/applications" 2>/dev/null
+    mkdir -p "$scratch/started-in"
+    cd "$scratch/started-in"
+    mv "$scratch/race/vd00.dat" "$scratch/race/VD00.DAT"
+    XDG_DATA_DIRS="$scratch/mime:$scratch/root/usr/share" XDG_CURRENT_DESKTOP=GNOME PATH="$scratch/root/usr/bin:$PATH" \
+      xdg-open "$scratch/race/VD00.DAT" >"$scratch/xdg-open.log" 2>&1 || { echo "xdg-open failed: $(cat "$scratch/xdg-open.log")"; exit 1; }
+    opened=
+    for _ in $(seq 400); do
+      [[ -f $scratch/race/odd_torvena.dat ]] && { opened=1; break; }
+      sleep 0.05
+    done
+    # The window's process, which gio started for the test, ends with the test.
+    for _ in $(seq 100); do
+      pid=$(xdotool search --name '^   Torvena  1\.5$' getwindowpid 2>/dev/null | head -n 1)
+      [[ -n $pid ]] && break
+      sleep 0.05
+    done
+    [[ -n ${pid:-} ]] && kill "$pid"
+    [[ -n $opened ]] || { echo "the race header opened through xdg-open did not start Torvena in its folder"; exit 1; }
+    [[ -z $(ls -A "$scratch/started-in") ]] || { echo "written where xdg-open was run: $(ls -A "$scratch/started-in")"; exit 1; }
+  ) >"$scratch/open.log" 2>&1; then
+    fail "$(cat "$scratch/open.log")"
+  fi
+fi
+
 if (( failures > 0 )); then
   echo "$failures check(s) failed for $(basename "$deb")" >&2
   exit 1
