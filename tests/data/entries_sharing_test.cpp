@@ -182,6 +182,7 @@ public:
     int sizeOf(Handle h, std::uint64_t& size) override { return real().sizeOf(h, size); }
     int close(Handle h) override { return real().close(h); }
     bool exists(const std::string&) override { return false; }
+    bool isFileAt(Handle h, const std::string& path) override { return real().isFileAt(h, path); }
 
 private:
     static FileApi& real() { return systemFileApi(); }

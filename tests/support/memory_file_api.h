@@ -37,6 +37,9 @@ public:
     // The folders are those the files' paths name: a folder holds the files under it and the
     // first folder of each longer path; "" is the top. A folder no file is under is not there.
     int namesIn(const std::string& folder, std::vector<std::string>& out) override;
+    // A handle reaches whatever file is at its name (put() replaces a file in place), so it is
+    // the file at its name as long as a file is there.
+    bool isFileAt(Handle h, const std::string& path) override;
 
 private:
     struct File {
