@@ -14,6 +14,7 @@
 #include "read_only_file_api.h"
 #include "support/faulty_file_api.h"
 #include "support/file_bytes.h"
+#include "support/other_program.h"
 #include "support/temp_folder.h"
 #include "system_code_page.h"
 
@@ -33,6 +34,18 @@ using tools_test::entriesHeaderRec;
 using tools_test::entryRec;
 using tools_test::RaceFiles;
 using tools_test::RecordBytes;
+
+// Another program makes an own file's name lead elsewhere: in `script`, OWN is the own file and
+// AWAY a file beside it that is not the program's.
+void elsewhere(const TempFolder& d, const char* own, std::string script)
+{
+    for (const auto& [word, file] : {std::pair<std::string, std::string>{"OWN", own}, {"AWAY", "precious.txt"}}) {
+        const std::string path = test::unixPathOf(d.file(file));
+        for (std::size_t at = script.find(word); at != std::string::npos; at = script.find(word, at + path.size()))
+            script.replace(at, word.size(), path);
+    }
+    test::runAsAnotherProgram(script);
+}
 
 std::vector<Finding> check(const std::string& folder)
 {
@@ -151,6 +164,30 @@ const Trouble troubles[] = {
     {"an entries file made for another race",
      [](RaceFiles& f) { f.entries[0] = entriesHeaderRec("Jarn\xE1 cena", "\x8Atadi\xF3n", "13.05.2023"); }, nullptr,
      Severity::Warning, "odd_torvena.dat", 0, "header: from \"13.05.2023\", but vd00.dat has \"12.05.2024\""},
+
+    // The own files' names as the program treats them: a link, one to no file, a second name.
+    {"an entries file that is a symbolic link", nullptr,
+     [](const TempFolder& d) { elsewhere(d, "odd_torvena.dat", "mv 'OWN' 'AWAY' && ln -s 'AWAY' 'OWN'"); },
+     Severity::Error, "odd_torvena.dat", -1,
+     "is a symbolic link: the program never writes its own files through a link; the program reports \"File "
+     "access denied\" at start"},
+    {"an entries file that is a symbolic link to no file", nullptr,
+     [](const TempFolder& d) { elsewhere(d, "odd_torvena.dat", "rm 'OWN' && ln -s 'AWAY' 'OWN'"); }, Severity::Error,
+     "odd_torvena.dat", -1, "is a symbolic link to no file: the program neither follows it nor makes a file"},
+    {"an entries file with a second name", nullptr,
+     [](const TempFolder& d) { elsewhere(d, "odd_torvena.dat", "ln 'OWN' 'AWAY'"); }, Severity::Error,
+     "odd_torvena.dat", -1, "has another name besides (a hard link)"},
+    {"a listing that is a symbolic link", nullptr,
+     [](const TempFolder& d) { elsewhere(d, "torvena.rtf", "printf x > 'AWAY' && ln -s 'AWAY' 'OWN'"); },
+     Severity::Error, "torvena.rtf", -1,
+     "is a symbolic link: the program never writes its own files through a link; \"Vypíš\" reports \"Nemôžem "
+     "pokračovať, zrejme je spustený opis prihlášok vo Worde\""},
+    {"a listing that is a symbolic link to no file", nullptr,
+     [](const TempFolder& d) { elsewhere(d, "torvena.rtf", "ln -s 'AWAY' 'OWN'"); }, Severity::Error, "torvena.rtf",
+     -1, "is a symbolic link to no file"},
+    {"a listing with a second name", nullptr,
+     [](const TempFolder& d) { elsewhere(d, "torvena.rtf", "printf x > 'AWAY' && ln 'AWAY' 'OWN'"); },
+     Severity::Error, "torvena.rtf", -1, "has another name besides (a hard link)"},
 
     // What the check keeps quiet about.
     {"a missing entries file in a writable folder is only a note", nullptr,
