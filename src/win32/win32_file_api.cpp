@@ -208,6 +208,11 @@ public:
             return 0;
         }
         const DWORD err = ::GetLastError();
+        // Something is at the name that no look at names shows: a link that leads nowhere, which
+        // Wine hides from every listing. It is no file of the program's own.
+        if (links == Links::Refuse && (err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS) &&
+            ::GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES && isNotFound(::GetLastError()))
+            return io::AccessDenied;
         if ((err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) || existing == Existing::Keep)
             return ioCodeFromErrno(int(err));
         // Emptying a file that is there: it must be a writable file of its own, not a link, and it

@@ -154,14 +154,18 @@ struct LinkCase {
     const char* script; // NAME: the own file's name; AWAY: a file elsewhere
     bool targetMade;    // AWAY holds "precious" before and after
     FileApi::NameHolds holds;
+    // Wine hides a link to no file from every Windows call that looks at a name; only creating a
+    // file there shows that something is in the way.
+    FileApi::NameHolds holdsUnderWine;
 };
 
 const LinkCase Links[] = {
     {"a symbolic link to a file elsewhere", "printf precious > 'AWAY' && ln -s 'AWAY' 'NAME'", true,
-     FileApi::NameHolds::SymbolicLink},
-    {"a symbolic link to no file", "ln -s 'AWAY' 'NAME'", false, FileApi::NameHolds::DanglingLink},
+     FileApi::NameHolds::SymbolicLink, FileApi::NameHolds::SymbolicLink},
+    {"a symbolic link to no file", "ln -s 'AWAY' 'NAME'", false, FileApi::NameHolds::DanglingLink,
+     FileApi::NameHolds::Nothing},
     {"a second name of a file elsewhere", "printf precious > 'AWAY' && ln 'AWAY' 'NAME'", true,
-     FileApi::NameHolds::HardLinkedFile},
+     FileApi::NameHolds::HardLinkedFile, FileApi::NameHolds::HardLinkedFile},
 };
 
 void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.what; }
@@ -171,6 +175,11 @@ class OwnFileName : public ::testing::TestWithParam<LinkCase> {};
 TEST_P(OwnFileName, IsRefusedAndTheFileElsewhereStaysAsItWas)
 {
     const LinkCase& c = GetParam();
+#ifdef _WIN32
+    const FileApi::NameHolds holds = c.holdsUnderWine;
+#else
+    const FileApi::NameHolds holds = c.holds;
+#endif
     TempFolder folder;
     TempFolder elsewhere;
     const std::string target = elsewhere.file("precious.txt");
@@ -178,7 +187,7 @@ TEST_P(OwnFileName, IsRefusedAndTheFileElsewhereStaysAsItWas)
         SCOPED_TRACE(own);
         const std::string path = folder.file(own);
         runAsAnotherProgram(withNames(c.script, unixPathOf(path), unixPathOf(target)));
-        EXPECT_EQ(systemFileApi().whatNameHolds(path), c.holds);
+        EXPECT_EQ(systemFileApi().whatNameHolds(path), holds);
         if (std::string(own) == EntriesFileName) {
             TRaceHeaderRec race{};
             EntriesFile entries(systemFileApi(), path, race);
@@ -204,7 +213,7 @@ TEST_P(OwnFileName, IsRefusedAndTheFileElsewhereStaysAsItWas)
         } else {
             EXPECT_FALSE(fileExists(target));
         }
-        EXPECT_EQ(systemFileApi().whatNameHolds(path), c.holds) << "the name was changed";
+        EXPECT_EQ(systemFileApi().whatNameHolds(path), holds) << "the name was changed";
         runAsAnotherProgram("rm -f '" + unixPathOf(path) + "' '" + unixPathOf(target) + "'");
     }
 }

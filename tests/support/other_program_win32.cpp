@@ -39,15 +39,46 @@ void runAsAnotherProgram(const std::string& script)
     // The script goes to the shell as one argument in double quotes; it uses single quotes only.
     if (script.find('"') != std::string::npos || script.find('\\') != std::string::npos)
         throw std::runtime_error("a script for the Unix shell under Wine uses no double quote and no backslash");
-    std::wstring command = L"/bin/sh -c \"" + wide(script) + L"\"";
+    // Wine hands a Unix program on without a process to wait for, so the script says it is done by
+    // making a file of its own in a folder of its own, and the wait is for that folder to change.
+    wchar_t temp[MAX_PATH + 1] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    static unsigned count = 0;
+    const std::wstring folder =
+        std::wstring(temp) + L"torvena-other-program-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++count);
+    if (!::CreateDirectoryW(folder.c_str(), nullptr))
+        throw std::runtime_error("cannot make a folder for the other program");
+    const std::wstring done = folder + L"\\done";
+    int n = ::WideCharToMultiByte(CP_UTF8, 0, done.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string doneUtf8(std::size_t(n > 0 ? n - 1 : 0), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, done.c_str(), -1, doneUtf8.data(), n, nullptr, nullptr);
+    const std::string whole = "(" + script + "); : > '" + unixPathOf(doneUtf8) + "'";
+
+    const HANDLE change = ::FindFirstChangeNotificationW(folder.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME);
+    std::wstring command = L"/bin/sh -c \"" + wide(whole) + L"\"";
     STARTUPINFOW start{};
     start.cb = sizeof start;
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(L"Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process))
+    const bool started =
+        ::CreateProcessW(L"Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process);
+    if (started) {
+        ::CloseHandle(process.hThread);
+        ::CloseHandle(process.hProcess);
+        // A change of the folder wakes the wait; a minute without one ends it.
+        for (int rounds = 0; ::GetFileAttributesW(done.c_str()) == INVALID_FILE_ATTRIBUTES && rounds < 60; ++rounds) {
+            if (change != INVALID_HANDLE_VALUE && ::WaitForSingleObject(change, 1000) == WAIT_OBJECT_0)
+                ::FindNextChangeNotification(change);
+        }
+    }
+    if (change != INVALID_HANDLE_VALUE)
+        ::FindCloseChangeNotification(change);
+    const bool finished = ::GetFileAttributesW(done.c_str()) != INVALID_FILE_ATTRIBUTES;
+    ::DeleteFileW(done.c_str());
+    ::RemoveDirectoryW(folder.c_str());
+    if (!started)
         throw std::runtime_error("cannot run /bin/sh");
-    ::WaitForSingleObject(process.hProcess, INFINITE);
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
+    if (!finished)
+        throw std::runtime_error("the other program did not finish: " + script);
 }
 
 } // namespace torvena::test

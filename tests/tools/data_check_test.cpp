@@ -35,10 +35,25 @@ using tools_test::entryRec;
 using tools_test::RaceFiles;
 using tools_test::RecordBytes;
 
+// Folders in which another program made links. Under Wine the links are the Unix system's, which
+// the Windows file functions cannot take away (removing the folder would never end): another
+// program takes them away again.
+std::vector<std::string> linkedFolders;
+
+struct LinksTakenAway {
+    ~LinksTakenAway()
+    {
+        for (const std::string& folder : linkedFolders)
+            test::runAsAnotherProgram("rm -f '" + test::unixPathOf(folder) + "'/*");
+        linkedFolders.clear();
+    }
+};
+
 // Another program makes an own file's name lead elsewhere: in `script`, OWN is the own file and
 // AWAY a file beside it that is not the program's.
 void elsewhere(const TempFolder& d, const char* own, std::string script)
 {
+    linkedFolders.push_back(d.path());
     for (const auto& [word, file] : {std::pair<std::string, std::string>{"OWN", own}, {"AWAY", "precious.txt"}}) {
         const std::string path = test::unixPathOf(d.file(file));
         for (std::size_t at = script.find(word); at != std::string::npos; at = script.find(word, at + path.size()))
@@ -209,6 +224,7 @@ TEST_P(CheckTrouble, GivesExactlyItsOneFinding)
 {
     const Trouble& t = GetParam();
     TempFolder dir;
+    const LinksTakenAway linksGo;
     RaceFiles files;
     if (t.edit)
         t.edit(files);
