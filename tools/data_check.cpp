@@ -9,9 +9,9 @@
 #include "data/entries_file.h"
 #include "data/errors.h"
 #include "data/organiser_files.h"
-#include "output/listing.h"
 #include "data_files.h"
 #include "data_text.h"
+#include "output/listing.h"
 #include "read_only_file_api.h"
 #include "ui/value_lines.h"
 #include "utf8_path.h"
@@ -91,7 +91,8 @@ private:
         case FileApi::NameHolds::HardLinkedFile:
             what = "has another name besides (a hard link), which may be a file elsewhere: the program never writes it";
             break;
-        default: return false;
+        default:
+            return false;
         }
         findings_.push_back(Finding{Severity::Error, file, -1, what + "; " + programSays});
         return true;

@@ -27,9 +27,9 @@ inline constexpr const char* EntriesFileName = "odd_torvena.dat";
 // was open here (Windows-1250): "Iný program presunul alebo nahradil súbor odd_torvena.dat. Zmena
 // sa nikam nezapísala. Torvenu treba ukončiť a spustiť znova." Only a new start opens the file
 // that is at the name now.
-inline constexpr const char* EntriesFileReplacedText =
-    "In\xFD program presunul alebo nahradil s\xFA" "bor odd_torvena.dat. Zmena sa nikam nezap\xEDsala. "
-    "Torvenu treba ukon\xE8i\x9D a spusti\x9D znova.";
+inline constexpr const char* EntriesFileReplacedText = "In\xFD program presunul alebo nahradil s\xFA"
+                                                       "bor odd_torvena.dat. Zmena sa nikam nezap\xEDsala. "
+                                                       "Torvenu treba ukon\xE8i\x9D a spusti\x9D znova.";
 
 class EntriesFile {
 public:

@@ -67,7 +67,10 @@ public:
     // that leads nowhere, a file with more names than this one). A seam without links keeps the
     // default, which knows only files and nothing.
     enum class NameHolds { Nothing, File, SymbolicLink, DanglingLink, HardLinkedFile, Other };
-    virtual NameHolds whatNameHolds(const std::string& path) { return exists(path) ? NameHolds::File : NameHolds::Nothing; }
+    virtual NameHolds whatNameHolds(const std::string& path)
+    {
+        return exists(path) ? NameHolds::File : NameHolds::Nothing;
+    }
 };
 
 // The process-wide implementation on the system's own files: POSIX on Linux, the wide-character

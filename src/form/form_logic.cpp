@@ -190,9 +190,10 @@ void FormLogic::btnVypisClick()
     if (writeEntriesListing(services_.files, services_.folder, entries, c_.VListOdd, c_.VListDisc, &failure))
         services_.shell.open(pathIn(services_.folder, ListingFileName));
     else
-        services_.dialogs.showErrorMessage(
-            ListingFailedCaption, codePage_.utf8FromCp1250(failure == ListingFailure::FileReplaced ? ListingReplacedText
-                                                                                                    : ListingFailedText));
+        services_.dialogs.showErrorMessage(ListingFailedCaption,
+                                           codePage_.utf8FromCp1250(failure == ListingFailure::FileReplaced
+                                                                        ? ListingReplacedText
+                                                                        : ListingFailedText));
 }
 
 std::string FormLogic::entriesFilePath() const { return services_.files.fullPath(entries.path()); }

@@ -37,9 +37,9 @@ inline constexpr const char* ListingFailedCaption = "Error";
 // What the user is told instead when another program moved, deleted or replaced torvena.rtf while
 // the listing was written into it: "Iný program presunul alebo nahradil súbor torvena.rtf, kým doň
 // Torvena písala opis prihlášok. Opis sa neotvoril; vypíšte ho znova."
-inline constexpr const char* ListingReplacedText =
-    "In\xFD program presunul alebo nahradil s\xFA" "bor torvena.rtf, k\xFDm do\xF2 Torvena p\xEDsala opis "
-    "prihl\xE1\x9Aok. Opis sa neotvoril; vyp\xED\x9Ate ho znova.";
+inline constexpr const char* ListingReplacedText = "In\xFD program presunul alebo nahradil s\xFA"
+                                                   "bor torvena.rtf, k\xFDm do\xF2 Torvena p\xEDsala opis "
+                                                   "prihl\xE1\x9Aok. Opis sa neotvoril; vyp\xED\x9Ate ho znova.";
 
 // Why a listing failed.
 enum class ListingFailure { None, Other, FileReplaced };

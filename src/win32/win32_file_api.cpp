@@ -68,7 +68,8 @@ std::wstring finalPathOf(HANDLE h)
 {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD n = ::GetFinalPathNameByHandleW(h, path.data(), DWORD(path.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        const DWORD n =
+            ::GetFinalPathNameByHandleW(h, path.data(), DWORD(path.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
         if (n == 0)
             return {};
         if (n < path.size()) {
@@ -118,8 +119,9 @@ bool reachedThroughLink(HANDLE h, const std::wstring& name)
     if (cut == std::wstring::npos)
         return true;
     const std::wstring folderName = full.substr(0, cut == 2 && full[1] == L':' ? cut + 1 : cut);
-    const HANDLE folder = ::CreateFileW(folderName.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE folder =
+        ::CreateFileW(folderName.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (folder == INVALID_HANDLE_VALUE)
         return true;
     std::wstring expected = finalPathOf(folder);
@@ -201,8 +203,9 @@ public:
         const std::wstring name = wide(path);
         // A new file is made only where no file of that name is (a link that leads nowhere
         // included): then it is surely the one this call made.
-        const HANDLE made = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE made =
+            ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (made != INVALID_HANDLE_VALUE) {
             out = handles_.add(made);
             return 0;
@@ -325,9 +328,9 @@ public:
         if (path.empty() || !::GetFileInformationByHandle(handles_.get(h), &open))
             return false;
         // The name is looked at without any access to the file, so that nothing is kept out.
-        const HANDLE at = ::CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
-                                        nullptr);
+        const HANDLE at = ::CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (at == INVALID_HANDLE_VALUE)
             return false;
         const bool known = ::GetFileInformationByHandle(at, &named) != 0;
@@ -346,8 +349,9 @@ public:
             return listedInItsFolder(name) ? NameHolds::DanglingLink : NameHolds::Nothing;
         if (attributes & FILE_ATTRIBUTE_DIRECTORY)
             return NameHolds::Other;
-        const HANDLE h = ::CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE h =
+            ::CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE)
             return isNotFound(::GetLastError()) ? NameHolds::DanglingLink : NameHolds::Other;
         const NameHolds holds = openedFileIs(h, name);

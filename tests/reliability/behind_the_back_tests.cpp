@@ -148,9 +148,9 @@ TEST_F(BehindTheBack, AnEntriesFileMovedRemovedOrReplacedTakesNoWriteAnywhere)
 {
     const std::string older = raceHeaderRecord(clubRace()) + recordBytes(storedEntry(1));
     const std::string stored = storedEntriesFile();
-    const QString replacedText = QString::fromUtf8(
-        "Iný program presunul alebo nahradil súbor odd_torvena.dat. Zmena sa nikam nezapísala. "
-        "Torvenu treba ukončiť a spustiť znova.");
+    const QString replacedText =
+        QString::fromUtf8("Iný program presunul alebo nahradil súbor odd_torvena.dat. Zmena sa nikam nezapísala. "
+                          "Torvenu treba ukončiť a spustiť znova.");
     struct Change {
         const char* what;
         // Changes the file at `p`; the file the program holds stays at `moved` when it keeps a name.
@@ -166,7 +166,10 @@ TEST_F(BehindTheBack, AnEntriesFileMovedRemovedOrReplacedTakesNoWriteAnywhere)
     };
     const std::vector<int> allRows{-1, 9, 7, 3, 10, 1, 5};
     const Change changes[] = {
-        {"removed", [](const std::string& p, const std::string&) { ASSERT_EQ(std::remove(p.c_str()), 0); }, {}, false,
+        {"removed",
+         [](const std::string& p, const std::string&) { ASSERT_EQ(std::remove(p.c_str()), 0); },
+         {},
+         false,
          {-1, -1}},
         {"moved away and a copy put in its place",
          [&](const std::string& p, const std::string& moved) {
@@ -174,14 +177,19 @@ TEST_F(BehindTheBack, AnEntriesFileMovedRemovedOrReplacedTakesNoWriteAnywhere)
              writeFile(p, readFile(moved));
          },
          stored, true, allRows},
-        {"replaced by a file moved over it", [&](const std::string& p, const std::string&) { putOver(p, older); }, older,
-         false, {-1, 1}},
+        {"replaced by a file moved over it",
+         [&](const std::string& p, const std::string&) { putOver(p, older); },
+         older,
+         false,
+         {-1, 1}},
         {"replaced while a second name keeps it",
          [&](const std::string& p, const std::string& moved) {
              ASSERT_EQ(::link(p.c_str(), moved.c_str()), 0);
              putOver(p, older);
          },
-         older, true, {-1, 1}},
+         older,
+         true,
+         {-1, 1}},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);

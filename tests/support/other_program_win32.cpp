@@ -22,8 +22,8 @@ std::string unixPathOf(const std::string& path)
 {
     // Wine's own export; a Windows without Wine has no Unix names.
     using ToUnix = char*(CDECL*)(LPCWSTR);
-    const auto toUnix =
-        reinterpret_cast<ToUnix>(reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    const auto toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (!toUnix)
         throw std::runtime_error("not under Wine: no Unix name for " + path);
     char* name = toUnix(wide(path).c_str());
@@ -44,8 +44,8 @@ void runAsAnotherProgram(const std::string& script)
     wchar_t temp[MAX_PATH + 1] = {};
     ::GetTempPathW(MAX_PATH, temp);
     static unsigned count = 0;
-    const std::wstring folder =
-        std::wstring(temp) + L"torvena-other-program-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++count);
+    const std::wstring folder = std::wstring(temp) + L"torvena-other-program-" +
+                                std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++count);
     if (!::CreateDirectoryW(folder.c_str(), nullptr))
         throw std::runtime_error("cannot make a folder for the other program");
     const std::wstring done = folder + L"\\done";
@@ -59,8 +59,8 @@ void runAsAnotherProgram(const std::string& script)
     STARTUPINFOW start{};
     start.cb = sizeof start;
     PROCESS_INFORMATION process{};
-    const bool started =
-        ::CreateProcessW(L"Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process);
+    const bool started = ::CreateProcessW(L"Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                          &start, &process);
     if (started) {
         ::CloseHandle(process.hThread);
         ::CloseHandle(process.hProcess);

@@ -22,17 +22,17 @@
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "sort/roster_order.h"
+#include "support/file_bytes.h"
 #include "support/list_ways.h"
 #include "support/memory_file_api.h"
 #include "support/memory_registry.h"
-#include "support/file_bytes.h"
+#include "support/organiser_records.h"
 #include "support/other_program.h"
 #include "support/temp_folder.h"
-#include "support/organiser_records.h"
-#include "ui/shown_whole.h"
 #include "ui/form_layout.h"
-#include "win32/main_window.h"
+#include "ui/shown_whole.h"
 #include "win32/list_accessible.h"
+#include "win32/main_window.h"
 #include "win32/native_controls.h"
 #include "win32/string_grid.h"
 
@@ -165,8 +165,8 @@ public:
     void open(int showCommand)
     {
         window.reset();
-        window = std::make_unique<MainWindow>(::GetModuleHandleW(nullptr), Services{*api, dialogs, shell, mapi,
-                                                                                     registry, folder, utf8FromWide(Title)});
+        window = std::make_unique<MainWindow>(
+            ::GetModuleHandleW(nullptr), Services{*api, dialogs, shell, mapi, registry, folder, utf8FromWide(Title)});
         window->show(showCommand);
         pump();
     }
