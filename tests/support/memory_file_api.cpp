@@ -106,7 +106,7 @@ int MemoryFileApi::close(Handle h) { return handles_.erase(h) == 1 ? 0 : 9; }
 bool MemoryFileApi::isFileAt(Handle h, const std::string& path)
 {
     const auto it = handles_.find(h);
-    return it != handles_.end() && it->second == path && files_.count(path) != 0;
+    return it != handles_.end() && it->second == path && files_.count(path) != 0 && replaced_.count(path) == 0;
 }
 
 bool MemoryFileApi::exists(const std::string& path) { return !path.empty() && files_.count(path) != 0; }
