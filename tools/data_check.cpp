@@ -11,6 +11,7 @@
 #include "data/organiser_files.h"
 #include "data_files.h"
 #include "data_text.h"
+#include "output/listing.h"
 #include "read_only_file_api.h"
 #include "ui/value_lines.h"
 #include "utf8_path.h"
@@ -61,6 +62,7 @@ public:
         checkClubs();
         checkRoster();
         checkEntries();
+        checkListingName();
         return std::move(findings_);
     }
 
@@ -72,6 +74,35 @@ private:
         const auto found = names_.find(kind);
         findings_.push_back(
             Finding{severity, found != names_.end() ? found->second : fileNameOf(kind), record, std::move(message)});
+    }
+
+    // An own file's name that the program refuses to open, as its own file seam sees the name:
+    // reported (as what the program then says) and true; false for a file or nothing.
+    bool refusedOwnName(const std::string& path, const std::string& file, const std::string& programSays)
+    {
+        std::string what;
+        switch (program_.whatNameHolds(path)) {
+        case FileApi::NameHolds::SymbolicLink:
+            what = "is a symbolic link: the program never writes its own files through a link";
+            break;
+        case FileApi::NameHolds::DanglingLink:
+            what = "is a symbolic link to no file: the program neither follows it nor makes a file in its place";
+            break;
+        case FileApi::NameHolds::HardLinkedFile:
+            what = "has another name besides (a hard link), which may be a file elsewhere: the program never writes it";
+            break;
+        default:
+            return false;
+        }
+        findings_.push_back(Finding{Severity::Error, file, -1, what + "; " + programSays});
+        return true;
+    }
+
+    // The listing's file is the program's own too; only its name matters here.
+    void checkListingName()
+    {
+        refusedOwnName(pathIn(folder_, ListingFileName), ListingFileName,
+                       "\"Vyp\xC3\xAD\xC5\xA1\" reports \"" + codePage_.utf8FromCp1250(ListingFailedText) + "\"");
     }
 
     template <std::size_t N>
@@ -93,6 +124,9 @@ private:
                                                            : organiserFilePath(reader_, folder_, fileNameOf(kind));
         // A name found in other letter case is as long as the program's own.
         names_[kind] = path.substr(path.size() - std::string_view(fileNameOf(kind)).size());
+        if (kind == DataKind::Entries &&
+            refusedOwnName(path, names_[kind], "the program reports \"File access denied\" at start"))
+            return std::nullopt;
         if (!reader_.exists(path)) {
             if (kind != DataKind::Entries)
                 add(Severity::Error, kind, -1, "missing: the program reports \"File not found\"");

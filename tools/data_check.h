@@ -8,7 +8,8 @@
 // (it opens every data file for reading and writing), a race header shorter than one record, a
 // length byte larger than its field, two disciplines or two clubs with the same code, an entry
 // (not deleted) of a club or discipline the organiser's files do not list, a missing entries file
-// in a folder the program cannot write to.
+// in a folder the program cannot write to, an own file (the entries file, the listing torvena.rtf)
+// whose name is a symbolic link, one to no file, or a second name of a file (a hard link).
 // Warnings: the program works, but something is probably not what was meant: bytes after the last
 // whole record, an organiser file without records, an athlete of a club that is not listed, an
 // entry without a discipline, an entries file without its header record or whose header names

@@ -34,6 +34,11 @@ public:
     int close(Handle h) override;
     bool exists(const std::string& path) override;
     int namesIn(const std::string& folder, std::vector<std::string>& out) override;
+    // Nothing is ever changed through this seam, so there is no change to let through: the answer
+    // is always no, as a change would be refused anyway.
+    bool isFileAt(Handle, const std::string&) override { return false; }
+    // What a name holds is asked of the program's own seam, which decides how the program treats it.
+    NameHolds whatNameHolds(const std::string& path) override { return systemFileApi().whatNameHolds(path); }
 
 private:
     struct OpenFile; // the system's handle

@@ -67,6 +67,7 @@ void EntriesFile::createIfMissing()
     {
         // The header goes in before any other program can append to the new file.
         ChangeLock lock(file_, *lockWait_);
+        requireFileAtItsName();
         file_.write(&EntryBuffer);
         file_.sync();
     }
@@ -74,6 +75,13 @@ void EntriesFile::createIfMissing()
 }
 
 void EntriesFile::open() { file_.open(path_); }
+
+void EntriesFile::requireFileAtItsName()
+{
+    // A file that is not open fails the change itself, with "I/O error 103".
+    if (file_.isOpen() && !file_.isFileAt(path_))
+        throw FileReplacedError(EntriesFileReplacedText);
+}
 
 void EntriesFile::close() { file_.close(); }
 
@@ -119,6 +127,7 @@ std::int32_t EntriesFile::appendEntry(std::int32_t athleteNo, std::string_view n
     // The number is taken from the size under the lock, so that another program appending at the
     // same time takes the next one.
     ChangeLock lock(file_, *lockWait_);
+    requireFileAtItsName();
     std::int64_t end = file_.size();
     // Records are only ever added, so a file that now holds fewer records than this run has seen
     // was cut short by another program. An entry appended now would take the number of an entry
@@ -142,6 +151,7 @@ std::int32_t EntriesFile::appendEntry(std::int32_t athleteNo, std::string_view n
 void EntriesFile::setDiscipline(std::int32_t recNo, std::string_view discCode)
 {
     ChangeLock lock(file_, *lockWait_);
+    requireFileAtItsName();
     readRecord(recNo);
     EntryBuffer.entry.DiscCode.assign(discCode);
     file_.seek(recNo);
@@ -152,6 +162,7 @@ void EntriesFile::setDiscipline(std::int32_t recNo, std::string_view discCode)
 void EntriesFile::withdraw(std::int32_t recNo)
 {
     ChangeLock lock(file_, *lockWait_);
+    requireFileAtItsName();
     readRecord(recNo);
     EntryBuffer.entry.EntryActive = 0;
     file_.seek(recNo);

@@ -42,6 +42,14 @@ public:
     static const char* text();
 };
 
+// What the user is told when another program moved, deleted or replaced the entries file while it
+// was open here (Windows-1250): "Iný program presunul alebo nahradil súbor odd_torvena.dat. Zmena
+// sa nikam nezapísala. Torvenu treba ukončiť a spustiť znova." Only a new start opens the file
+// that is at the name now.
+inline constexpr const char* EntriesFileReplacedText = "In\xFD program presunul alebo nahradil s\xFA"
+                                                       "bor odd_torvena.dat. Zmena sa nikam nezap\xEDsala. "
+                                                       "Torvenu treba ukon\xE8i\x9D a spusti\x9D znova.";
+
 class EntriesFile {
 public:
     // `race` is the race header buffer of the run; the header record is made from it.
@@ -83,6 +91,14 @@ public:
     // sleeps unless the window gives its own way. Every change that still finds the lock held
     // after EntriesLockWaitLimit throws EntriesFileHeld, having written nothing.
     void setLockWait(LockWait& wait) { lockWait_ = &wait; }
+
+    // Every change is refused before anything is written when the open file is no longer the one
+    // at its name: another program moved it away (a file manager, a sync tool keeping old
+    // versions), deleted it, or put another file in its place. Writing on would put the entries
+    // where nobody looks, and the mail would send the file at the name without them. Throws
+    // FileReplacedError with EntriesFileReplacedText; the changes below call it under the lock,
+    // and a caller may call it before it changes what the user sees.
+    void requireFileAtItsName();
 
     // The number of the record read or written last.
     std::int32_t lastRecNo() const { return std::int32_t(file_.position() - 1); }

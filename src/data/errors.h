@@ -33,6 +33,13 @@ public:
     explicit ConvertError(const std::string& text);
 };
 
+// A file of the program's own that another program moved, deleted or replaced while it was open
+// here: nothing was written. The text (Windows-1250) says so and what the user can do.
+class FileReplacedError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Well-known codes of the file layer.
 namespace io {
 inline constexpr int FileNotFound = 2;

@@ -18,8 +18,9 @@ public:
 
     // How a name is followed: the program's own files are never reached through a symbolic link,
     // so that a link (from an archive, say) cannot make it write to a file elsewhere; a link in
-    // the last place of the name is refused with "access denied". The organiser's files, which
-    // are only read, may be links.
+    // the last place of the name is refused with "access denied", and so is a file that has
+    // another name besides (a hard link), which may be a file elsewhere. The organiser's files,
+    // which are only read, may be links.
     enum class Links { Follow, Refuse };
     // What creating does with a file that is already there: empty it, or leave it untouched and
     // fail with "file exists" (the file was made meanwhile, by another program).
@@ -58,6 +59,24 @@ public:
     // The full name of `path` in the file system's own bytes: a relative path is taken from the
     // current folder. A seam without folders keeps the default, the path as it is.
     virtual std::string fullPath(const std::string& path) { return path; }
+
+    // The program's own files and their names. Another program (a file manager, a sync tool) may
+    // move, delete or replace a file while it is open here; what would be written to the open file
+    // then lands somewhere the user no longer looks.
+    //
+    // Whether the file open as `h` is still the very file that `path` names: the same file of the
+    // same volume, not a copy or another file put in its place, and not a link to it. False when
+    // nothing is at the name any more, and when the system cannot tell.
+    virtual bool isFileAt(Handle h, const std::string& path) = 0;
+    // What stands at an own file's name, as opening it with Links::Refuse sees it: a file of its
+    // own, or one of the things that opening refuses with "access denied" (a symbolic link, one
+    // that leads nowhere, a file with more names than this one). A seam without links keeps the
+    // default, which knows only files and nothing.
+    enum class NameHolds { Nothing, File, SymbolicLink, DanglingLink, HardLinkedFile, Other };
+    virtual NameHolds whatNameHolds(const std::string& path)
+    {
+        return exists(path) ? NameHolds::File : NameHolds::Nothing;
+    }
 };
 
 // The process-wide implementation on the system's own files: POSIX on Linux, the wide-character

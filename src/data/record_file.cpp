@@ -137,6 +137,12 @@ void RecordFile::unlock()
         throw IoError(rc);
 }
 
+bool RecordFile::isFileAt(const std::string& path) const
+{
+    requireOpen();
+    return api_->isFileAt(handle_, path);
+}
+
 void RecordFile::close()
 {
     requireOpen();

@@ -61,6 +61,8 @@ public:
     void sync();
 
     bool isOpen() const { return handle_ != FileApi::NoHandle; }
+    // Whether the open file is still the one at `path`, and not one another program put there.
+    bool isFileAt(const std::string& path) const;
     std::size_t recordSize() const { return recordSize_; }
 
     // Number of whole records in the file; bytes after the last whole record do not count.

@@ -33,7 +33,12 @@ void TextFile::create(const std::string& path)
     // The program's own output is never written through a symbolic link.
     if (const int rc = api_->create(path, h, FileApi::Links::Refuse, FileApi::Existing::Replace))
         throw IoError(rc);
+    if (!api_->isFileAt(h, path)) {
+        api_->close(h);
+        throw FileReplacedError("file replaced: " + path);
+    }
     handle_ = h;
+    path_ = path;
     written_ = 0;
     pending_.clear();
 }
@@ -51,6 +56,10 @@ void TextFile::flush()
 {
     if (pending_.empty())
         return;
+    if (!api_->isFileAt(handle_, path_)) {
+        pending_.clear();
+        throw FileReplacedError("file replaced: " + path_);
+    }
     std::size_t done = 0;
     const int rc = api_->writeAt(handle_, written_, pending_.data(), pending_.size(), done);
     written_ += done;

@@ -25,8 +25,11 @@ public:
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
-    // Creates the file, or empties an existing one. A file without write bits, and a symbolic
-    // link, are refused with "access denied" and stay as they were.
+    // Creates the file, or empties an existing one. A file without write bits, a symbolic link and
+    // a file with another name besides are refused with "access denied" and stay as they were.
+    // Once open, the file is written only while it is still the one at its name: a file that
+    // another program moved, deleted or replaced meanwhile gets nothing more, and the call that
+    // would have written throws FileReplacedError.
     void create(const std::string& path);
     // Writes the bytes as they are, then CR LF.
     void writeLine(std::string_view line);
@@ -46,6 +49,7 @@ private:
     FileApi* api_;
     std::size_t chunkSize_;
     FileApi::Handle handle_ = FileApi::NoHandle;
+    std::string path_;
     std::uint64_t written_ = 0; // bytes in the file
     std::string pending_;       // gathered, not yet in the file
 };

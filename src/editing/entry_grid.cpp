@@ -152,6 +152,9 @@ bool EntryGrid::setDiscipline(const std::string& disciplineLine)
     const LTorvenaRec* item = std::size_t(row) < list.size() ? list[std::size_t(row)] : nullptr;
     if (!item && showsEmptyRow())
         return false;
+    // A file that another program took away gets no discipline, and the row shows none either.
+    if (item)
+        entries_.requireFileAtItsName();
     grid_.setCell(2, row, fieldOf(disciplineLine, DisciplineListLine::Name));
     grid_.setCell(3, row, fieldOf(disciplineLine, DisciplineListLine::Category));
     if (!item)
@@ -163,6 +166,10 @@ bool EntryGrid::setDiscipline(const std::string& disciplineLine)
 void EntryGrid::deleteCurrentRow()
 {
     RowRecList& list = rows();
+    // A file that another program took away keeps the entry, and the grid its row.
+    const std::size_t target = std::size_t(grid_.rowCount() < 3 ? 1 : grid_.row());
+    if (target < list.size() && list[target])
+        entries_.requireFileAtItsName();
     if (grid_.rowCount() < 3) {
         // Row 1's item comes first: a row list without one (no club was loaded) fails here, and
         // the grid stays as it is.

@@ -195,10 +195,14 @@ void FormLogic::btnVypisClick()
         if (!services_.dialogs.askWhetherTo(services_.appTitle, listingLockedQuestion(*lock, ListingFileName)))
             return;
     // The listing reports its own failure, whatever it was, and then opens nothing.
-    if (writeEntriesListing(services_.files, services_.folder, entries, c_.VListOdd, c_.VListDisc))
+    ListingFailure failure = ListingFailure::None;
+    if (writeEntriesListing(services_.files, services_.folder, entries, c_.VListOdd, c_.VListDisc, &failure))
         services_.shell.open(pathIn(services_.folder, ListingFileName));
     else
-        services_.dialogs.showErrorMessage(ListingFailedCaption, codePage_.utf8FromCp1250(ListingFailedText));
+        services_.dialogs.showErrorMessage(ListingFailedCaption,
+                                           codePage_.utf8FromCp1250(failure == ListingFailure::FileReplaced
+                                                                        ? ListingReplacedText
+                                                                        : ListingFailedText));
 }
 
 std::string FormLogic::entriesFilePath() const { return services_.files.fullPath(entries.path()); }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/errors.h"
 #include "data/organiser_files.h"
 #include "data/text_fields.h"
 #include "output/listing_document.h"
@@ -166,10 +167,19 @@ void writeEntries(EntriesFile& entries, const IValueList& disciplines, SortRecLi
 } // namespace
 
 bool writeEntriesListing(FileApi& api, const std::string& folder, EntriesFile& entries, const IValueList& VListOdd,
-                         const IValueList& VListDisc)
+                         const IValueList& VListDisc, ListingFailure* failure)
 {
     ListingDocument out(api);
     SortRecList SortList;
+    const auto failed = [&](ListingFailure why) {
+        out.closeUnfinished();
+        SortList.clear();
+        if (failure)
+            *failure = why;
+        return false;
+    };
+    if (failure)
+        *failure = ListingFailure::None;
     try {
         out.create(pathIn(folder, ListingFileName));
 
@@ -187,10 +197,10 @@ bool writeEntriesListing(FileApi& api, const std::string& folder, EntriesFile& e
         SortList.clear();
         out.finish();
         return true;
+    } catch (const FileReplacedError&) {
+        return failed(ListingFailure::FileReplaced);
     } catch (...) {
-        out.closeUnfinished();
-        SortList.clear();
-        return false;
+        return failed(ListingFailure::Other);
     }
 }
 

@@ -34,6 +34,15 @@ inline constexpr const char* ListingFileName = "torvena.rtf";
 inline constexpr const char* ListingFailedText =
     "Nem\xF4\x9E" "em pokra\xE8ova\x9D, zrejme je spusten\xFD opis prihl\xE1\x9Aok vo Worde";
 inline constexpr const char* ListingFailedCaption = "Error";
+// What the user is told instead when another program moved, deleted or replaced torvena.rtf while
+// the listing was written into it: "Iný program presunul alebo nahradil súbor torvena.rtf, kým doň
+// Torvena písala opis prihlášok. Opis sa neotvoril; vypíšte ho znova."
+inline constexpr const char* ListingReplacedText = "In\xFD program presunul alebo nahradil s\xFA"
+                                                   "bor torvena.rtf, k\xFDm do\xF2 Torvena p\xEDsala opis "
+                                                   "prihl\xE1\x9Aok. Opis sa neotvoril; vyp\xED\x9Ate ho znova.";
+
+// Why a listing failed.
+enum class ListingFailure { None, Other, FileReplaced };
 
 // Writes torvena.rtf in `folder` from the entries file, reading it through its EntryBuffer: once
 // in file order to collect the sort keys, then once per listed entry, in sorted order, for its
@@ -45,8 +54,9 @@ inline constexpr const char* ListingFailedCaption = "Error";
 // once: the file is closed holding what was written so far, the document's opening and the
 // paragraphs before the failure, without the closing brace (a listing file that could not be
 // created stays as it was), and false is returned; the caller then tells the user
-// ListingFailedText and does not open the file.
+// ListingFailedText, or ListingReplacedText when `failure` says FileReplaced, and does not open the
+// file. `failure`, when given, says why the listing failed (None when it did not).
 bool writeEntriesListing(FileApi& api, const std::string& folder, EntriesFile& entries, const IValueList& VListOdd,
-                         const IValueList& VListDisc);
+                         const IValueList& VListDisc, ListingFailure* failure = nullptr);
 
 } // namespace torvena

@@ -55,6 +55,13 @@ int setLock(int fd, short type, int command)
     return 0;
 }
 
+// An own file must be a file with this one name: a second name (a hard link) may be a file
+// elsewhere that the program must not write.
+bool hasOtherNames(const struct stat& st, FileApi::Links links)
+{
+    return links == FileApi::Links::Refuse && st.st_nlink > 1;
+}
+
 bool hasNoWriteBits(const struct stat& st) { return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
 // A new file can only be made in a folder that allows writing. The permission bits decide, as they
@@ -80,7 +87,7 @@ public:
         if (fd < 0)
             return ioCodeFromErrno(errno);
         struct stat st {};
-        if (::fstat(fd, &st) != 0 || hasNoWriteBits(st) || !S_ISREG(st.st_mode)) {
+        if (::fstat(fd, &st) != 0 || hasNoWriteBits(st) || !S_ISREG(st.st_mode) || hasOtherNames(st, links)) {
             ::close(fd);
             return io::AccessDenied;
         }
@@ -220,6 +227,26 @@ public:
         if (path.empty())
             return folder;
         return folder + (folder.back() == '/' ? "" : "/") + path;
+    }
+
+    bool isFileAt(Handle h, const std::string& path) override
+    {
+        struct stat open {};
+        struct stat named {};
+        return !path.empty() && ::fstat(h, &open) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+               open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    }
+
+    NameHolds whatNameHolds(const std::string& path) override
+    {
+        struct stat st {};
+        if (path.empty() || ::lstat(path.c_str(), &st) != 0)
+            return NameHolds::Nothing;
+        if (S_ISLNK(st.st_mode))
+            return ::stat(path.c_str(), &st) == 0 ? NameHolds::SymbolicLink : NameHolds::DanglingLink;
+        if (!S_ISREG(st.st_mode))
+            return NameHolds::Other;
+        return hasOtherNames(st, Links::Refuse) ? NameHolds::HardLinkedFile : NameHolds::File;
     }
 
     int namesIn(const std::string& folder, std::vector<std::string>& out) override

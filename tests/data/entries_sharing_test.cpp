@@ -14,6 +14,7 @@
 
 #include "data/entries_file.h"
 #include "data/errors.h"
+#include "data/lock_wait.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
@@ -36,6 +37,15 @@ std::string discOf(int round) { return std::to_string(100 + round % 900); }
 
 // One program's work: makes the file if it is not there, then appends, sets disciplines and
 // withdraws as fast as it can, and reports every record it wrote, one a line.
+// The other writer holds the lock for one record's write and its way to the disk, which on a busy
+// machine can take longer than the window waits. These writers wait as long as it takes: the test
+// is about what two programs write, not about the limit of the wait.
+class PatientWait final : public LockWait {
+public:
+    Clock::time_point now() override { return Clock::time_point{}; }
+    void pause(std::chrono::milliseconds most) override { ::usleep(useconds_t(most.count()) * 1000); }
+};
+
 int work(const std::string& path, int writer, int rounds, int startSignal, const std::string& report)
 {
     char go = 0;
@@ -44,6 +54,8 @@ int work(const std::string& path, int writer, int rounds, int startSignal, const
     TRaceHeaderRec race{};
     race.RaceName.assign("Race");
     EntriesFile entries(systemFileApi(), path, race);
+    PatientWait patient;
+    entries.setLockWait(patient);
     std::map<std::int32_t, Written> mine;
     try {
         entries.createIfMissing();
@@ -184,6 +196,7 @@ public:
     int sizeOf(Handle h, std::uint64_t& size) override { return real().sizeOf(h, size); }
     int close(Handle h) override { return real().close(h); }
     bool exists(const std::string&) override { return false; }
+    bool isFileAt(Handle h, const std::string& path) override { return real().isFileAt(h, path); }
 
 private:
     static FileApi& real() { return systemFileApi(); }

@@ -278,6 +278,45 @@ TEST(FormLogic, TheMailtoRouteAndTheListingGoThroughTheShell)
     EXPECT_EQ(rig.window.ended, 1);
 }
 
+// Another program moved or replaced an own file under the open handle: the entries file takes no
+// change and the grid keeps what it shows; the listing is not opened. Each says why.
+TEST(FormLogic, AnOwnFileReplacedBehindTheHandleTakesNothingAndTheUserIsTold)
+{
+    LogicRig rig;
+    writeRace(rig.files);
+    FormLogic& f = rig.chooseClub(1);
+    rig.lbxSupiska.setItemIndex(0);
+    f.run([&] { f.lbxSupiskaKeyDown(13); });
+    ASSERT_TRUE(rig.dialogs.shown.empty());
+    const std::string entries = rig.entries();
+    const std::vector<std::string> row = {rig.strGrTorvena.cell(0, 1), rig.strGrTorvena.cell(1, 1),
+                                          rig.strGrTorvena.cell(2, 1), rig.strGrTorvena.cell(3, 1)};
+    rig.files.replaceBehindHandles("race/odd_torvena.dat");
+
+    const Shown told{"error", "Torvena",
+                     "In<fd> program presunul alebo nahradil s<fa>bor odd_torvena.dat. Zmena sa nikam nezap<ed>sala. "
+                     "Torvenu treba ukon<e8>i<9d> a spusti<9d> znova."};
+    rig.lbxDisc.setItemIndex(0);
+    f.run([&] { f.lbxDiscKeyDown(13); });
+    f.run([&] { f.lbxSupiskaKeyDown(13); });
+    f.run([&] { f.btnZrusClick(); });
+    EXPECT_EQ(rig.dialogs.shown, (std::vector<Shown>{told, told, told}));
+    EXPECT_EQ(rig.entries(), entries);
+    EXPECT_EQ(rig.strGrTorvena.rowCount(), 2);
+    EXPECT_EQ((std::vector<std::string>{rig.strGrTorvena.cell(0, 1), rig.strGrTorvena.cell(1, 1),
+                                        rig.strGrTorvena.cell(2, 1), rig.strGrTorvena.cell(3, 1)}),
+              row);
+
+    rig.dialogs.shown.clear();
+    rig.files.replaceBehindHandles("race/torvena.rtf");
+    f.run([&] { f.btnVypisClick(); });
+    EXPECT_EQ(rig.dialogs.shown,
+              (std::vector<Shown>{{"message", "Error",
+                                   "In<fd> program presunul alebo nahradil s<fa>bor torvena.rtf, k<fd>m do<f2> Torvena "
+                                   "p<ed>sala opis prihl<e1><9a>ok. Opis sa neotvoril; vyp<ed><9a>te ho znova."}}));
+    EXPECT_TRUE(rig.shell.opened.empty());
+}
+
 // While a word processor's lock stands beside the listing, the user is asked first; the default
 // answer leaves the old listing as it is and opens nothing, Yes writes and opens it all the same.
 TEST(FormLogic, AListingOpenInTheWordProcessorIsLeftAloneUnlessTheUserAsks)

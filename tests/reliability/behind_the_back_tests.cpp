@@ -131,48 +131,93 @@ TEST_F(BehindTheBack, AnEntriesFileCutShortTakesNoNewEntryAndReportsEveryRowItLo
     }
 }
 
-// Removed, or replaced by another file moved over its name: the handle still names the old file,
-// which is gone the moment it is closed. Nothing is written into it; the user is told at once.
-TEST_F(BehindTheBack, AnEntriesFileRemovedOrReplacedTakesNoWriteIntoTheVoid)
+// The grid's every cell, row by row.
+std::vector<std::vector<std::string>> gridCells(TfrmTorvena& f)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < f.strGrTorvena->rowCount(); ++r)
+        rows.push_back(gridRow(f, r));
+    return rows;
+}
+
+// Removed, moved away with a copy left in its place, or replaced by another file moved over its
+// name (also while a second name keeps the old file alive): the handle no longer names the file
+// at the name. Nothing is written anywhere, neither into the file the handle holds nor into the one
+// at the name; the user is told at once, and the grid keeps what it shows.
+TEST_F(BehindTheBack, AnEntriesFileMovedRemovedOrReplacedTakesNoWriteAnywhere)
 {
     const std::string older = raceHeaderRecord(clubRace()) + recordBytes(storedEntry(1));
+    const std::string stored = storedEntriesFile();
+    const QString replacedText =
+        QString::fromUtf8("Iný program presunul alebo nahradil súbor odd_torvena.dat. Zmena sa nikam nezapísala. "
+                          "Torvenu treba ukončiť a spustiť znova.");
     struct Change {
         const char* what;
-        std::function<void(const std::string& path, const std::string& folder)> apply;
+        // Changes the file at `p`; the file the program holds stays at `moved` when it keeps a name.
+        std::function<void(const std::string& p, const std::string& moved)> apply;
         std::string leftAtPath; // empty: no file
+        bool movedKept;         // the file the program holds is at `moved` afterwards, unchanged
         std::vector<int> rowsAtRestart;
     };
+    const auto putOver = [&](const std::string& p, const std::string& bytes) {
+        const std::string other = p + ".new";
+        writeFile(other, bytes);
+        ASSERT_EQ(std::rename(other.c_str(), p.c_str()), 0);
+    };
+    const std::vector<int> allRows{-1, 9, 7, 3, 10, 1, 5};
     const Change changes[] = {
         {"removed",
          [](const std::string& p, const std::string&) { ASSERT_EQ(std::remove(p.c_str()), 0); },
          {},
+         false,
          {-1, -1}},
-        {"replaced",
-         [&](const std::string& p, const std::string& folder) {
-             const std::string other = folder + "/older-copy.dat";
-             writeFile(other, older);
-             ASSERT_EQ(std::rename(other.c_str(), p.c_str()), 0);
+        {"moved away and a copy put in its place",
+         [&](const std::string& p, const std::string& moved) {
+             ASSERT_EQ(std::rename(p.c_str(), moved.c_str()), 0);
+             writeFile(p, readFile(moved));
+         },
+         stored, true, allRows},
+        {"replaced by a file moved over it",
+         [&](const std::string& p, const std::string&) { putOver(p, older); },
+         older,
+         false,
+         {-1, 1}},
+        {"replaced while a second name keeps it",
+         [&](const std::string& p, const std::string& moved) {
+             ASSERT_EQ(::link(p.c_str(), moved.c_str()), 0);
+             putOver(p, older);
          },
          older,
+         true,
          {-1, 1}},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
         fx.destroy();
+        const std::string moved = fx.folder.file("kept-elsewhere.dat");
+        std::remove(moved.c_str());
         TfrmTorvena& f = start();
-        change.apply(path(), fx.folder.path());
+        const auto shownBefore = gridCells(f);
+        change.apply(path(), moved);
 
         addAthlete(f, Simko.name);
-        EXPECT_EQ(messages(), QStringList{"File not found."});
-        EXPECT_EQ(rowRecNos(f), (std::vector<int>{-1, 9, 7, 3, 10, 1, 5}));
+        EXPECT_EQ(messages(), QStringList{replacedText});
+        EXPECT_EQ(rowRecNos(f), allRows);
         setDiscipline(f, 1, 1);
-        EXPECT_EQ(messages(), QStringList{"File not found."});
+        EXPECT_EQ(messages(), QStringList{replacedText});
         deleteRow(f, 1);
-        EXPECT_EQ(messages(), QStringList{"File not found."});
+        EXPECT_EQ(messages(), QStringList{replacedText});
+        deleteRow(f, 6);
+        EXPECT_EQ(messages(), QStringList{replacedText});
+        EXPECT_EQ(gridCells(f), shownBefore);
+        EXPECT_EQ(rowRecNos(f), allRows);
         if (change.leftAtPath.empty())
             EXPECT_FALSE(fileExists(path()));
         else
             EXPECT_EQ(readFile(path()), change.leftAtPath);
+        if (change.movedKept) {
+            EXPECT_EQ(readFile(moved), stored);
+        }
 
         // Reading still works from the file the program holds: the grid sorts, the listing lists it.
         click(f.btnTried);
@@ -180,8 +225,12 @@ TEST_F(BehindTheBack, AnEntriesFileRemovedOrReplacedTakesNoWriteIntoTheVoid)
         EXPECT_EQ(messages(), QStringList{});
         EXPECT_EQ(fx.shell.opened.size(), 1u);
         fx.shell.opened.clear();
+        if (change.movedKept) {
+            EXPECT_EQ(readFile(moved), stored);
+        }
 
         EXPECT_EQ(rowRecNos(restart()), change.rowsAtRestart);
+        std::remove(moved.c_str());
     }
 }
 

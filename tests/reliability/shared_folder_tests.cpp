@@ -21,18 +21,21 @@ void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton);
 
 const QString ListingFailed = QString::fromUtf8("Nemôžem pokračovať, zrejme je spustený opis prihlášok vo Worde");
 
-TEST(OwnFiles, AreNeverReachedThroughASymbolicLink)
+TEST(OwnFiles, AreNeverReachedThroughALinkOrASecondName)
 {
+    enum class Way { Symbolic, Dangling, Hard };
     struct Case {
         const char* name;
-        const char* file;  // the link's name in the race folder
-        bool targetExists; // false: a dangling link
+        const char* file; // the link's name in the race folder
+        Way way;
     };
     const Case cases[] = {
-        {"entries file, linked to a file elsewhere", EntriesFileName, true},
-        {"entries file, linked to no file", EntriesFileName, false},
-        {"listing, linked to a file elsewhere", ListingFileName, true},
-        {"listing, linked to no file", ListingFileName, false},
+        {"entries file, linked to a file elsewhere", EntriesFileName, Way::Symbolic},
+        {"entries file, linked to no file", EntriesFileName, Way::Dangling},
+        {"entries file, a second name of a file elsewhere", EntriesFileName, Way::Hard},
+        {"listing, linked to a file elsewhere", ListingFileName, Way::Symbolic},
+        {"listing, linked to no file", ListingFileName, Way::Dangling},
+        {"listing, a second name of a file elsewhere", ListingFileName, Way::Hard},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -40,9 +43,13 @@ TEST(OwnFiles, AreNeverReachedThroughASymbolicLink)
         fx.writeRace(clubRace());
         TempFolder elsewhere;
         const std::string target = elsewhere.file("precious.txt");
-        if (c.targetExists)
+        const std::string link = fx.folder.file(c.file);
+        if (c.way != Way::Dangling)
             writeFile(target, "somebody else's file\n");
-        ASSERT_EQ(::symlink(target.c_str(), fx.folder.file(c.file).c_str()), 0);
+        if (c.way == Way::Hard)
+            ASSERT_EQ(::link(target.c_str(), link.c_str()), 0);
+        else
+            ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
 
         const bool entries = std::string(c.file) == EntriesFileName;
         if (entries) {
@@ -58,14 +65,17 @@ TEST(OwnFiles, AreNeverReachedThroughASymbolicLink)
             EXPECT_EQ(fx.dialogs.texts(), QStringList{ListingFailed});
             EXPECT_TRUE(fx.shell.opened.empty());
         }
-        // The file the link names is untouched, or still not there.
-        if (c.targetExists)
+        // The file the link names is untouched, or still not there, and the link stays a link.
+        if (c.way != Way::Dangling)
             EXPECT_EQ(readFile(target), "somebody else's file\n");
         else
             EXPECT_FALSE(fileExists(target));
         struct stat st {};
-        ASSERT_EQ(::lstat(fx.folder.file(c.file).c_str(), &st), 0);
-        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+        if (c.way == Way::Hard)
+            EXPECT_EQ(st.st_nlink, 2u);
+        else
+            EXPECT_TRUE(S_ISLNK(st.st_mode));
     }
 }
 

@@ -101,6 +101,10 @@ public:
         trace_.push_back({Op::Exists, baseName(path), 0, 0, 0, yes ? 1 : 0});
         return yes;
     }
+    // Asking whether a file is still at its name, or what a name holds, changes nothing and is not
+    // traced.
+    bool isFileAt(Handle h, const std::string& path) override { return next_->isFileAt(h, path); }
+    NameHolds whatNameHolds(const std::string& path) override { return next_->whatNameHolds(path); }
     // A listing is about a folder, not a file of it, and is not traced.
     int namesIn(const std::string& folder, std::vector<std::string>& out) override
     {

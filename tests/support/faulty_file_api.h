@@ -65,6 +65,9 @@ public:
     int close(Handle h) override;
     bool exists(const std::string& path) override;
     int namesIn(const std::string& folder, std::vector<std::string>& out) override;
+    // Passed on as they are: they cannot fail and are not in the log.
+    bool isFileAt(Handle h, const std::string& path) override { return real_->isFileAt(h, path); }
+    NameHolds whatNameHolds(const std::string& path) override { return real_->whatNameHolds(path); }
 
 private:
     struct Fault {

@@ -113,6 +113,12 @@ int MemoryFileApi::sizeOf(Handle h, std::uint64_t& size)
 
 int MemoryFileApi::close(Handle h) { return handles_.erase(h) == 1 ? 0 : 9; }
 
+bool MemoryFileApi::isFileAt(Handle h, const std::string& path)
+{
+    const auto it = handles_.find(h);
+    return it != handles_.end() && it->second == path && files_.count(path) != 0 && replaced_.count(path) == 0;
+}
+
 bool MemoryFileApi::exists(const std::string& path) { return !path.empty() && files_.count(path) != 0; }
 
 int MemoryFileApi::namesIn(const std::string& folder, std::vector<std::string>& out)

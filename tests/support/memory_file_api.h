@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ public:
     void put(const std::string& path, std::string bytes, bool readOnly = false);
     // The file's bytes; nullopt when there is no such file.
     std::optional<std::string> bytes(const std::string& path) const;
+    // From now on every handle on `path`, open now or opened later, holds a file that another
+    // program moved away or replaced at once: isFileAt() says no for it.
+    void replaceBehindHandles(const std::string& path) { replaced_.insert(path); }
     // Handles that were opened or created and not closed yet.
     std::size_t openHandles() const { return handles_.size(); }
 
@@ -40,6 +44,9 @@ public:
     // The folders are those the files' paths name: a folder holds the files under it and the
     // first folder of each longer path; "" is the top. A folder no file is under is not there.
     int namesIn(const std::string& folder, std::vector<std::string>& out) override;
+    // A handle reaches whatever file is at its name (put() replaces a file in place), so it is
+    // the file at its name as long as a file is there, unless replaceBehindHandles() said not.
+    bool isFileAt(Handle h, const std::string& path) override;
 
 private:
     struct File {
@@ -51,6 +58,7 @@ private:
 
     std::map<std::string, File> files_;
     std::map<Handle, std::string> handles_; // handle -> path
+    std::set<std::string> replaced_;
     Handle next_ = 3;
 };
 

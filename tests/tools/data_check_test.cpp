@@ -14,6 +14,7 @@
 #include "read_only_file_api.h"
 #include "support/faulty_file_api.h"
 #include "support/file_bytes.h"
+#include "support/other_program.h"
 #include "support/temp_folder.h"
 #include "system_code_page.h"
 
@@ -33,6 +34,33 @@ using tools_test::entriesHeaderRec;
 using tools_test::entryRec;
 using tools_test::RaceFiles;
 using tools_test::RecordBytes;
+
+// Folders in which another program made links. Under Wine the links are the Unix system's, which
+// the Windows file functions cannot take away (removing the folder would never end): another
+// program takes them away again.
+std::vector<std::string> linkedFolders;
+
+struct LinksTakenAway {
+    ~LinksTakenAway()
+    {
+        for (const std::string& folder : linkedFolders)
+            test::runAsAnotherProgram("rm -f '" + test::unixPathOf(folder) + "'/*");
+        linkedFolders.clear();
+    }
+};
+
+// Another program makes an own file's name lead elsewhere: in `script`, OWN is the own file and
+// AWAY a file beside it that is not the program's.
+void elsewhere(const TempFolder& d, const char* own, std::string script)
+{
+    linkedFolders.push_back(d.path());
+    for (const auto& [word, file] : {std::pair<std::string, std::string>{"OWN", own}, {"AWAY", "precious.txt"}}) {
+        const std::string path = test::unixPathOf(d.file(file));
+        for (std::size_t at = script.find(word); at != std::string::npos; at = script.find(word, at + path.size()))
+            script.replace(at, word.size(), path);
+    }
+    test::runAsAnotherProgram(script);
+}
 
 std::vector<Finding> check(const std::string& folder)
 {
@@ -101,17 +129,17 @@ const Trouble troubles[] = {
     {"a length byte larger than its field in the race header",
      [](RaceFiles& f) {
          f.race = RecordBytes(292).text(0, 40, "Jarn\xE1 cena").text(41, 20, "\x8Atadi\xF3n").text(103, 10, 11, "12.05.2024");
-     }, nullptr,
-     Severity::Error, "vd00.dat", 0, "from: length byte 11 is larger than the field (10)"},
+     },
+     nullptr, Severity::Error, "vd00.dat", 0, "from: length byte 11 is larger than the field (10)"},
     {"a length byte larger than its field in a deleted entry",
-     [](RaceFiles& f) { f.entries[2] = RecordBytes(76).raw(0, f.entries[2]).text(49, 3, 4, " 21"); }, nullptr, Severity::Error,
-     "odd_torvena.dat", 2, "discipline: length byte 4 is larger than the field (3)"},
-    {"bytes after the last whole record of an organiser file",
-     nullptr, [](const TempFolder& d) { appendBytes(d.file("vd06.dat"), "12345"); }, Severity::Warning, "vd06.dat", -1,
+     [](RaceFiles& f) { f.entries[2] = RecordBytes(76).raw(0, f.entries[2]).text(49, 3, 4, " 21"); }, nullptr,
+     Severity::Error, "odd_torvena.dat", 2, "discipline: length byte 4 is larger than the field (3)"},
+    {"bytes after the last whole record of an organiser file", nullptr,
+     [](const TempFolder& d) { appendBytes(d.file("vd06.dat"), "12345"); }, Severity::Warning, "vd06.dat", -1,
      "5 bytes after the last whole record (48 bytes each)"},
-    {"bytes after the last whole record of the entries file",
-     nullptr, [](const TempFolder& d) { appendBytes(d.file("odd_torvena.dat"), std::string(75, 'x')); },
-     Severity::Warning, "odd_torvena.dat", -1, "its next entry overwrites them"},
+    {"bytes after the last whole record of the entries file", nullptr,
+     [](const TempFolder& d) { appendBytes(d.file("odd_torvena.dat"), std::string(75, 'x')); }, Severity::Warning,
+     "odd_torvena.dat", -1, "its next entry overwrites them"},
     {"an entries file shorter than its header", [](RaceFiles& f) { f.entries = {std::string(40, '\0')}; }, nullptr,
      Severity::Warning, "odd_torvena.dat", -1, "holds no header record, only 40 bytes"},
 
@@ -126,8 +154,8 @@ const Trouble troubles[] = {
      },
      nullptr, Severity::Error, "vd01.dat", 1, "code \" 5A\" is also the code of record 0 \"skok\""},
     {"two clubs with one code once it is padded",
-     [](RaceFiles& f) { f.clubs.push_back(clubRec("TRNAVA    ", "TJ Druh\xE1")); }, nullptr, Severity::Error, "vd04.dat", 2,
-     "code \"TRNAVA\" is also the code of record 0 \"AK Slávia Trnava\": the program cannot tell"},
+     [](RaceFiles& f) { f.clubs.push_back(clubRec("TRNAVA    ", "TJ Druh\xE1")); }, nullptr, Severity::Error,
+     "vd04.dat", 2, "code \"TRNAVA\" is also the code of record 0 \"AK Slávia Trnava\": the program cannot tell"},
     {"two clubs whose codes differ in letter case only",
      [](RaceFiles& f) { f.clubs.push_back(clubRec("Trnava", "TJ Druh\xE1")); }, nullptr, Severity::Error, "vd04.dat", 2,
      "(apart from letter case)"},
@@ -152,10 +180,34 @@ const Trouble troubles[] = {
      [](RaceFiles& f) { f.entries[0] = entriesHeaderRec("Jarn\xE1 cena", "\x8Atadi\xF3n", "13.05.2023"); }, nullptr,
      Severity::Warning, "odd_torvena.dat", 0, "header: from \"13.05.2023\", but vd00.dat has \"12.05.2024\""},
 
+    // The own files' names as the program treats them: a link, one to no file, a second name.
+    {"an entries file that is a symbolic link", nullptr,
+     [](const TempFolder& d) { elsewhere(d, "odd_torvena.dat", "mv 'OWN' 'AWAY' && ln -s 'AWAY' 'OWN'"); },
+     Severity::Error, "odd_torvena.dat", -1,
+     "is a symbolic link: the program never writes its own files through a link; the program reports \"File "
+     "access denied\" at start"},
+    {"an entries file that is a symbolic link to no file", nullptr,
+     [](const TempFolder& d) { elsewhere(d, "odd_torvena.dat", "rm 'OWN' && ln -s 'AWAY' 'OWN'"); }, Severity::Error,
+     "odd_torvena.dat", -1, "is a symbolic link to no file: the program neither follows it nor makes a file"},
+    {"an entries file with a second name", nullptr,
+     [](const TempFolder& d) { elsewhere(d, "odd_torvena.dat", "ln 'OWN' 'AWAY'"); }, Severity::Error,
+     "odd_torvena.dat", -1, "has another name besides (a hard link)"},
+    {"a listing that is a symbolic link", nullptr,
+     [](const TempFolder& d) { elsewhere(d, "torvena.rtf", "printf x > 'AWAY' && ln -s 'AWAY' 'OWN'"); },
+     Severity::Error, "torvena.rtf", -1,
+     "is a symbolic link: the program never writes its own files through a link; \"Vypíš\" reports \"Nemôžem "
+     "pokračovať, zrejme je spustený opis prihlášok vo Worde\""},
+    {"a listing that is a symbolic link to no file", nullptr,
+     [](const TempFolder& d) { elsewhere(d, "torvena.rtf", "ln -s 'AWAY' 'OWN'"); }, Severity::Error, "torvena.rtf", -1,
+     "is a symbolic link to no file"},
+    {"a listing with a second name", nullptr,
+     [](const TempFolder& d) { elsewhere(d, "torvena.rtf", "printf x > 'AWAY' && ln 'AWAY' 'OWN'"); }, Severity::Error,
+     "torvena.rtf", -1, "has another name besides (a hard link)"},
+
     // What the check keeps quiet about.
     {"a missing entries file in a writable folder is only a note", nullptr,
-     [](const TempFolder& d) { std::filesystem::remove(d.file("odd_torvena.dat")); }, Severity::Note,
-     "odd_torvena.dat", -1, "not made yet"},
+     [](const TempFolder& d) { std::filesystem::remove(d.file("odd_torvena.dat")); }, Severity::Note, "odd_torvena.dat",
+     -1, "not made yet"},
     {"without the club file, athletes and entries are not all reported as of unknown clubs", nullptr,
      [](const TempFolder& d) { std::filesystem::remove(d.file("vd04.dat")); }, Severity::Error, "vd04.dat", -1,
      "missing"},
@@ -172,6 +224,7 @@ TEST_P(CheckTrouble, GivesExactlyItsOneFinding)
 {
     const Trouble& t = GetParam();
     TempFolder dir;
+    const LinksTakenAway linksGo;
     RaceFiles files;
     if (t.edit)
         t.edit(files);

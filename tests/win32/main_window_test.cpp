@@ -24,15 +24,18 @@
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "sort/roster_order.h"
+#include "support/file_bytes.h"
 #include "support/list_ways.h"
 #include "support/faulty_file_api.h"
 #include "support/memory_file_api.h"
 #include "support/memory_registry.h"
 #include "support/organiser_records.h"
-#include "ui/shown_whole.h"
+#include "support/other_program.h"
+#include "support/temp_folder.h"
 #include "ui/form_layout.h"
-#include "win32/main_window.h"
+#include "ui/shown_whole.h"
 #include "win32/list_accessible.h"
+#include "win32/main_window.h"
 #include "win32/native_controls.h"
 #include "win32/string_grid.h"
 
@@ -131,6 +134,10 @@ public:
     test::MemoryFileApi files;
     // The files as the window reaches them: passed on as they are unless a test arms a fault.
     test::FaultyFileApi reached{files};
+    // The window's files: those in memory as reached, or the system's own in a folder of the
+    // system.
+    FileApi* api = &reached;
+    std::string folder = "race";
     RecordingDialogs dialogs;
     RecordingShell shell;
     test::RecordingMapi mapi;
@@ -153,12 +160,19 @@ public:
         writeRace(files);
         open(SW_SHOWNORMAL);
     }
+    // The window on the system's own files in `raceFolder`, which holds a race already.
+    WindowRig(FileApi& system, std::string raceFolder) : WindowRig()
+    {
+        api = &system;
+        folder = std::move(raceFolder);
+        open(SW_SHOWNORMAL);
+    }
     // The window made anew and shown as the program's entry shows it when started so.
     void open(int showCommand)
     {
         window.reset();
-        window = std::make_unique<MainWindow>(::GetModuleHandleW(nullptr), Services{reached, dialogs, shell, mapi,
-                                                                                     registry, "race", utf8FromWide(Title)});
+        window = std::make_unique<MainWindow>(
+            ::GetModuleHandleW(nullptr), Services{*api, dialogs, shell, mapi, registry, folder, utf8FromWide(Title)});
         window->show(showCommand);
         pump();
     }
@@ -418,6 +432,79 @@ TEST(Win32Window, AnAddWaitsRepaintingForAHeldLockThenSaysAnotherProgramHoldsThe
     EXPECT_EQ(rig.entries(), before);
     EXPECT_EQ(rig.reached.calls(test::FaultyFileApi::Op::Write), writesBefore);
     rig.reached.clearFaults();
+
+// The entries file moved, removed or replaced by another program while the window has it open
+// (under Wine a Unix program can do that to a file that a Windows program holds): the next
+// discipline and the next entry are refused with the word why, nothing is written anywhere, and the
+// grid keeps what it shows.
+TEST(Win32Window, AnEntriesFileTakenAwayByAnotherProgramTakesNoChange)
+{
+    struct Change {
+        const char* what;
+        const char* script; // NAME: the entries file; AWAY: a name beside it
+        bool keptAway;      // the old file is at AWAY afterwards
+        bool copyAtName;    // the name holds a copy of the old file, else "other" or nothing
+        bool removed;
+    };
+    const Change changes[] = {
+        {"removed", "rm 'NAME'", false, false, true},
+        {"moved away and a copy put in its place", "mv 'NAME' 'AWAY' && cp 'AWAY' 'NAME'", true, true, false},
+        {"replaced by a file moved over it", "printf other > 'NAME.new' && mv 'NAME.new' 'NAME'", false, false, false},
+        {"replaced while a second name keeps it",
+         "ln 'NAME' 'AWAY' && printf other > 'NAME.new' && mv 'NAME.new' 'NAME'", true, false, false},
+    };
+    const std::string told =
+        "error: Iný program presunul alebo nahradil súbor odd_torvena.dat. Zmena sa nikam nezapísala. Torvenu "
+        "treba ukončiť a spustiť znova.";
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder race;
+        test::MemoryFileApi made;
+        writeRace(made);
+        for (const char* name : {"vd00.dat", "vd01.dat", "vd04.dat", "vd06.dat"})
+            test::writeFile(race.file(name), *made.bytes(std::string("race/") + name));
+        const std::string path = race.file(EntriesFileName);
+        const std::string away = race.file("kept-by-a-sync-tool.dat");
+        WindowRig rig(systemFileApi(), race.path());
+        rig.key(VK_DOWN); // "SK Zilina"
+        rig.key(VK_RETURN);
+        HWND roster = ::GetFocus();
+        rig.key(VK_RETURN); // Novak Peter, record 1
+        ASSERT_EQ(test::readFile(path).size(), 2u * 76);
+        ASSERT_TRUE(rig.dialogs.shown.empty());
+        const std::string before = test::readFile(path);
+        StringGrid& grid = rig.window->strGrTorvena();
+        const auto cells = [&] {
+            std::vector<std::string> all;
+            for (int row = 0; row < grid.rowCount(); ++row)
+                for (int col = 0; col < grid.colCount(); ++col)
+                    all.push_back(grid.cell(col, row));
+            return all;
+        };
+        const std::vector<std::string> shown = cells();
+
+        std::string script = c.script;
+        for (const auto& [word, file] : {std::pair<std::string, std::string>{"NAME", path}, {"AWAY", away}}) {
+            const std::string unix = test::unixPathOf(file);
+            for (std::size_t at = script.find(word); at != std::string::npos; at = script.find(word, at + unix.size()))
+                script.replace(at, word.size(), unix);
+        }
+        test::runAsAnotherProgram(script);
+        ASSERT_EQ(test::fileExists(away), c.keptAway) << "the other program did not do its part";
+
+        rig.key(VK_RETURN); // the discipline "100 m" for the row
+        ::SetFocus(roster);
+        rig.key(VK_RETURN); // Novak Peter once more
+        EXPECT_EQ(rig.dialogs.shown, (std::vector<std::string>{told, told}));
+        EXPECT_EQ(cells(), shown);
+        if (c.removed)
+            EXPECT_FALSE(test::fileExists(path));
+        else
+            EXPECT_EQ(test::readFile(path), c.copyAtName ? before : std::string("other"));
+        if (c.keptAway) {
+            EXPECT_EQ(test::readFile(away), before);
+        }
+    }
 }
 
 // The grid's editor in the window: the loading of the rows switched it on, so that it opens as Tab
