@@ -95,6 +95,21 @@ public:
         return 0;
     }
 
+    // A new file's name reaches the disk with its folder: without this a power cut right after
+    // the file was made may take the name, and the header synced into it, away. Where the file
+    // system cannot sync a folder the file is still there; nothing is reported.
+    static void syncFolderOf(const std::string& path)
+    {
+        const std::size_t slash = path.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0)
+            return;
+        while (::fsync(dir) != 0 && errno == EINTR) {
+        }
+        ::close(dir);
+    }
+
     int create(const std::string& path, Handle& out, Links links, Existing existing) override
     {
         out = NoHandle;
@@ -113,6 +128,7 @@ public:
                 return ioCodeFromErrno(err);
             }
             out = fd;
+            syncFolderOf(path);
             return 0;
         }
         if (errno != EEXIST || existing == Existing::Keep)
