@@ -432,6 +432,7 @@ TEST(Win32Window, AnAddWaitsRepaintingForAHeldLockThenSaysAnotherProgramHoldsThe
     EXPECT_EQ(rig.entries(), before);
     EXPECT_EQ(rig.reached.calls(test::FaultyFileApi::Op::Write), writesBefore);
     rig.reached.clearFaults();
+}
 
 // The entries file moved, removed or replaced by another program while the window has it open
 // (under Wine a Unix program can do that to a file that a Windows program holds): the next
