@@ -33,7 +33,8 @@ using namespace torvena;
 constexpr std::string_view usageTemplate =
     "Usage: torvena-data dump [--csv[=FORM]] [--kind KIND] FILE\n"
     "       torvena-data check FOLDER\n"
-    "       torvena-data sample FOLDER | --from DESCRIPTION.json FOLDER | --print-sample\n"
+    "       torvena-data sample FOLDER\n"
+    "       torvena-data sample --from DESCRIPTION.json FOLDER | --print-sample\n"
     "       torvena-data --help | --version\n"
     "\n"
     "Reads a race folder's data files; dump and check change nothing.\n"
