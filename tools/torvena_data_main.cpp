@@ -31,7 +31,7 @@ using namespace torvena;
 
 // The usage with the CSV form this system's spreadsheets take.
 constexpr std::string_view usageTemplate =
-    "Usage: torvena-data dump [--csv[=FORM]] [--kind KIND] FILE\n"
+    "usage: torvena-data dump [--csv[=FORM]] [--kind KIND] FILE\n"
     "       torvena-data check FOLDER\n"
     "       torvena-data sample FOLDER\n"
     "       torvena-data sample --from DESCRIPTION.json FOLDER | --print-sample\n"

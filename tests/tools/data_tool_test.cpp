@@ -208,7 +208,7 @@ TEST(DataTool, HelpAndVersionGoToStandardOutputWithExitStatus0)
         const ToolRun r = torvenaData(args);
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.err, "");
-        EXPECT_TRUE(r.out.starts_with("Usage: torvena-data dump [--csv[=FORM]] [--kind KIND] FILE\n")) << r.out;
+        EXPECT_TRUE(r.out.starts_with("usage: torvena-data dump [--csv[=FORM]] [--kind KIND] FILE\n")) << r.out;
         EXPECT_TRUE(has(r.out, "       torvena-data --help | --version\n")) << r.out;
         EXPECT_TRUE(has(r.out, csvDefault)) << r.out;
         EXPECT_EQ(r.out, help.out);
