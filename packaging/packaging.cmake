@@ -1,7 +1,7 @@
 # Installing and packaging the program.
 #
 #   cmake --install build [--prefix DIR]    bin/torvena, bin/torvena-data, the desktop entry, the race header's file type, the icons,
-#                                           the manual page
+#                                           the manual pages
 #   make package                            build/torvena_<version>_<arch>.deb, made by CPack
 #
 # Included from the top CMakeLists.txt after the targets exist.
@@ -15,15 +15,22 @@ install(FILES ${TORVENA_PACKAGING_DIR}/torvena.desktop DESTINATION ${CMAKE_INSTA
 # The race header's file type; the system's shared-mime-info updates its database from it.
 install(FILES ${TORVENA_PACKAGING_DIR}/torvena-race.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
   RENAME torvena.xml)
-# The manual page, compressed as Debian keeps them (no name or time in the gzip header).
+# The manual pages, compressed as Debian keeps them (no name or time in the gzip header).
 find_program(TORVENA_GZIP gzip REQUIRED)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/torvena.1.gz
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
   COMMAND ${TORVENA_GZIP} -9n -c ${TORVENA_PACKAGING_DIR}/torvena.1 > ${CMAKE_BINARY_DIR}/man/torvena.1.gz
   DEPENDS ${TORVENA_PACKAGING_DIR}/torvena.1
   COMMENT "Compressing the manual page torvena(1)")
-add_custom_target(torvena_manual_pages ALL DEPENDS ${CMAKE_BINARY_DIR}/man/torvena.1.gz)
-install(FILES ${CMAKE_BINARY_DIR}/man/torvena.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/torvena-data.1.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+  COMMAND ${TORVENA_GZIP} -9n -c ${TORVENA_PACKAGING_DIR}/torvena-data.1 > ${CMAKE_BINARY_DIR}/man/torvena-data.1.gz
+  DEPENDS ${TORVENA_PACKAGING_DIR}/torvena-data.1
+  COMMENT "Compressing the manual page torvena-data(1)")
+add_custom_target(torvena_manual_pages ALL
+  DEPENDS ${CMAKE_BINARY_DIR}/man/torvena.1.gz ${CMAKE_BINARY_DIR}/man/torvena-data.1.gz)
+install(FILES ${CMAKE_BINARY_DIR}/man/torvena.1.gz ${CMAKE_BINARY_DIR}/man/torvena-data.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${TORVENA_PACKAGING_DIR}/torvena.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size IN LISTS TORVENA_ICON_SIZES)
   install(FILES ${TORVENA_PACKAGING_DIR}/icons/torvena-${size}.png

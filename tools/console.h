@@ -4,7 +4,8 @@
 // the arguments are taken from the wide command line, so that any letter of a folder's name
 // arrives, and a console is written in wide characters, so that it shows the Slovak letters
 // whatever its code page. Output to a file or a pipe is the same UTF-8 bytes on both systems,
-// with "\n" line ends.
+// with the line ends the command wrote; a byte-order mark at the start of the output is left out
+// on a console, which would show it.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,12 @@ std::vector<std::string> commandArguments(int argc, char** argv);
 // Write the whole text; false when it could not be written.
 bool writeStandardOutput(std::string_view utf8);
 bool writeStandardError(std::string_view utf8);
+
+// Whether the spreadsheet a user of this system opens a CSV file with is Excel, which reads the
+// file as UTF-8 only after a byte-order mark and wants CRLF line ends: on Windows. Elsewhere
+// spreadsheets and text tools take plain UTF-8 with LF line ends, and a byte-order mark would end
+// up in the first column's name.
+bool spreadsheetsNeedExcelCsv();
 
 // Hands a command's output and messages to the streams and returns the exit code: `exitCode`, or
 // 1 when the output could not be written (a full disk, a closed pipe), which is then said on

@@ -27,6 +27,8 @@ std::vector<std::string> commandArguments(int argc, char** argv)
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
+bool spreadsheetsNeedExcelCsv() { return false; }
+
 bool writeStandardOutput(std::string_view utf8) { return writeAll(STDOUT_FILENO, utf8); }
 
 bool writeStandardError(std::string_view utf8) { return writeAll(STDERR_FILENO, utf8); }

@@ -21,6 +21,9 @@ bool writeTo(DWORD which, std::string_view utf8)
         return false;
     DWORD mode = 0;
     if (::GetConsoleMode(h, &mode)) {
+        // A byte-order mark tells a file's readers its encoding; a console would show it.
+        if (utf8.starts_with("\xEF\xBB\xBF"))
+            utf8.remove_prefix(3);
         const std::wstring text = win32::wideFromUtf8(utf8);
         // A console takes a limited amount at once.
         for (std::size_t at = 0; at < text.size();) {
@@ -58,6 +61,8 @@ std::vector<std::string> commandArguments(int, char**)
     ::LocalFree(wide);
     return args;
 }
+
+bool spreadsheetsNeedExcelCsv() { return true; }
 
 bool writeStandardOutput(std::string_view utf8) { return writeTo(STD_OUTPUT_HANDLE, utf8); }
 

@@ -257,6 +257,7 @@ private:
             return;
         if (file->records.empty())
             add(Severity::Warning, DataKind::Roster, -1, "holds no athletes: no club can enter anyone");
+        rememberRoster(file->records);
         for (std::size_t i = 0; i < file->records.size(); ++i) {
             const TRosterRec& r = file->records[i];
             const auto n = std::int64_t(i);
@@ -321,6 +322,8 @@ private:
                 add(Severity::Error, DataKind::Entries, n,
                     who + " is for club " + quoted(trimmedRight(e.ClubCode.view())) + ", which " + ClubFileName +
                         " does not list: the program shows it under no club, and the organiser cannot place it");
+            checkAthleteStillListed(n, e, who);
+            checkEnteredOnce(n, e, who);
             if (e.DiscCode.length() == 0)
                 add(Severity::Warning, DataKind::Entries, n, who + " has no discipline yet");
             else if (disciplines_ && !disciplines_->contains(caseFolded(paddedLeft(e.DiscCode))))
@@ -328,6 +331,57 @@ private:
                     who + " is for discipline " + quoted(e.DiscCode.view()) + ", which " + DisciplineFileName +
                         " does not list");
         }
+    }
+
+    // The athletes' numbers of every club (codes padded to 10), for the entries to be held against.
+    void rememberRoster(const std::vector<TRosterRec>& records)
+    {
+        roster_.emplace();
+        for (const TRosterRec& r : records)
+            roster_->emplace(r.AthleteNo.get(), paddedRight(r.ClubCode));
+    }
+
+    // An entry of a listed club whose athlete's number the club's roster no longer holds: the
+    // athlete left the club or the organiser gave new numbers. An entry of an unlisted club has
+    // its own finding already.
+    void checkAthleteStillListed(std::int64_t n, const TEntryForm& e, const std::string& who)
+    {
+        const std::string club = paddedRight(e.ClubCode);
+        if (!roster_ || !clubs_ || !clubs_->contains(club))
+            return;
+        const std::int32_t number = e.AthleteNo.get();
+        const auto [from, to] = roster_->equal_range(number);
+        std::optional<std::string> elsewhere;
+        for (auto at = from; at != to; ++at) {
+            if (at->second == club)
+                return;
+            if (!elsewhere)
+                elsewhere = at->second;
+        }
+        std::string message = who + ", number " + std::to_string(number) + ", is for club " +
+                              quoted(trimmedRight(e.ClubCode.view())) + ", whose athletes in " + RosterFileName +
+                              " have no such number";
+        message += elsewhere ? "; " + std::string(RosterFileName) + " lists that number under club " +
+                                   quoted(trimmedRight(*elsewhere))
+                             : "; the organiser may not find the athlete";
+        add(Severity::Warning, DataKind::Entries, n, message);
+    }
+
+    // The same athlete entered twice in the same discipline, both entries present: the organiser
+    // would get the athlete twice. The athlete is the one the program copied from the roster:
+    // club, number, name and born text; the discipline is compared as the program finds it.
+    void checkEnteredOnce(std::int64_t n, const TEntryForm& e, const std::string& who)
+    {
+        if (e.DiscCode.length() == 0)
+            return;
+        const std::string discipline = caseFolded(paddedLeft(e.DiscCode));
+        const std::string key = paddedRight(e.ClubCode) + '\n' + std::to_string(e.AthleteNo.get()) + '\n' +
+                                paddedRight(e.AthleteName) + '\n' + paddedRight(e.AthleteBorn) + '\n' + discipline;
+        const auto [first, isNew] = entered_.emplace(key, n);
+        if (!isNew)
+            add(Severity::Warning, DataKind::Entries, n,
+                who + " in discipline " + quoted(e.DiscCode.view()) + " repeats record " +
+                    std::to_string(first->second) + ": the organiser gets the athlete twice in that discipline");
     }
 
     std::string folder_;
@@ -340,6 +394,8 @@ private:
     std::optional<TRaceHeaderRec> race_;
     std::optional<std::set<std::string>> disciplines_; // codes right-aligned to 3, case folded
     std::optional<std::set<std::string>> clubs_;   // codes padded to 10
+    std::optional<std::multimap<std::int32_t, std::string>> roster_; // athlete's number to club code, padded to 10
+    std::map<std::string, std::int64_t> entered_; // a present entry's athlete and discipline, to its first record
 };
 
 } // namespace

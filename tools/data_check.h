@@ -12,8 +12,9 @@
 // whose name is a symbolic link, one to no file, or a second name of a file (a hard link).
 // Warnings: the program works, but something is probably not what was meant: bytes after the last
 // whole record, an organiser file without records, an athlete of a club that is not listed, an
-// entry without a discipline, an entries file without its header record or whose header names
-// another race.
+// entry without a discipline, an entry of a listed club whose athlete's number that club's roster
+// no longer holds, the same athlete entered twice in one discipline (entries not deleted), an
+// entries file without its header record or whose header names another race.
 // Notes: facts worth knowing, such as an entries file that the program has not made yet.
 #include <cstdint>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -323,11 +324,32 @@ void dumpEntries(std::ostream& out, const std::string& path, DumpFormat format, 
         out << trailingNote(file.trailingBytes());
 }
 
+// The plain CSV text as Excel reads it: it takes a file for UTF-8 only after a byte-order mark,
+// and it wants CRLF line ends. No value holds a line end of its own (control characters are
+// written \xHH), so every "\n" ends a line.
+std::string excelCsv(const std::string& plain)
+{
+    std::string s = "\xEF\xBB\xBF";
+    s.reserve(plain.size() + plain.size() / 16 + 3);
+    for (const char c : plain) {
+        if (c == '\n')
+            s += '\r';
+        s += c;
+    }
+    return s;
+}
+
 } // namespace
 
 void dumpDataFile(FileApi& api, const CodePage& codePage, const std::string& path, DataKind kind, DumpFormat format,
                   std::ostream& out)
 {
+    if (format == DumpFormat::ExcelCsv) {
+        std::ostringstream plain;
+        dumpDataFile(api, codePage, path, kind, DumpFormat::Csv, plain);
+        out << excelCsv(plain.str());
+        return;
+    }
     const Cells cells(codePage);
     switch (kind) {
     case DataKind::RaceHeader: dumpOrganiserFile<TRaceHeaderRec>(out, path, kind, format, api, cells, raceTable); break;

@@ -6,8 +6,9 @@
 //
 // The text form is a table with a title line and a line of column names; a text whose length
 // byte is larger than its field is shown cut to the field, with a note at the end of its line.
-// The CSV form has one line of column names and one line per record, comma separated, quoted
-// where a value needs it, for a spreadsheet.
+// The CSV forms have one line of column names and one line per record, comma separated, quoted
+// where a value needs it, for a spreadsheet: plain UTF-8 with LF line ends, or as Excel reads it,
+// with a UTF-8 byte-order mark first and CRLF line ends.
 #include <ostream>
 #include <string>
 
@@ -17,7 +18,7 @@
 
 namespace torvena {
 
-enum class DumpFormat { Text, Csv };
+enum class DumpFormat { Text, Csv, ExcelCsv };
 
 // Reads the whole file first, then writes it to `out` in UTF-8, the texts converted through
 // `codePage`, so a failed read writes nothing. Throws IoError when the file cannot be opened or

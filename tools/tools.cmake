@@ -47,9 +47,11 @@ if(WIN32)
   target_link_libraries(torvena_data_tools PRIVATE shell32)
 endif()
 
-# torvena-data dump [--csv] [--kind KIND] FILE | check FOLDER | sample FOLDER
+# torvena-data dump [--csv[=excel|plain]] [--kind KIND] FILE | check FOLDER | sample FOLDER | --help | --version
 add_executable(torvena-data torvena_data_main.cpp)
 target_link_libraries(torvena-data PRIVATE torvena_data_tools torvena_warnings)
+# --version names the project's version.
+target_compile_definitions(torvena-data PRIVATE TORVENA_VERSION="${PROJECT_VERSION}")
 
 # torvena-sample FOLDER | --from DESCRIPTION.json FOLDER | --print-sample
 add_executable(torvena-sample torvena_sample_main.cpp)

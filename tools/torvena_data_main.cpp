@@ -1,9 +1,11 @@
 // torvena-data: the race folder's data files from the command line.
 //
-//   torvena-data dump [--csv] [--kind KIND] FILE   one data file as readable text, one record a line,
-//                                                  or the listing torvena.rtf as its text
+//   torvena-data dump [--csv[=excel|plain]] [--kind KIND] FILE   one data file as readable text,
+//                                                  one record a line, or the listing torvena.rtf as its text
 //   torvena-data check FOLDER                      what would trouble the program or the organiser
 //   torvena-data sample FOLDER                     the sample race (also --from FILE FOLDER, --print-sample)
+//   torvena-data --help | --version
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -27,18 +29,44 @@ namespace {
 
 using namespace torvena;
 
-constexpr const char* usage =
-    "usage: torvena-data dump [--csv] [--kind KIND] FILE\n"
+// The usage with the CSV form this system's spreadsheets take.
+constexpr std::string_view usageTemplate =
+    "usage: torvena-data dump [--csv[=FORM]] [--kind KIND] FILE\n"
     "       torvena-data check FOLDER\n"
-    "       torvena-data sample FOLDER | --from DESCRIPTION.json FOLDER | --print-sample\n"
+    "       torvena-data sample FOLDER\n"
+    "       torvena-data sample --from DESCRIPTION.json FOLDER | --print-sample\n"
+    "       torvena-data --help | --version\n"
     "\n"
-    "dump    prints a data file as UTF-8 text, one record a line with its number; --csv for a\n"
-    "        spreadsheet. The kind of file follows from its name; --kind KIND names it otherwise:\n"
-    "        race (vd00.dat), disciplines (vd01.dat), clubs (vd04.dat), athletes (vd06.dat),\n"
-    "        entries (odd_torvena.dat), listing (torvena.rtf: the listing's text, line by line).\n"
-    "check   reports errors, warnings and notes about the files in FOLDER; exits with 1 when it\n"
-    "        finds an error.\n"
-    "sample  writes the organiser's four files of the sample race into FOLDER.\n";
+    "Reads a race folder's data files; dump and check change nothing.\n"
+    "\n"
+    "dump    prints a data file as UTF-8 text, one record a line with its number.\n"
+    "        The kind of file follows from its name; --kind KIND names it otherwise:\n"
+    "        race (vd00.dat), disciplines (vd01.dat), clubs (vd04.dat),\n"
+    "        athletes (vd06.dat), entries (odd_torvena.dat),\n"
+    "        listing (torvena.rtf: the listing's text, line by line).\n"
+    "  --csv[=FORM]  one line of column names, then a line per record, for a\n"
+    "        spreadsheet. FORM excel: a UTF-8 byte-order mark and CRLF line ends,\n"
+    "        as Excel needs them; plain: UTF-8 with LF line ends. Without FORM:\n"
+    "        @CSV_DEFAULT@ on this system.\n"
+    "check   reports errors, warnings and notes about the files in FOLDER, each with\n"
+    "        its file and record number.\n"
+    "sample  writes the organiser's four files of the sample race into FOLDER.\n"
+    "\n"
+    "Exit status: 0 done (check: no errors), 1 a file could not be read or written or\n"
+    "check found an error, 2 a wrong command line.\n";
+
+std::string usage()
+{
+    std::string s(usageTemplate);
+    const std::string_view mark = "@CSV_DEFAULT@";
+    s.replace(s.find(mark), mark.size(), spreadsheetsNeedExcelCsv() ? "excel" : "plain");
+    return s;
+}
+
+constexpr const char* version =
+    "torvena-data (Torvena) " TORVENA_VERSION "\n"
+    "Copyright (c) 2026 the Torvena developers\n"
+    "License MIT: free to use, change and pass on; there is NO WARRANTY.\n";
 
 bool isFolder(const std::string& path)
 {
@@ -60,8 +88,20 @@ public:
             return usageError("no command given");
         const std::string& command = all[0];
         const std::vector<std::string> args(all.begin() + 1, all.end());
-        if (command == "--help" || command == "-h" || command == "help") {
-            out_ << usage;
+        if (command == "--version") {
+            if (!args.empty())
+                return usageError(command + " takes no further arguments");
+            out_ << version;
+            return 0;
+        }
+        // As with GNU tools, --help anywhere among dump's or check's arguments; sample has its own.
+        const auto helpAsked = [&] {
+            return command != "sample" && std::any_of(all.begin(), all.end(), [](const std::string& a) {
+                       return a == "--help" || a == "-h";
+                   });
+        };
+        if (command == "help" || helpAsked()) {
+            out_ << usage();
             return 0;
         }
         if (command == "dump")
@@ -76,8 +116,21 @@ public:
 private:
     int usageError(const std::string& message)
     {
-        err_ << "torvena-data: " << message << '\n' << usage;
+        err_ << "torvena-data: " << message << "\nTry 'torvena-data --help' for more information.\n";
         return 2;
+    }
+
+    // --csv alone takes the form this system's spreadsheets read; --csv=FORM names it.
+    static std::optional<DumpFormat> csvFormat(std::string_view option)
+    {
+        if (option == "--csv")
+            return spreadsheetsNeedExcelCsv() ? DumpFormat::ExcelCsv : DumpFormat::Csv;
+        const std::string_view form = option.substr(6);
+        if (form == "excel")
+            return DumpFormat::ExcelCsv;
+        if (form == "plain")
+            return DumpFormat::Csv;
+        return std::nullopt;
     }
 
     int failure(const std::string& message)
@@ -95,8 +148,11 @@ private:
         for (std::size_t i = 0; i < args.size(); ++i) {
             const std::string_view a = args[i];
             std::string_view kindArg;
-            if (a == "--csv") {
-                format = DumpFormat::Csv;
+            if (a == "--csv" || a.starts_with("--csv=")) {
+                const std::optional<DumpFormat> csv = csvFormat(a);
+                if (!csv)
+                    return usageError("unknown CSV form \"" + std::string(a.substr(6)) + "\"; use --csv=excel or --csv=plain");
+                format = *csv;
                 continue;
             }
             if (a == "--kind") {
@@ -128,7 +184,7 @@ private:
         if (!kind && !listing)
             return usageError("cannot tell the kind of " + *file +
                               " from its name; name it with --kind race|disciplines|clubs|athletes|entries|listing");
-        if (listing && format == DumpFormat::Csv)
+        if (listing && format != DumpFormat::Text)
             return usageError("--csv is for the data files; the listing is printed as its text");
         if (isFolder(*file))
             return failure(*file + " is a folder; dump takes one data file (check takes a folder)");

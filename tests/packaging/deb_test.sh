@@ -97,6 +97,7 @@ expected=(
   ./usr/share/doc/torvena/torvena-data.md
   ./usr/share/mime/packages/torvena.xml
   ./usr/share/man/man1/torvena.1.gz
+  ./usr/share/man/man1/torvena-data.1.gz
   ./usr/share/icons/hicolor/scalable/apps/torvena.svg
 )
 sizes=(16 32 48 64 128 256)
@@ -127,6 +128,20 @@ if [[ -f $page ]]; then
   done
   gzip -l "$page" >/dev/null 2>&1 && [[ $(od -An -tu1 -j4 -N4 "$page" | tr -d ' \n') == 0000 ]] ||
     fail "torvena(1) is not gzipped without a time stamp (gzip -9n)"
+fi
+
+# torvena-data(1) the same way: every command and option of its usage, and its exit statuses.
+page=$scratch/root/usr/share/man/man1/torvena-data.1.gz
+if [[ -f $page ]]; then
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+  [[ -z $warnings ]] || fail "man warns of torvena-data(1): $warnings"
+  text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$page" 2>/dev/null | col -b)
+  for form in 'torvena-data dump' 'torvena-data check' 'torvena-data sample' '--from' '--print-sample' \
+    '--csv[=FORM]' 'excel' 'plain' '--kind KIND' '--help' '--version' 'EXIT STATUS' 'EXAMPLES'; do
+    grep -qF -- "$form" <<<"$text" || fail "torvena-data(1) does not mention '$form'"
+  done
+  gzip -l "$page" >/dev/null 2>&1 && [[ $(od -An -tu1 -j4 -N4 "$page" | tr -d ' \n') == 0000 ]] ||
+    fail "torvena-data(1) is not gzipped without a time stamp (gzip -9n)"
 fi
 
 entry=$scratch/root/usr/share/applications/torvena.desktop

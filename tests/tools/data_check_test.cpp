@@ -176,6 +176,26 @@ const Trouble troubles[] = {
     {"an entry without a discipline",
      [](RaceFiles& f) { f.entries[1] = entryRec(101, "Kov\xE1\xE8 J\xE1n", "2009", "TRNAVA", ""); }, nullptr,
      Severity::Warning, "odd_torvena.dat", 1, "the entry of \"Kováč Ján\" has no discipline yet"},
+    {"an entry whose athlete's number the club's roster no longer holds",
+     [](RaceFiles& f) { f.athletes[0] = athleteRec("Kov\xE1\xE8 J\xE1n", "2009", "TRNAVA", 111); }, nullptr,
+     Severity::Warning, "odd_torvena.dat", 1,
+     "the entry of \"Kováč Ján\", number 101, is for club \"TRNAVA\", whose athletes in vd06.dat have no such number"},
+    {"an entry whose athlete's number the roster lists under another club",
+     [](RaceFiles& f) { f.athletes[2] = athleteRec("\x8Eiak Michal", "2009", "TRNAVA", 301); }, nullptr,
+     Severity::Warning, "odd_torvena.dat", 3, "no such number; vd06.dat lists that number under club \"TRNAVA\""},
+    {"the same athlete twice in one discipline",
+     [](RaceFiles& f) { f.entries.push_back(entryRec(101, "Kov\xE1\xE8 J\xE1n", "2009", "TRNAVA", "  7")); }, nullptr,
+     Severity::Warning, "odd_torvena.dat", 4,
+     "the entry of \"Kováč Ján\" in discipline \"  7\" repeats record 1: the organiser gets the athlete twice"},
+    {"the same athlete twice in one discipline whose code is stored otherwise aligned",
+     [](RaceFiles& f) { f.entries.push_back(entryRec(101, "Kov\xE1\xE8 J\xE1n", "2009", "TRNAVA", "7")); }, nullptr,
+     Severity::Warning, "odd_torvena.dat", 4, "in discipline \"7\" repeats record 1"},
+    {"a repeat after a deleted one names the present entry it repeats",
+     [](RaceFiles& f) {
+         f.entries.push_back(entryRec(301, "\x8Eiak Michal", "2009", "OCOVA", " 21", 0));
+         f.entries.push_back(entryRec(301, "\x8Eiak Michal", "2009", "OCOVA", " 21"));
+     },
+     nullptr, Severity::Warning, "odd_torvena.dat", 5, "repeats record 3"},
     {"an entries file made for another race",
      [](RaceFiles& f) { f.entries[0] = entriesHeaderRec("Jarn\xE1 cena", "\x8Atadi\xF3n", "13.05.2023"); }, nullptr,
      Severity::Warning, "odd_torvena.dat", 0, "header: from \"13.05.2023\", but vd00.dat has \"12.05.2024\""},
@@ -247,6 +267,44 @@ INSTANTIATE_TEST_SUITE_P(Folder, CheckTrouble, ::testing::ValuesIn(troubles), []
         name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
     return name;
 });
+
+// Entries an organiser takes as they are: no finding at all.
+TEST(CheckFolder, KeepsQuietAboutEntriesThatAreNoMistake)
+{
+    struct Case {
+        const char* what;
+        void (*edit)(RaceFiles&);
+    };
+    const Case cases[] = {
+        {"the same athlete in two disciplines",
+         [](RaceFiles& f) { f.entries.push_back(entryRec(101, "Kov\xE1\xE8 J\xE1n", "2009", "TRNAVA", " 21")); }},
+        {"the same athlete again in a discipline whose first entry was deleted",
+         [](RaceFiles& f) { f.entries.push_back(entryRec(102, "Hud\xE1k Peter", "2010", "TRNAVA", " 21")); }},
+        {"a deleted repeat",
+         [](RaceFiles& f) { f.entries.push_back(entryRec(101, "Kov\xE1\xE8 J\xE1n", "2009", "TRNAVA", "  7", 0)); }},
+        {"two athletes of one club who share a number, each in the same discipline",
+         [](RaceFiles& f) {
+             f.athletes.push_back(athleteRec("Kov\xE1\xE8 Peter", "2011", "TRNAVA", 101));
+             f.entries.push_back(entryRec(101, "Kov\xE1\xE8 Peter", "2011", "TRNAVA", "  7"));
+         }},
+        {"two clubs whose athletes share a number, each entered",
+         [](RaceFiles& f) {
+             f.athletes.push_back(athleteRec("Nov\xFD Jozef", "2011", "OCOVA", 101));
+             f.entries.push_back(entryRec(101, "Nov\xFD Jozef", "2011", "OCOVA", "  7"));
+         }},
+        {"a deleted entry of an athlete the roster no longer holds",
+         [](RaceFiles& f) { f.athletes.erase(f.athletes.begin() + 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        RaceFiles files;
+        c.edit(files);
+        files.writeTo(dir.path());
+        const std::vector<Finding> findings = check(dir.path());
+        EXPECT_TRUE(findings.empty()) << listed(findings);
+    }
+}
 
 TEST(CheckFolder, ReportsEveryTroubleOfAFolderInFileAndRecordOrder)
 {

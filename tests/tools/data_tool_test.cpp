@@ -19,6 +19,7 @@ using test::TempFolder;
 using test::writeFile;
 using tools_test::clubRec;
 using tools_test::entryRec;
+using tools_test::joined;
 using tools_test::RaceFiles;
 using tools_test::ToolRun;
 
@@ -65,8 +66,14 @@ TEST(DataTool, CheckExitsNonZeroOnErrorsOnly)
     };
     const Case cases[] = {
         {"nothing wrong", [](RaceFiles&) {}, 0, ": no problems found\n"},
-        {"a warning", [](RaceFiles& f) { f.entries.push_back(entryRec(1, "A", "1", "TRNAVA", "")); }, 0,
+        {"a warning", [](RaceFiles& f) { f.entries.push_back(entryRec(101, "Kov\xE1\xE8 J\xE1n", "2009", "TRNAVA", "")); }, 0,
          ": 0 errors, 1 warning, 0 notes\n"},
+        {"warnings about entries",
+         [](RaceFiles& f) {
+             f.entries.push_back(entryRec(101, "Kov\xE1\xE8 J\xE1n", "2009", "TRNAVA", "  7"));
+             f.entries.push_back(entryRec(909, "A", "1", "TRNAVA", " 21"));
+         },
+         0, ": 0 errors, 2 warnings, 0 notes\n"},
         {"an error and a warning", [](RaceFiles& f) { f.entries.push_back(entryRec(1, "A", "1", "SENEC", "")); }, 1,
          ": 1 error, 1 warning, 0 notes\n"},
         {"two errors", [](RaceFiles& f) { f.clubs.push_back(clubRec("OCOVA", "x")); f.clubs.push_back(clubRec("OCOVA", "y")); }, 1,
@@ -181,6 +188,135 @@ TEST(DataTool, HelpNamesEveryCommand)
     EXPECT_EQ(r.exitCode, 0);
     for (const char* command : {"torvena-data dump", "torvena-data check", "torvena-data sample"})
         EXPECT_TRUE(has(r.out, command)) << command;
+}
+
+// GNU style: --help and --version print to standard output and exit with 0, --help also among a
+// command's arguments; the usage says which CSV form --csv alone writes here.
+TEST(DataTool, HelpAndVersionGoToStandardOutputWithExitStatus0)
+{
+#ifdef _WIN32
+    const std::string csvDefault = "Without FORM:\n        excel on this system.";
+#else
+    const std::string csvDefault = "Without FORM:\n        plain on this system.";
+#endif
+    const ToolRun help = torvenaData({"--help"});
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, std::vector<std::string>{"-h"},
+                                                 std::vector<std::string>{"help"},
+                                                 std::vector<std::string>{"dump", "--csv", "--help"},
+                                                 std::vector<std::string>{"check", "--help"}}) {
+        SCOPED_TRACE(tools_test::joinedArgs(args));
+        const ToolRun r = torvenaData(args);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(r.out.starts_with("usage: torvena-data dump [--csv[=FORM]] [--kind KIND] FILE\n")) << r.out;
+        EXPECT_TRUE(has(r.out, "       torvena-data --help | --version\n")) << r.out;
+        EXPECT_TRUE(has(r.out, csvDefault)) << r.out;
+        EXPECT_EQ(r.out, help.out);
+    }
+    std::size_t widest = 0;
+    for (std::size_t at = 0, next; at < help.out.size(); at = next + 1) {
+        next = help.out.find('\n', at);
+        widest = std::max(widest, next - at);
+    }
+    EXPECT_LE(widest, 80u) << "the usage fits a terminal of 80 columns";
+
+    const ToolRun version = torvenaData({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.err, "");
+    EXPECT_TRUE(version.out.starts_with("torvena-data (Torvena) 1.5\nCopyright (c) 2026 the Torvena developers\n"))
+        << version.out;
+    EXPECT_TRUE(has(version.out, "\nLicense MIT: ")) << version.out;
+}
+
+// A wrong command line: the reason and where to find the usage on standard error, in two lines,
+// nothing on standard output, exit status 2.
+TEST(DataTool, AWrongCommandLineSaysWhyAndPointsToHelp)
+{
+    TempFolder dir;
+    writeFile(dir.file("vd04.dat"), clubRec("TRNAVA", "AK"));
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{}, "no command given"},
+        {{"--version", "dump"}, "--version takes no further arguments"},
+        {{"--verbose"}, "unknown command --verbose"},
+        {{"dump", "--csv=xlsx", dir.file("vd04.dat")}, "unknown CSV form \"xlsx\"; use --csv=excel or --csv=plain"},
+        {{"dump", "--csv=", dir.file("vd04.dat")}, "unknown CSV form \"\"; use --csv=excel or --csv=plain"},
+        {{"dump", "--csv=excel", "--kind=listing", dir.file("vd04.dat")},
+         "--csv is for the data files; the listing is printed as its text"},
+        {{"check", dir.path(), dir.path()}, "check takes one folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(tools_test::joinedArgs(c.args));
+        const ToolRun r = torvenaData(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err, "torvena-data: " + c.message + "\nTry 'torvena-data --help' for more information.\n");
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+// The CSV forms, byte for byte: the same on both systems when named; --csv alone writes what the
+// system's spreadsheet reads, Excel's form on Windows.
+TEST(DataTool, DumpWritesTheCsvFormThatIsAskedFor)
+{
+    TempFolder dir;
+    writeFile(dir.file("vd04.dat"), joined({clubRec("TRNAVA", "AK Sl\xE1via, Trnava"), clubRec("OCOVA", "=Ocov\xE1")}));
+    const std::string plain = "record,code,name\n0,TRNAVA,\"AK Slávia, Trnava\"\n1,OCOVA,'=Ocová\n";
+    const std::string excel = "\xEF\xBB\xBFrecord,code,name\r\n0,TRNAVA,\"AK Slávia, Trnava\"\r\n1,OCOVA,'=Ocová\r\n";
+#ifdef _WIN32
+    const std::string systems = excel;
+#else
+    const std::string systems = plain;
+#endif
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"dump", "--csv=plain", dir.file("vd04.dat")}, plain},
+        {{"dump", "--csv=excel", dir.file("vd04.dat")}, excel},
+        {{"dump", dir.file("vd04.dat"), "--csv=excel", "--csv=plain"}, plain},
+        {{"dump", "--csv", dir.file("vd04.dat")}, systems},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(tools_test::joinedArgs(c.args));
+        const ToolRun r = torvenaData(c.args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, c.out);
+    }
+
+    // The entries file's one table, in Excel's form: every line ends in CRLF, the mark comes once.
+    RaceFiles files;
+    files.writeTo(dir.path());
+    const ToolRun entries = torvenaData({"dump", "--csv=excel", dir.file("odd_torvena.dat")});
+    ASSERT_EQ(entries.exitCode, 0) << entries.err;
+    ASSERT_TRUE(entries.out.starts_with("\xEF\xBB\xBFrecord,form,active,")) << entries.out;
+    EXPECT_EQ(entries.out.find("\xEF\xBB\xBF", 3), std::string::npos);
+    EXPECT_EQ(std::count(entries.out.begin(), entries.out.end(), '\n'), 5) << "column names, the header, three entries";
+    EXPECT_EQ(std::count(entries.out.begin(), entries.out.end(), '\r'), 5);
+    EXPECT_EQ(entries.out.find("\r\r"), std::string::npos);
+    EXPECT_TRUE(entries.out.ends_with("\r\n"));
+}
+
+// Warnings about entries, each with its record, do not change the exit status.
+TEST(DataTool, CheckPrintsEntryWarningsWithTheirRecords)
+{
+    TempFolder dir;
+    RaceFiles files;
+    files.entries.push_back(entryRec(101, "Kov\xE1\xE8 J\xE1n", "2009", "TRNAVA", "  7"));
+    files.entries.push_back(entryRec(909, "Kov\xE1\xE8 J\xE1n", "2009", "TRNAVA", ""));
+    files.writeTo(dir.path());
+    const ToolRun r = torvenaData({"check", dir.path()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "odd_torvena.dat:4: warning: the entry of \"Kováč Ján\" in discipline \"  7\" repeats record 1: the "
+              "organiser gets the athlete twice in that discipline\n"
+              "odd_torvena.dat:5: warning: the entry of \"Kováč Ján\", number 909, is for club \"TRNAVA\", whose "
+              "athletes in vd06.dat have no such number; the organiser may not find the athlete\n"
+              "odd_torvena.dat:5: warning: the entry of \"Kováč Ján\" has no discipline yet\n" +
+                  dir.path() + ": 0 errors, 3 warnings, 0 notes\n");
 }
 
 } // namespace
