@@ -41,6 +41,9 @@ check=(
   # the package test reads the race header's file type as the desktop does: update-mime-database
   # (shared-mime-info) and gio (libglib2.0-bin)
   shared-mime-info libglib2.0-bin
+  # the package test checks the package as Debian and the software centres do: lintian,
+  # appstreamcli (appstream), and the font packages' faces with fc-scan (fontconfig)
+  lintian appstream fontconfig
 )
 
 # Everything else `make test` runs, and the developer's tools.

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree into a scratch folder and checks what apt and the
 # desktop will see: the control fields, the declared dependencies against the libraries the
-# programs link, the exact file list, and the unpacked desktop entry, icons and programs.
+# programs link and the faces the window is laid out with, the exact file list, the programs'
+# hardening, what lintian, appstreamcli and desktop-file-validate say, and the unpacked desktop
+# entry, AppStream metadata, icons and programs.
 #
 #   deb_test.sh BUILD/CPackConfig.cmake VERSION
 set -uo pipefail
 config=$1
 version=$2
+sources=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -56,6 +59,23 @@ for name in qt6-qpa-plugins xdg-utils; do
   [[ $declared == *" $name "* ]] || fail "Depends lacks $name"
 done
 [[ $declared == *" fonts-"* ]] || fail "Depends names no font package"
+# The faces the window's layout is measured with, the first ones src/qt/fonts.cpp asks for: the
+# form's captions in Liberation Sans, the lists' and the grid's lines in Liberation Mono. Whichever
+# font package of the Depends field apt picks, it holds both; an alternative with other faces
+# (DejaVu) would let apt pick a face with which captions are cut.
+layout_faces=("Liberation Sans" "Liberation Mono")
+IFS=',' read -ra groups <<<"$depends"
+for group in "${groups[@]}"; do
+  [[ $group == *fonts-* ]] || continue
+  IFS='|' read -ra alternatives <<<"$group"
+  for alternative in "${alternatives[@]}"; do
+    name=$(sed 's/(.*)//; s/[[:space:]]//g' <<<"$alternative")
+    families=$(dpkg -L "$name" 2>/dev/null | grep -E '\.(ttf|otf)$' | xargs -r fc-scan --format '%{family[0]}\n' | sort -u)
+    for face in "${layout_faces[@]}"; do
+      grep -qxF "$face" <<<"$families" || fail "Depends lets apt pick $name for the fonts, which has no $face, the face the layout is measured with"
+    done
+  done
+done
 
 if ! dpkg -x "$deb" "$scratch/root"; then
   echo "FAIL: dpkg -x could not unpack the package" >&2
@@ -96,8 +116,11 @@ expected=(
   ./usr/share/doc/torvena/README.md
   ./usr/share/doc/torvena/torvena-data.md
   ./usr/share/mime/packages/torvena.xml
+  ./usr/share/doc/torvena/copyright
+  ./usr/share/doc/torvena/changelog.gz
   ./usr/share/man/man1/torvena.1.gz
   ./usr/share/man/man1/torvena-data.1.gz
+  ./usr/share/metainfo/example.c_seed_67a1e059.torvena.metainfo.xml
   ./usr/share/icons/hicolor/scalable/apps/torvena.svg
 )
 sizes=(16 32 48 64 128 256)
@@ -115,7 +138,52 @@ for program in torvena torvena-data; do
   [[ -x $scratch/root/usr/bin/$program ]] || fail "usr/bin/$program is not executable"
 done
 
+# --- hardening ------------------------------------------------------------------------------
+# Each program as Debian builds its own: position-independent, its relocations read-only after
+# every symbol is bound at the start (RELRO, BIND_NOW), the stack protector and the checked
+# functions of the C library (_FORTIFY_SOURCE).
+for program in "$scratch"/root/usr/bin/*; do
+  name=$(basename "$program")
+  readelf -hW "$program" | grep -q 'Type: *DYN' || fail "$name is not a position-independent executable"
+  readelf -lW "$program" | grep -q GNU_RELRO || fail "$name has no RELRO segment"
+  readelf -dW "$program" | grep -q 'FLAGS.*BIND_NOW\|FLAGS_1.*NOW' || fail "$name is not linked with BIND_NOW (-z now)"
+  symbols=$(readelf --dyn-syms -W "$program")
+  grep -q '__stack_chk_fail' <<<"$symbols" || fail "$name is built without the stack protector"
+  grep -qE '__[a-z0-9_]+_chk@' <<<"$symbols" || fail "$name calls none of the C library's checked functions (_FORTIFY_SOURCE)"
+done
+
+# --- lintian ----------------------------------------------------------------------------------
+# No error and no warning.
+lintian_output=$(lintian --fail-on none --display-info "$deb" 2>"$scratch/lintian.err") ||
+  fail "lintian did not run: $(cat "$scratch/lintian.err")"
+while read -r line; do
+  [[ $line =~ ^[EW]:\ torvena[^:]*:\ ([^ ]+)(\ (.*))?$ ]] || continue
+  fail "lintian: $line"
+done <<<"$lintian_output"
+grep -q '^[EWI]: ' <<<"$lintian_output" || [[ -z $lintian_output ]] ||
+  fail "lintian's report is not in the form this test reads: $lintian_output"
+
 # --- what the desktop reads -----------------------------------------------------------------
+# The copyright file in Debian's machine-readable form, with LICENSE's notice and terms.
+copyright=$scratch/root/usr/share/doc/torvena/copyright
+if [[ -f $copyright ]]; then
+  head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
+  notice=$(sed -n 's/^Copyright (c) //p' "$sources/LICENSE")
+  grep -qxF "Copyright: $notice" "$copyright" || fail "the copyright file lacks LICENSE's notice '$notice'"
+  # The text after the last "License: Expat", the stand-alone licence paragraph.
+  terms=$(awk '/^License: Expat$/ { text = ""; next } { text = text $0 "\n" } END { printf "%s", text }' "$copyright" |
+    sed 's/^ //; s/^\.$//')
+  [[ $terms == "$(sed -n '/^Permission is hereby granted/,$p' "$sources/LICENSE")" ]] ||
+    fail "the copyright file's licence differs from LICENSE's terms"
+fi
+# The changelog: this version first, gzipped without a time stamp.
+changelog=$scratch/root/usr/share/doc/torvena/changelog.gz
+if [[ -f $changelog ]]; then
+  [[ $(zcat "$changelog" | head -n 1) == "torvena ($version) "* ]] || fail "the changelog does not begin with version $version"
+  [[ $(od -An -tu1 -j4 -N4 "$changelog" | tr -d ' \n') == 0000 ]] || fail "the changelog is not gzipped without a time stamp (gzip -9n)"
+fi
+
 # The manual page: man reads it without a warning, and it names every form of the command line
 # that the usage text names.
 page=$scratch/root/usr/share/man/man1/torvena.1.gz
@@ -146,7 +214,8 @@ fi
 
 entry=$scratch/root/usr/share/applications/torvena.desktop
 if [[ -f $entry ]]; then
-  report=$(desktop-file-validate --no-hints "$entry" 2>&1) || fail "desktop-file-validate: $report"
+  # Not even a hint: the categories are the menu's own, each with what it needs beside it.
+  report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
   [[ -z $report ]] || fail "desktop-file-validate: $report"
   value() { sed -n "s/^$1=//p" "$entry"; }
   [[ $(value Name) == Torvena ]] || fail "the entry's Name is '$(value Name)'"
@@ -161,6 +230,30 @@ if [[ -f $entry ]]; then
   [[ -x $scratch/root/usr/bin/$exec_program ]] || fail "Exec=$exec_program is not a program of the package"
   icon=$(value Icon)
   [[ -f $scratch/root/usr/share/icons/hicolor/scalable/apps/$icon.svg ]] || fail "Icon=$icon has no scalable icon"
+fi
+# The AppStream metadata: valid, offline (its screenshot's address is not fetched), for the
+# desktop entry of the package and the version of the package.
+metainfo=$(find "$scratch/root/usr/share/metainfo" -name '*.metainfo.xml' 2>/dev/null | head -n 1)
+if [[ -n $metainfo ]]; then
+  report=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $report"
+  report=$(appstreamcli validate-tree --no-net "$scratch/root" 2>&1) || fail "appstreamcli validate-tree: $report"
+  id=$(sed -n 's|^ *<id>\(.*\)</id>$|\1|p' "$metainfo")
+  [[ $(basename "$metainfo") == "$id.metainfo.xml" ]] || fail "the metainfo of '$id' is named $(basename "$metainfo")"
+  launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
+  [[ -n $launchable && -f $scratch/root/usr/share/applications/$launchable ]] ||
+    fail "the metainfo launches '$launchable', which is no desktop entry of the package"
+  grep -q "<release version=\"$version\" date=\"[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]\"" "$metainfo" ||
+    fail "the metainfo has no release $version with a date"
+  release_date=$(sed -n "s|.*<release version=\"$version\" date=\"\([0-9-]*\)\".*|\1|p" "$metainfo")
+  if [[ -f $changelog ]]; then
+    changed=$(date -u -d "$(zcat "$changelog" | sed -n 's/^ -- .*>  //p' | head -n 1)" +%F)
+    [[ $changed == "$release_date" ]] || fail "the changelog dates $version $changed, the metainfo $release_date"
+  fi
+  grep -q '<image[^>]*>https://[^<]*/docs/entry-editing.png</image>' "$metainfo" ||
+    fail "the metainfo's screenshot is not the entry editing picture of the repository"
+  for tag in summary description categories 'content_rating type="oars-1.1"' 'project_license>MIT' 'metadata_license>MIT'; do
+    grep -q "<$tag" "$metainfo" || fail "the metainfo lacks <$tag"
+  done
 fi
 # The race header's type, in a MIME database of the test's own: vd00.dat in any letter case is
 # of it, and so is nothing else.
