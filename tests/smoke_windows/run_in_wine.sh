@@ -100,8 +100,13 @@ program_ended() { ! kill -0 "$app" 2>/dev/null; }
 has_focus() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$wid" ]]; }
 # After a message box: the window manager gives the focus back to the window.
 main_window() {
-  wid=$(xdotool search --onlyvisible --name '^   Torvena  1\.5$' | head -n 1)
-  wait_for has_focus
+  wait_for find_main && wait_for has_focus
+}
+# The form's window, looked for again and again rather than with --sync: a window that goes while
+# xdotool looks at it (a box, the folder chooser) ends its search with an X error.
+find_main() {
+  wid=$(xdotool search --onlyvisible --name '^   Torvena  1\.5$' 2>/dev/null | head -n 1 || true)
+  [[ -n $wid ]]
 }
 non_empty() { [[ -s $1 ]]; }
 # The window manager's clients that the task bar lists (those that do not ask to be left out of
@@ -206,7 +211,7 @@ menu_start() {
   xdotool key Return
   wait_for chooser_window || { echo "the chooser did not ask again" >&2; return 1; }
   pick_folder "$(winepath -w "$race")"
-  wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^   Torvena  1\.5$' | head -n 1)
+  wait_for find_main || { echo "no window after the race folder was picked" >&2; return 1; }
   wait_for test -f "$entries" || { echo "the chosen race folder's entries file was never made" >&2; return 1; }
   shot menu-window
   [[ -z $(find "$program" "$empty" -newer "$work/before" -type f) ]] ||
@@ -222,7 +227,7 @@ menu_start() {
   rm "$entries"
   start_from_menu || return 1
   pick_folder .
-  wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^   Torvena  1\.5$' | head -n 1)
+  wait_for find_main || { echo "no window after the folder shown was picked" >&2; return 1; }
   wait_for test -f "$entries" || { echo "the chooser did not open at the race folder picked last" >&2; return 1; }
   main_window
   xdotool key --clearmodifiers alt+F4
