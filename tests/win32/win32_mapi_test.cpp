@@ -264,7 +264,7 @@ TEST(Win32MapiSend, TheProgramsHandOffReachesTheDllFieldByField)
     const MemoryRegistry registry = withDefaultProfile(Profile);
     LoadedMapiLibrary mapi(win32MapiLoader());
 
-    EXPECT_TRUE(handOverByMapi(mapi, registry, AppWindow, Subject, entries));
+    EXPECT_EQ(handOverByMapi(mapi, registry, AppWindow, Subject, entries), 0u);
 
     const std::vector<Call> calls = recorder.calls();
     ASSERT_EQ(recorder.names(), (std::vector<std::string>{"MAPILogon", "MAPISendMail", "MAPILogoff"}));
