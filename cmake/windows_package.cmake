@@ -1,7 +1,9 @@
 # The Windows package, included by the top-level CMakeLists.txt once the targets exist:
 #
-#   Torvena.exe's resources   the icon (IDI_TORVENA, packaging/windows/resource_ids.h), the
-#                             application manifest and the version information (torvena.rc)
+#   the programs' resources   Torvena.exe's and torvena-data.exe's: the icon (IDI_TORVENA,
+#                             packaging/windows/resource_ids.h), the application manifest and the
+#                             version information (torvena.rc, torvena-data.rc, version_info.rc)
+#   the installer's pictures  the wizard's bitmaps, drawn from the icon
 #   make package-windows      build-windows/torvena-<version>-win64.zip and
 #                             build-windows/torvena-<version>-setup.exe (NSIS, per user)
 #   the test packaging.windows_package  the zip's files, the resources, and the installer run under Wine
@@ -40,14 +42,46 @@ add_custom_command(OUTPUT ${TORVENA_WINDOWS_ICON}
 # through a target of this one.
 add_custom_target(torvena_windows_icon DEPENDS ${TORVENA_WINDOWS_ICON})
 
-# --- Torvena.exe's resources -------------------------------------------------------------------
-set(TORVENA_WINDOWS_RC ${TORVENA_WINDOWS_PACKAGING}/torvena.rc)
-target_sources(Torvena PRIVATE ${TORVENA_WINDOWS_RC})
-set_source_files_properties(${TORVENA_WINDOWS_RC} TARGET_DIRECTORY Torvena PROPERTIES
-  INCLUDE_DIRECTORIES "${TORVENA_WINDOWS_GENERATED};${TORVENA_WINDOWS_PACKAGING}"
-  COMPILE_DEFINITIONS "TORVENA_VERSION_MAJOR=${PROJECT_VERSION_MAJOR};TORVENA_VERSION_MINOR=${PROJECT_VERSION_MINOR}"
-  OBJECT_DEPENDS "${TORVENA_WINDOWS_ICON};${TORVENA_WINDOWS_PACKAGING}/torvena.manifest")
-add_dependencies(Torvena torvena_windows_icon)
+# --- the installer's pictures, drawn from the icon: the welcome and finish pages' side picture
+# (164x314) and the other pages' header picture (150x57), both uncompressed 24-bit bitmaps, which
+# is what the wizard reads ------------------------------------------------------------------------
+set(TORVENA_WIZARD_BITMAP ${TORVENA_WINDOWS_GENERATED}/torvena-wizard.bmp)
+set(TORVENA_HEADER_BITMAP ${TORVENA_WINDOWS_GENERATED}/torvena-header.bmp)
+set(torvena_wizard_icon ${TORVENA_WINDOWS_GENERATED}/torvena-wizard-128.png)
+set(torvena_header_icon ${TORVENA_WINDOWS_GENERATED}/torvena-header-48.png)
+add_custom_command(OUTPUT ${TORVENA_WIZARD_BITMAP} ${TORVENA_HEADER_BITMAP}
+  COMMAND ${TORVENA_RSVG_CONVERT} --width 128 --height 128 --format png --output ${torvena_wizard_icon}
+    ${PROJECT_SOURCE_DIR}/packaging/torvena.svg
+  COMMAND ${TORVENA_RSVG_CONVERT} --width 48 --height 48 --format png --output ${torvena_header_icon}
+    ${PROJECT_SOURCE_DIR}/packaging/torvena.svg
+  # The side picture: the icon on the dark blue of the starting number's figure, in its upper part
+  # (the page's texts stand beside it).
+  COMMAND ${TORVENA_IMAGEMAGICK_CONVERT} -size 164x314 "xc:#1d2b38" ${torvena_wizard_icon} -geometry +18+56
+    -composite -alpha off -type TrueColor BMP3:${TORVENA_WIZARD_BITMAP}
+  # The header picture: the icon at its right end on the header's white.
+  COMMAND ${TORVENA_IMAGEMAGICK_CONVERT} -size 150x57 xc:white ${torvena_header_icon} -geometry +96+4
+    -composite -alpha off -type TrueColor BMP3:${TORVENA_HEADER_BITMAP}
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/torvena.svg
+  COMMENT "Drawing the installer's pictures"
+  VERBATIM)
+
+# --- the programs' resources: Torvena.exe's and torvena-data.exe's, each its icon, manifest and
+# version information, the version block shared (version_info.rc) ---------------------------------
+foreach(program Torvena torvena-data)
+  if(program STREQUAL "Torvena")
+    set(rc ${TORVENA_WINDOWS_PACKAGING}/torvena.rc)
+    set(manifest ${TORVENA_WINDOWS_PACKAGING}/torvena.manifest)
+  else()
+    set(rc ${TORVENA_WINDOWS_PACKAGING}/torvena-data.rc)
+    set(manifest ${TORVENA_WINDOWS_PACKAGING}/torvena-data.manifest)
+  endif()
+  target_sources(${program} PRIVATE ${rc})
+  set_source_files_properties(${rc} TARGET_DIRECTORY ${program} PROPERTIES
+    INCLUDE_DIRECTORIES "${TORVENA_WINDOWS_GENERATED};${TORVENA_WINDOWS_PACKAGING}"
+    COMPILE_DEFINITIONS "TORVENA_VERSION_MAJOR=${PROJECT_VERSION_MAJOR};TORVENA_VERSION_MINOR=${PROJECT_VERSION_MINOR}"
+    OBJECT_DEPENDS "${TORVENA_WINDOWS_ICON};${manifest};${TORVENA_WINDOWS_PACKAGING}/version_info.rc")
+  add_dependencies(${program} torvena_windows_icon)
+endforeach()
 # The window loads its icon by IDI_TORVENA: #include "resource_ids.h".
 target_include_directories(Torvena PRIVATE ${TORVENA_WINDOWS_PACKAGING})
 
@@ -95,8 +129,10 @@ else()
     COMMAND ${TORVENA_MAKENSIS} -V2 -WX -INPUTCHARSET UTF8
       -DVERSION=${PROJECT_VERSION} -DFILE_VERSION=${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0
       -DSTAGE=${torvena_stage} -DICON=${TORVENA_WINDOWS_ICON} -DOUTFILE=${TORVENA_WINDOWS_SETUP}
+      -DWIZARD_BITMAP=${TORVENA_WIZARD_BITMAP} -DHEADER_BITMAP=${TORVENA_HEADER_BITMAP}
       ${TORVENA_WINDOWS_PACKAGING}/torvena.nsi
-    DEPENDS Torvena torvena-data ${TORVENA_WINDOWS_ICON} ${TORVENA_WINDOWS_PACKAGING}/torvena.nsi
+    DEPENDS Torvena torvena-data ${TORVENA_WINDOWS_ICON} ${TORVENA_WIZARD_BITMAP} ${TORVENA_HEADER_BITMAP}
+      ${TORVENA_WINDOWS_PACKAGING}/torvena.nsi
       ${TORVENA_WINDOWS_GENERATED}/README.txt ${TORVENA_WINDOWS_GENERATED}/LICENSE.txt
     COMMENT "Packing torvena-${PROJECT_VERSION}-win64.zip and torvena-${PROJECT_VERSION}-setup.exe"
     VERBATIM)
@@ -113,7 +149,9 @@ set_tests_properties(packaging.windows_package_build PROPERTIES FIXTURES_SETUP t
 add_test(NAME packaging.windows_package
   COMMAND ${TORVENA_PYTHON3} ${PROJECT_SOURCE_DIR}/tests/packaging/windows_package_test.py
     --zip ${TORVENA_WINDOWS_ZIP} --setup ${TORVENA_WINDOWS_SETUP} --version ${PROJECT_VERSION}
-    --readme ${TORVENA_WINDOWS_PACKAGING}/README.txt --license ${PROJECT_SOURCE_DIR}/LICENSE)
+    --readme ${TORVENA_WINDOWS_PACKAGING}/README.txt --license ${PROJECT_SOURCE_DIR}/LICENSE
+    --wizard-bitmap ${TORVENA_WIZARD_BITMAP} --header-bitmap ${TORVENA_HEADER_BITMAP}
+    --makensis ${TORVENA_MAKENSIS})
 # It runs alone: beside the other suites' Wine programs its silent installation was seen to end at
 # once with code 1 and nothing said, and alone it takes twenty seconds.
 set_tests_properties(packaging.windows_package PROPERTIES FIXTURES_REQUIRED torvena_windows_package TIMEOUT 300

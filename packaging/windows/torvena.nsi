@@ -4,12 +4,15 @@
 ; /S installs (and Uninstall.exe /S removes) without a question. Built by `make package-windows`:
 ;
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=1.5 -DFILE_VERSION=1.5.0.0 -DSTAGE=FOLDER
-;            -DICON=torvena.ico -DOUTFILE=torvena-1.5-setup.exe torvena.nsi
+;            -DICON=torvena.ico -DWIZARD_BITMAP=torvena-wizard.bmp -DHEADER_BITMAP=torvena-header.bmp
+;            -DOUTFILE=torvena-1.5-setup.exe torvena.nsi
 ;
-; STAGE holds what the zip holds: Torvena.exe, torvena-data.exe, README.txt and LICENSE.txt.
+; STAGE holds what the zip holds: Torvena.exe, torvena-data.exe, README.txt and LICENSE.txt. The
+; pictures are drawn from the program's icon by the build (cmake/windows_package.cmake): the side
+; picture of the finish pages, 164x314, and the header picture of the other pages, 150x57.
 
-!ifndef VERSION | FILE_VERSION | STAGE | ICON | OUTFILE
-  !error "define VERSION, FILE_VERSION, STAGE, ICON and OUTFILE (see the head of torvena.nsi)"
+!ifndef VERSION | FILE_VERSION | STAGE | ICON | WIZARD_BITMAP | HEADER_BITMAP | OUTFILE
+  !error "define VERSION, FILE_VERSION, STAGE, ICON, WIZARD_BITMAP, HEADER_BITMAP and OUTFILE (see the head of torvena.nsi)"
 !endif
 
 Unicode true
@@ -55,6 +58,12 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright © 2026 the Torvena develope
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+; The program's own pictures in place of the stock ones, in the installer and the uninstaller.
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${WIZARD_BITMAP}"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${WIZARD_BITMAP}"
+!define MUI_HEADERIMAGE
+!define MUI_HEADERIMAGE_RIGHT
+!define MUI_HEADERIMAGE_BITMAP "${HEADER_BITMAP}"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\README.txt"
 !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
@@ -65,6 +74,7 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright © 2026 the Torvena develope
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_UNPAGE_FINISH
 
 ; The installer speaks the system's language when it is one of these, else the first: Slovak, as
 ; the program itself does.

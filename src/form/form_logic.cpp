@@ -212,22 +212,30 @@ void FormLogic::btnMailClick()
     const std::string subject = mailSubject(CurrentClubCode, c_.lbPreteky.caption());
     const std::string path = entriesFilePath();
     if (c_.rgMail.itemIndex() == 0) {
-        // Simple MAPI: one message with the entries file attached, in the compose window. The
-        // button stays disabled once a message was handed over; while the hand-off runs it is
-        // disabled too, and after one that did not happen the user may try again, on either route.
+        // Simple MAPI: one message with the entries file attached, in the compose window. While
+        // the hand-off runs the button is disabled; afterwards it is usable again unless the mail
+        // client took the message (afterMapiSend); a failed logon hands nothing over either.
         c_.btnMail.setUsable(false);
-        bool handedOver = false;
-        struct EnableUnless {
+        bool usable = true;
+        struct UsableAfter {
             IControl& button;
-            const bool& done;
-            ~EnableUnless() { button.setUsable(!done); }
-        } enableAfterFailure{c_.btnMail, handedOver};
-        handedOver = handOverByMapi(services_.mapi, services_.registry, window_.nativeHandle(), subject, path);
+            const bool& usable;
+            ~UsableAfter() { button.setUsable(usable); }
+        } restore{c_.btnMail, usable};
+        usable = afterMapiSend(handOverByMapi(services_.mapi, services_.registry, window_.nativeHandle(), subject, path))
+                     .mailButtonUsable;
         c_.btnNavrat.takeFocus();
         return;
     }
     services_.shell.open(mailtoLink(MailPlaceholderRecipient, codePage_.utf8FromCp1250(subject), mailBody(path)));
     c_.btnNavrat.takeFocus();
+}
+
+void FormLogic::mailClientFailed(int exitStatus)
+{
+    const AfterHandOff after = afterMailClientFailed(exitStatus);
+    c_.btnMail.setUsable(after.mailButtonUsable);
+    services_.dialogs.showError(services_.appTitle, after.message);
 }
 
 void FormLogic::Ponuka_oddielov() { fillClubList(files, services_.folder, c_.lbxOddiely, c_.VListOdd); }

@@ -112,6 +112,11 @@ public:
     void Napln_grid();
     void btnVypisClick();
     void btnMailClick();
+    // The mail client that took a Simple MAPI message ended with an error afterwards (exit status
+    // -1: ended by a signal): the user is told, and the mail button is usable again. It comes from
+    // outside any handler and shows its own box, so it neither waits for a running handler nor
+    // needs the guard.
+    void mailClientFailed(int exitStatus);
 
     // Runs one handler; a failure ends it and shows the standard error box. While a handler runs
     // (waiting for the entries file's lock, say), no other one starts: run() then does nothing.

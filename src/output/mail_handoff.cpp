@@ -34,7 +34,7 @@ std::string mailBody(const std::string& entriesPath)
     return withoutControls("K spr\xC3\xA1ve pripojte s\xC3\xBA" "bor " + entriesPath + " a spr\xC3\xA1vu odo\xC5\xA1lite.");
 }
 
-bool handOverByMapi(MapiLibrary& mapi, const Registry& registry, mapi::ULONG_PTR window, const std::string& subject,
+mapi::ULONG handOverByMapi(MapiLibrary& mapi, const Registry& registry, mapi::ULONG_PTR window, const std::string& subject,
                     const std::string& entriesPath)
 {
     TMAPIMail mail(window, mapi, registry);
@@ -43,7 +43,18 @@ bool handOverByMapi(MapiLibrary& mapi, const Registry& registry, mapi::ULONG_PTR
     mail.Recipients().push_back(MailPlaceholderRecipient);
     mail.Attachments().push_back(entriesPath);
     mail.setEditDialog(true);
-    return mail.Send();
+    mail.Send();
+    return mapi::ULONG(mail.LastResult());
+}
+
+AfterHandOff afterMapiSend(mapi::ULONG sendResult) { return {sendResult != mapi::SUCCESS_SUCCESS, {}}; }
+
+AfterHandOff afterMailClientFailed(int exitStatus)
+{
+    const std::string again = "; ak sa správa neodoslala, pripravte ju znova.";
+    if (exitStatus < 0)
+        return {true, "Poštový program bol neočakávane ukončený" + again};
+    return {true, "Poštový program skončil s chybou (kód " + std::to_string(exitStatus) + ")" + again};
 }
 
 } // namespace torvena

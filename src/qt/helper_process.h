@@ -12,11 +12,14 @@
 namespace torvena {
 
 // Where the helpers' news goes, as UTF-8 text: a failure the user must know about, and a notice
-// that leaves something for the user to do. The program shows both in message boxes; unset, they
-// are dropped.
+// that leaves something for the user to do; and, without a text, that a mail client which had
+// taken a Simple MAPI message ended with an error afterwards (the form says what follows). The
+// program shows the texts in message boxes and hands the mail client's end to the form; unset,
+// they are dropped.
 struct HandOffReports {
     std::function<void(const std::string& text)> failure;
     std::function<void(const std::string& text)> notice;
+    std::function<void(int exitStatus)> mailClientFailed;
 };
 
 struct HelperOutcome {

@@ -136,15 +136,15 @@ QString failureText(int exitStatus, const std::vector<std::string>& paths)
 {
     switch (exitStatus) {
     case 2:
-        return QStringLiteral("Súbor na priloženie sa nenašiel: %1. Správa sa nepripravila.").arg(joinedPaths(paths));
+        return QStringLiteral("Súbor na priloženie sa nenašiel: %1. Správa nebola pripravená.").arg(joinedPaths(paths));
     case 5:
-        return QStringLiteral("Súbor na priloženie sa nedá čítať: %1. Správa sa nepripravila.").arg(joinedPaths(paths));
+        return QStringLiteral("Súbor na priloženie sa nedá čítať: %1. Správa nebola pripravená.").arg(joinedPaths(paths));
     case 3:
-        return QStringLiteral("Nie je nastavený poštový program: na ploche nie je program pre e-mailové odkazy "
+        return QStringLiteral("Nie je nastavený poštový program: v systéme nie je program pre e-mailové odkazy "
                               "(mailto), ktorý by správu otvoril. Nastavte predvolený poštový program a skúste to znova.");
     default:
-        return QStringLiteral("Poštový program sa nepodarilo spustiť (xdg-email skončil s kódom %1). Správa sa "
-                              "nepripravila.")
+        return QStringLiteral("Poštový program sa nepodarilo spustiť (xdg-email skončil s kódom %1). Správa "
+                              "nebola pripravená.")
             .arg(exitStatus);
     }
 }
@@ -227,7 +227,7 @@ mapi::ULONG XdgEmailMapi::MAPISendMail(mapi::LHANDLE, mapi::ULONG_PTR, MapiMessa
     if (!arguments.unsafePath.empty())
         report(reports_.failure,
                QStringLiteral("Cesta k súboru %1 obsahuje znak, ktorý sa poštovému programu nedá bezpečne odovzdať "
-                              "(\\, ', čiarku alebo riadiaci znak). Správa sa nepripravila: premenujte priečinok "
+                              "(\\, ', čiarku alebo riadiaci znak). Správa nebola pripravená: premenujte priečinok "
                               "alebo pošlite súbor ako prílohu ručne.")
                    .arg(pathText(arguments.unsafePath)));
     if (arguments.refusal != mapi::SUCCESS_SUCCESS)
@@ -237,9 +237,8 @@ mapi::ULONG XdgEmailMapi::MAPISendMail(mapi::LHANDLE, mapi::ULONG_PTR, MapiMessa
     const HandOffReports reports = reports_;
     const HelperOutcome outcome =
         runHelper(program_, arguments.args, {"XDG_UTILS_DEBUG_LEVEL=1"}, grace_, [reports](int status) {
-            report(reports.failure, QStringLiteral("Poštový program skončil s chybou (kód %1); ak sa správa "
-                                                   "neodoslala, pripravte ju znova.")
-                                        .arg(status));
+            if (reports.mailClientFailed)
+                reports.mailClientFailed(status);
         });
     switch (outcome.state) {
     case HelperOutcome::State::NotStarted:

@@ -176,7 +176,8 @@ int main(int argc, char* argv[])
     // The desktop's helpers tell the user in the window's own message boxes.
     const torvena::HandOffReports reports{
         [&dialogs, title](const std::string& text) { dialogs.showError(title, text); },
-        [&dialogs, title](const std::string& text) { dialogs.showInformation(title, text); }};
+        [&dialogs, title](const std::string& text) { dialogs.showInformation(title, text); },
+        {}}; // a mail client's later failure: the form's, while the form exists (below)
     torvena::reportHandOffsTo(reports);
     // A race folder on the command line (or a race file's folder) is the working folder from here
     // on, as if the program had been started there. A name that is neither is refused before
@@ -209,8 +210,14 @@ int main(int argc, char* argv[])
     {
         // The window centres itself on the desktop when it is first shown.
         torvena::TfrmTorvena frmTorvena(services);
+        // A mail client that took a message and failed later: the form says so and gives the
+        // mail button back.
+        torvena::HandOffReports withTheForm = reports;
+        withTheForm.mailClientFailed = [&frmTorvena](int status) { frmTorvena.logic().mailClientFailed(status); };
+        torvena::reportHandOffsTo(withTheForm);
         frmTorvena.show();
         result = app.exec();
+        torvena::reportHandOffsTo(reports);
     }
     return result;
 }

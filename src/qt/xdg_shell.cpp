@@ -21,9 +21,9 @@ QString failureText(const std::string& target, int exitStatus)
     case 2: return QStringLiteral("Nedá sa otvoriť %1: súbor sa nenašiel.").arg(what(target));
     case 3:
         if (target.rfind("mailto:", 0) == 0)
-            return QStringLiteral("Nie je nastavený poštový program: na ploche nie je program pre e-mailové odkazy "
+            return QStringLiteral("Nie je nastavený poštový program: v systéme nie je program pre e-mailové odkazy "
                                   "(mailto). Nastavte predvolený poštový program a skúste to znova.");
-        return QStringLiteral("Na ploche nie je program, ktorý by otvoril %1.").arg(what(target));
+        return QStringLiteral("V systéme nie je program, ktorý by otvoril %1.").arg(what(target));
     default:
         return QStringLiteral("Program pre %1 sa nepodarilo spustiť (xdg-open skončil s kódom %2).")
             .arg(what(target))

@@ -249,8 +249,11 @@ class MailClientHandOff : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // As the program wires it: the texts to the message boxes, a mail client's later failure to
+        // the form.
         provider_.setReports({[this](const std::string& t) { fx.dialogs.showError("Torvena", t); },
-                              [this](const std::string& t) { fx.dialogs.showInformation("Torvena", t); }});
+                              [this](const std::string& t) { fx.dialogs.showInformation("Torvena", t); },
+                              [this](int status) { fx.form().logic().mailClientFailed(status); }});
         fx.mapiLibrary = &table_;
     }
     void xdgEmail(const std::string& script)
@@ -315,6 +318,34 @@ TEST_F(MailClientHandOff, AMailClientThatStaysRunningLeavesTheWindowPaintingAndC
     const std::string running = readFile(pid);
     ASSERT_FALSE(running.empty());
     EXPECT_EQ(::kill(::pid_t(std::stoi(running)), SIGTERM), 0) << "the mail client was still running";
+}
+
+TEST_F(MailClientHandOff, AMailClientThatFailsAfterTakingTheMessageGivesTheButtonBack)
+{
+    // Thunderbird takes the message in the foreground, and ends with an error once the test lets it.
+    const std::string go = bin_.file("go");
+    ASSERT_EQ(::mkfifo(go.c_str(), 0600), 0);
+    xdgEmail("echo 'Running thunderbird -compose \"x\"' >&2\nread line < '" + go + "'\nexit 4");
+    TfrmTorvena& f = chooseOutlook();
+    pressAccessKey(f.btnMail, Qt::Key_E);
+    EXPECT_TRUE(fx.dialogs.shown.empty()) << fx.dialogs.texts().join(" | ").toStdString();
+    EXPECT_FALSE(f.btnMail->isEnabled()); // handed over
+
+    writeFile(go, "end\n");
+    QElapsedTimer clock;
+    clock.start();
+    while (fx.dialogs.shown.empty() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(fx.dialogs.shown.size(), 1u);
+    EXPECT_EQ(fx.dialogs.shown[0].kind, "error box");
+    EXPECT_EQ(fx.dialogs.shown[0].text,
+              QStringLiteral("Poštový program skončil s chybou (kód 4); ak sa správa neodoslala, pripravte ju znova."));
+    // The text asks for another try, and the button is there for it.
+    EXPECT_TRUE(f.btnMail->isEnabled());
+    xdgEmail("echo 'Running thunderbird -compose \"x\"' >&2");
+    pressAccessKey(f.btnMail, Qt::Key_E);
+    EXPECT_FALSE(f.btnMail->isEnabled());
+    EXPECT_EQ(fx.dialogs.shown.size(), 1u) << fx.dialogs.texts().join(" | ").toStdString();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -256,6 +257,57 @@ TEST(FormLogic, TheMailButtonStaysUsableUntilAHandOffSucceeds)
         EXPECT_EQ(rig.mapi.sends[0].uiParam, 0x5150u); // the window's handle
         EXPECT_EQ(rig.btnMail.isUsable(), result != 0);
         EXPECT_TRUE(rig.btnNavrat.hasFocus());
+    }
+}
+
+// However a Simple MAPI hand-off ends, the mail button and what the user reads agree: a text that
+// asks to prepare the message again finds the button usable, and the button is disabled only
+// while the mail client has the message.
+TEST(FormLogic, AfterEveryHandOffTheMailButtonAgreesWithWhatTheUserIsTold)
+{
+    const std::string again = "; ak sa spr\xC3\xA1va neodoslala, pripravte ju znova.";
+    const struct {
+        const char* name;
+        mapi::ULONG logonResult;
+        mapi::ULONG sendResult;
+        std::optional<int> clientEnded; // the exit status of a mail client that failed after taking the message
+        bool usable;
+        std::vector<Shown> shown;
+    } cases[] = {
+        {"taken", 0, 0, std::nullopt, false, {}},
+        {"compose window closed", 0, 1, std::nullopt, true, {}},
+        {"mail client failed", 0, 2, std::nullopt, true, {}},
+        {"attachment refused", 0, 11, std::nullopt, true, {}},
+        {"logon refused", 3, 0, std::nullopt, true, {{"error", "Torvena", "MAPI Error 3: Logon failure."}}},
+        {"taken, then the client ended with 1", 0, 0, 1, true,
+         {{"error", "Torvena", "Po\xC5\xA1tov\xC3\xBD program skon\xC4\x8Dil s chybou (k\xC3\xB3" "d 1)" + again}}},
+        {"taken, then the client was killed", 0, 0, -1, true,
+         {{"error", "Torvena", "Po\xC5\xA1tov\xC3\xBD program bol neo\xC4\x8D" "ak\xC3\xA1vane ukon\xC4\x8D" "en\xC3\xBD" + again}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogicRig rig;
+        writeRace(rig.files);
+        FormLogic& f = rig.chooseClub(1);
+        rig.rgMail.index = 0; // "Outlook"
+        if (c.logonResult != 0)
+            rig.registry.setString(RegistryRoot::CurrentUser, "Software\\Microsoft\\Windows Messaging Subsystem\\Profiles",
+                                   "DefaultProfile", "Outlook");
+        rig.mapi.logonResult = c.logonResult;
+        rig.mapi.sendResult = c.sendResult;
+        rig.dialogs.shown.clear();
+        f.run([&] { f.btnMailClick(); });
+        if (c.clientEnded)
+            f.mailClientFailed(*c.clientEnded);
+        EXPECT_EQ(rig.btnMail.isUsable(), c.usable);
+        EXPECT_EQ(rig.dialogs.shown, c.shown);
+        // Usable again, the button hands the message over once more.
+        if (c.usable) {
+            rig.mapi.logonResult = 0;
+            rig.mapi.sendResult = 0;
+            f.run([&] { f.btnMailClick(); });
+            EXPECT_FALSE(rig.btnMail.isUsable());
+        }
     }
 }
 

@@ -2,12 +2,14 @@
 """The Windows package as a user gets it.
 
 The zip: its exact file list, the texts with CRLF line ends, the programs stripped and of the right
-kind, and in Torvena.exe the icon, the application manifest and the version information. The
-installer: run silently under Wine in a Wine prefix of its own, then the installed files, the
-Start-menu shortcut and the uninstall entry; then the uninstaller, run silently, and that it leaves
-nothing behind.
+kind, and in Torvena.exe and torvena-data.exe the icon, the application manifest and the version
+information. The installer: the wizard's pictures are the ones the build drew from the icon, not
+NSIS's stock ones; run silently under Wine in a Wine prefix of its own, then the installed files,
+the Start-menu shortcut and the uninstall entry, and the uninstaller's pictures; then the
+uninstaller, run silently, and that it leaves nothing behind.
 
     windows_package_test.py --zip ZIP --setup SETUP.EXE --version 1.5 --readme README.txt --license LICENSE
+                            --wizard-bitmap WIZARD.BMP --header-bitmap HEADER.BMP --makensis MAKENSIS
 """
 import argparse
 import os
@@ -16,6 +18,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import lzma
 import time
 import xml.etree.ElementTree as ElementTree
 import zipfile
@@ -138,7 +141,7 @@ def local_name(element):
     return element.tag.rsplit("}", 1)[-1]
 
 
-def check_manifest(name, text, expect_dpi):
+def check_manifest(name, text, expect_dpi, expect_systems=None):
     try:
         root = ElementTree.fromstring(text)
     except ElementTree.ParseError as e:
@@ -148,6 +151,18 @@ def check_manifest(name, text, expect_dpi):
     levels = [e.get("level") for e in elements if local_name(e) == "requestedExecutionLevel"]
     if levels != ["asInvoker"]:
         fail(f"{name}: the manifest's requestedExecutionLevel is {levels}, not asInvoker")
+    if expect_systems is None:
+        expect_systems = expect_dpi
+    if expect_systems:
+        systems = {e.get("Id", "").lower() for e in elements if local_name(e) == "supportedOS"}
+        wanted = {
+            "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  # Windows 7
+            "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  # Windows 8
+            "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",  # Windows 8.1
+            "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  # Windows 10 and 11
+        }
+        if systems != wanted:
+            fail(f"{name}: the manifest's supportedOS are {sorted(systems)}, not Windows 7 to 11")
     if not expect_dpi:
         return
     dependencies = [(e.get("name"), e.get("version")) for e in elements
@@ -158,70 +173,75 @@ def check_manifest(name, text, expect_dpi):
                  if local_name(e) in ("dpiAware", "dpiAwareness")]
     if ("dpiAwareness", "PerMonitorV2, PerMonitor") not in awareness or ("dpiAware", "true/pm") not in awareness:
         fail(f"{name}: the manifest's DPI awareness is {awareness}")
-    systems = {e.get("Id", "").lower() for e in elements if local_name(e) == "supportedOS"}
-    wanted = {
-        "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  # Windows 7
-        "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  # Windows 8
-        "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",  # Windows 8.1
-        "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  # Windows 10 and 11
-    }
-    if systems != wanted:
-        fail(f"{name}: the manifest's supportedOS are {sorted(systems)}, not Windows 7 to 11")
 
 
-def check_torvena_resources(pe, version):
+# What each program's version information says of it besides the fields they share, and whether it
+# has windows (Common Controls 6 and a DPI awareness in its manifest).
+PROGRAM_RESOURCES = {
+    "Torvena.exe": {"FileDescription": "Torvena", "InternalName": "Torvena", "windows": True},
+    "torvena-data.exe": {"FileDescription": "Torvena: výpis a kontrola dátových súborov pretekov",
+                         "InternalName": "torvena-data", "windows": False},
+}
+
+
+def check_program_resources(name, pe, version):
+    """The icon, the manifest and the version information of one of the programs; its icons."""
+    own = PROGRAM_RESOURCES[name]
     resources = pe.resources()
     icons = icon_group(resources, 1)  # IDI_TORVENA
     if icons is None:
-        fail("Torvena.exe has no icon group with id 1 (IDI_TORVENA)")
+        fail(f"{name} has no icon group with id 1 (IDI_TORVENA)")
     else:
         sizes = sorted(w for w, _, _, _ in icons)
         if sizes != [16, 24, 32, 48, 64, 256]:
-            fail(f"Torvena.exe's icon has the sizes {sizes}")
+            fail(f"{name}'s icon has the sizes {sizes}")
         for width, height, bits, image in icons:
             if image is None:
-                fail(f"Torvena.exe's {width}-pixel icon names an RT_ICON that is not there")
+                fail(f"{name}'s {width}-pixel icon names an RT_ICON that is not there")
             elif image_size(image) != (width, height) or bits != 32:
-                fail(f"Torvena.exe's {width}x{height} icon is an image of {image_size(image)} with {bits} bits")
+                fail(f"{name}'s {width}x{height} icon is an image of {image_size(image)} with {bits} bits")
 
     manifest = resource(resources, RT_MANIFEST, 1)
     if manifest is None:
-        fail("Torvena.exe has no manifest with id 1")
+        fail(f"{name} has no manifest with id 1")
     else:
-        check_manifest("Torvena.exe", manifest, expect_dpi=True)
+        check_manifest(name, manifest, expect_dpi=own["windows"], expect_systems=True)
 
     info = resource(resources, RT_VERSION, 1)
     if info is None:
-        fail("Torvena.exe has no version information")
-        return
+        fail(f"{name} has no version information")
+        return icons
     (key, fixed, children), _ = version_tree(info)
     signature, _, file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<6I", fixed, 0)
     file_type = struct.unpack_from("<I", fixed, 36)[0]
     major, minor = (int(p) for p in version.split("."))
     quad = ((major << 16) | minor, 0)
     if key != "VS_VERSION_INFO" or signature != 0xFEEF04BD:
-        fail(f"Torvena.exe's version information starts with {key!r}, signature {signature:#x}")
+        fail(f"{name}'s version information starts with {key!r}, signature {signature:#x}")
     if (file_ms, file_ls) != quad or (product_ms, product_ls) != quad or file_type != 1:
-        fail(f"Torvena.exe's fixed version is {file_ms:#x}.{file_ls:#x}, product {product_ms:#x}.{product_ls:#x}, "
+        fail(f"{name}'s fixed version is {file_ms:#x}.{file_ls:#x}, product {product_ms:#x}.{product_ls:#x}, "
              f"type {file_type}; wanted {version}.0.0 of an application")
     blocks = {k: (v, c) for k, v, c in children}
     tables = blocks.get("StringFileInfo", (b"", []))[1]
     strings = {k: v.decode("utf-16-le").rstrip("\0") for t, _, c in tables if t.upper() == "041B04B0" for k, v, _ in c}
     wanted = {
         "CompanyName": "Torvena",
-        "FileDescription": "Torvena",
+        "FileDescription": own["FileDescription"],
+        "InternalName": own["InternalName"],
         "ProductName": "Torvena",
         "FileVersion": version,
         "ProductVersion": version,
-        "OriginalFilename": "Torvena.exe",
+        "OriginalFilename": name,
         "LegalCopyright": "Copyright © 2026 the Torvena developers",
+        "Comments": "Prihlášky športového klubu na preteky",
     }
-    for name, value in wanted.items():
-        if strings.get(name) != value:
-            fail(f"Torvena.exe's version text {name} is {strings.get(name)!r}, not {value!r}")
+    for field, value in wanted.items():
+        if strings.get(field) != value:
+            fail(f"{name}'s version text {field} is {strings.get(field)!r}, not {value!r}")
     translations = [v for k, v, _ in blocks.get("VarFileInfo", (b"", []))[1] if k == "Translation"]
     if translations != [struct.pack("<HH", 0x041B, 1200)]:
-        fail(f"Torvena.exe's version Translation is {translations}, not Slovak (0x041B) in UTF-16 (1200)")
+        fail(f"{name}'s version Translation is {translations}, not Slovak (0x041B) in UTF-16 (1200)")
+    return icons
 
 
 # --- the zip ---------------------------------------------------------------------------------
@@ -266,6 +286,7 @@ def check_zip(path, args):
         if decoded.replace("\r\n", "\n").lstrip("\ufeff") != text.lstrip("\ufeff"):
             fail(f"{name} is not its source ({args.readme if name == 'README.txt' else args.license}) with CRLF")
 
+    icons = {}
     for name, subsystem in PROGRAMS.items():
         data = files.get(name)
         if data is None:
@@ -280,8 +301,11 @@ def check_zip(path, args):
         debug = [s for s, _, _, _ in pe.sections if s.startswith("/") or s.startswith(".debug")]
         if debug:
             fail(f"{name} carries debug sections {debug}; the package strips its programs")
-        if name == "Torvena.exe":
-            check_torvena_resources(pe, args.version)
+        icons[name] = check_program_resources(name, pe, args.version)
+    # Both programs show the same icon.
+    if icons.get("Torvena.exe") and icons.get("torvena-data.exe") and \
+            sorted(icons["Torvena.exe"]) != sorted(icons["torvena-data.exe"]):
+        fail("torvena-data.exe's icon is not Torvena.exe's")
     return files
 
 
@@ -295,6 +319,88 @@ def check_installer_file(path):
     else:
         check_manifest("the installer", manifest, expect_dpi=False)
     return resources
+
+
+# --- the wizard's pictures ------------------------------------------------------------------
+
+def nsis_data(data):
+    """What an NSIS installer or uninstaller carries after its program (the script's header and the
+    files, the pictures of its pages among them), decompressed; None when it is not one. The package
+    is made with SetCompressor /SOLID lzma: one LZMA stream with its 5 bytes of properties."""
+    signature = data.find(b"\xef\xbe\xad\xdeNullsoftInst")
+    if signature < 4:
+        return None
+    start = signature - 4
+    total = struct.unpack_from("<I", data, start + 24)[0]
+    stream = data[start + 28:start + total]
+    if len(stream) < 5:
+        return None
+    properties, dictionary = stream[0], struct.unpack_from("<I", stream, 1)[0]
+    literal_context, rest = properties % 9, properties // 9
+    filters = [{"id": lzma.FILTER_LZMA1, "lc": literal_context, "lp": rest % 5, "pb": rest // 5,
+                "dict_size": dictionary}]
+    try:
+        return lzma.LZMADecompressor(format=lzma.FORMAT_RAW, filters=filters).decompress(stream[5:])
+    except lzma.LZMAError:
+        return None
+
+
+def bitmap_format(data):
+    """(width, height, bits per pixel, compression) of a Windows bitmap file, or None."""
+    if data[:2] != b"BM" or len(data) < 54:
+        return None
+    width, height, _, bits, compression = struct.unpack_from("<iiHHI", data, 18)
+    return width, abs(height), bits, compression
+
+
+def stock_bitmaps(makensis):
+    """{name: bytes} of the pictures NSIS brings (its Contrib/Graphics), found where makensis says
+    its files are."""
+    info = subprocess.run([makensis, "-HDRINFO"], capture_output=True, text=True).stdout
+    folders = [d.split("=", 1)[1] for d in info.replace(" ", ",").split(",") if d.startswith("NSISDIR=")]
+    found = {}
+    for top in folders:
+        for folder, _, names in os.walk(os.path.join(top, "Contrib", "Graphics")):
+            for n in names:
+                if n.lower().endswith(".bmp"):
+                    with open(os.path.join(folder, n), "rb") as f:
+                        found[os.path.relpath(os.path.join(folder, n), top)] = f.read()
+    return found
+
+
+class Pictures:
+    """The wizard's pictures as the build drew them from the icon, and NSIS's own."""
+
+    SIZES = {"wizard": (164, 314), "header": (150, 57)}
+
+    def __init__(self, args):
+        self.ours = {}
+        for kind, path in (("wizard", args.wizard_bitmap), ("header", args.header_bitmap)):
+            with open(path, "rb") as f:
+                self.ours[kind] = f.read()
+        self.stock = stock_bitmaps(args.makensis)
+        if "Contrib/Graphics/Wizard/win.bmp" not in self.stock or "Contrib/Graphics/Header/nsis.bmp" not in self.stock:
+            fail(f"NSIS's stock pictures were not found through {args.makensis} -HDRINFO: {sorted(self.stock)[:5]}")
+        for kind, picture in self.ours.items():
+            width, height = self.SIZES[kind]
+            # The wizard shows uncompressed 24-bit bitmaps of its own size without scaling them.
+            if bitmap_format(picture) != (width, height, 24, 0):
+                fail(f"the {kind} picture is {bitmap_format(picture)}, not an uncompressed {width}x{height} "
+                     f"bitmap of 24 bits")
+            elif len(set(picture[54:])) < 16:
+                fail(f"the {kind} picture holds hardly any colours: it does not show the icon")
+
+    def check(self, name, program):
+        data = nsis_data(program)
+        if data is None:
+            fail(f"{name} carries no NSIS data that could be read")
+            return
+        for kind, picture in self.ours.items():
+            if picture not in data:
+                fail(f"{name} does not carry the {kind} picture drawn from the icon")
+        shown = sorted(n for n, picture in self.stock.items() if picture in data)
+        if shown:
+            fail(f"{name} carries NSIS's stock pictures {shown}")
 
 
 # --- under Wine ------------------------------------------------------------------------------
@@ -462,7 +568,7 @@ def check_verbs(wine, folder, scratch):
         wine.close()
 
 
-def check_installer_under_wine(setup, zip_files, version, scratch):
+def check_installer_under_wine(setup, zip_files, version, pictures, scratch):
     wine = Wine(scratch)
     try:
         started = time.monotonic()
@@ -492,6 +598,12 @@ def check_installer_under_wine(setup, zip_files, version, scratch):
                 with open(path, "rb") as f:
                     if f.read() != data:
                         fail(f"the installed {name} differs from the zip's")
+
+        # The uninstaller's pages show the same pictures.
+        uninstaller_file = os.path.join(unix_folder, "Uninstall.exe")
+        if os.path.isfile(uninstaller_file):
+            with open(uninstaller_file, "rb") as f:
+                pictures.check("Uninstall.exe", f.read())
 
         link = env["APPDATA"] + r"\Microsoft\Windows\Start Menu\Programs\Torvena.lnk"
         unix_link = wine.unix(link)
@@ -573,7 +685,8 @@ def check_installer_under_wine(setup, zip_files, version, scratch):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for option in ("--zip", "--setup", "--version", "--readme", "--license"):
+    for option in ("--zip", "--setup", "--version", "--readme", "--license", "--wizard-bitmap", "--header-bitmap",
+                   "--makensis"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
 
@@ -583,6 +696,9 @@ def main():
             return 1
     zip_files = check_zip(args.zip, args)
     installer_resources = check_installer_file(args.setup)
+    pictures = Pictures(args)
+    with open(args.setup, "rb") as f:
+        pictures.check("the installer", f.read())
     # The installer shows the program's own icon: the same images as Torvena.exe's.
     if "Torvena.exe" in zip_files:
         ours = icon_group(PeFile(zip_files["Torvena.exe"]).resources(), 1)
@@ -593,7 +709,7 @@ def main():
 
     scratch = tempfile.mkdtemp(prefix="torvena-package-test-")
     try:
-        check_installer_under_wine(os.path.abspath(args.setup), zip_files, args.version, scratch)
+        check_installer_under_wine(os.path.abspath(args.setup), zip_files, args.version, pictures, scratch)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 

@@ -26,7 +26,8 @@ protected:
     }
     XdgShell shell(std::chrono::milliseconds grace = 1500ms)
     {
-        return XdgShell({[this](const std::string& t) { failures_ << QString::fromStdString(t); }, {}}, program_, grace);
+        return XdgShell({[this](const std::string& t) { failures_ << QString::fromStdString(t); }, {}, {}}, program_,
+                        grace);
     }
 
     test::TempFolder folder_;
@@ -42,8 +43,8 @@ TEST_F(XdgShellTest, ADesktopThatCannotOpenTheTargetIsReported)
         const char* said; // the start of the message, or nothing
     } cases[] = {
         {"exit 0", "mailto:x?subject=a", nullptr},
-        {"exit 3", "mailto:x?subject=a", "Nie je nastavený poštový program"},
-        {"exit 3", "torvena.rtf", "Na ploche nie je program, ktorý by otvoril súbor torvena.rtf"},
+        {"exit 3", "mailto:x?subject=a", "Nie je nastavený poštový program: v systéme nie je program pre e-mailové odkazy"},
+        {"exit 3", "torvena.rtf", "V systéme nie je program, ktorý by otvoril súbor torvena.rtf"},
         {"exit 2", "torvena.rtf", "Nedá sa otvoriť súbor torvena.rtf"},
         {"exit 4", "torvena.rtf", "Program pre súbor torvena.rtf sa nepodarilo spustiť"},
     };

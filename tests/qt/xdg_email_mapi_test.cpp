@@ -91,7 +91,8 @@ protected:
     void SetUp() override
     {
         provider_.setReports({[this](const std::string& t) { failures_ << QString::fromStdString(t); },
-                              [this](const std::string& t) { notices_ << QString::fromStdString(t); }});
+                              [this](const std::string& t) { notices_ << QString::fromStdString(t); },
+                              {}});
         ASSERT_EQ(::mkdir(bin_.c_str(), 0755), 0);
         const char* path = std::getenv("PATH");
         oldPath_ = path != nullptr ? path : "/usr/bin:/bin";
@@ -604,7 +605,7 @@ TEST_F(RealXdgEmail, TheEntriesFileIsAttachedWholeOrNotAtAllWhateverTheFolderIsC
         } else {
             EXPECT_EQ(result, mapi::MAPI_E_ATTACHMENT_NOT_FOUND);
             ASSERT_EQ(failures_.size(), 1);
-            EXPECT_TRUE(failures_[0].contains(QStringLiteral("Správa sa nepripravila"))) << failures_[0].toStdString();
+            EXPECT_TRUE(failures_[0].contains(QStringLiteral("Správa nebola pripravená"))) << failures_[0].toStdString();
             // Nothing was started: the mail client got nothing.
             EXPECT_FALSE(std::filesystem::exists(home_ + "/received"));
         }

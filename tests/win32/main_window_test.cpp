@@ -14,6 +14,7 @@
 #include <climits>
 #include <thread>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -36,6 +37,7 @@
 #include "ui/shown_whole.h"
 #include "win32/list_accessible.h"
 #include "win32/main_window.h"
+#include "win32/mapi_reports.h"
 #include "win32/native_controls.h"
 #include "win32/string_grid.h"
 
@@ -142,6 +144,8 @@ public:
     RecordingShell shell;
     test::RecordingMapi mapi;
     MemoryRegistry registry;
+    // The Simple MAPI table the window gets instead of the recorder, when set before open().
+    MapiLibrary* mapiLibrary = nullptr;
     std::unique_ptr<MainWindow> window;
     bool quit = false;
 
@@ -172,7 +176,8 @@ public:
     {
         window.reset();
         window = std::make_unique<MainWindow>(
-            ::GetModuleHandleW(nullptr), Services{*api, dialogs, shell, mapi, registry, folder, utf8FromWide(Title)});
+            ::GetModuleHandleW(nullptr),
+            Services{*api, dialogs, shell, mapiLibrary ? *mapiLibrary : mapi, registry, folder, utf8FromWide(Title)});
         window->show(showCommand);
         pump();
     }
@@ -592,6 +597,52 @@ TEST(Win32Window, AnAccessKeyPressesItsButtonAndLeavesTheFocus)
     rig.key(VK_RETURN); // the athlete again
     EXPECT_EQ(rig.entries().size(), 3u * 76);
     EXPECT_TRUE(rig.dialogs.shown.empty());
+}
+
+// On the "Outlook" route the E-Mail button stays usable after every hand-off that did not reach
+// the mail client (no Simple MAPI on the system, the client failed or its compose window was
+// closed), as the program wires Simple MAPI; only a message the client took disables it.
+TEST(Win32Window, AfterAMailClientThatFailedTheEMailButtonIsUsable)
+{
+    const struct {
+        const char* name;
+        bool provider;
+        mapi::ULONG sendResult;
+        bool usable;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"no Simple MAPI", false, 0, true, {"error: " + missingMapiText()}},
+        {"the mail client failed", true, 2, true, {}},
+        {"the compose window closed", true, 1, true, {}},
+        {"taken", true, 0, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Simple MAPI as winmain.cpp wires it, its word to the user recorded; made before the window
+        // that uses it, and gone after it.
+        test::RecordingMapi provider;
+        provider.sendResult = c.sendResult;
+        std::vector<std::string> reports;
+        ReportingMapi reporting(
+            [&]() -> std::optional<MapiEntryPoints> {
+                return c.provider ? std::optional<MapiEntryPoints>(entryPointsOf(provider)) : std::nullopt;
+            },
+            [&reports](const std::string& text) { reports.push_back("error: " + text); });
+        WindowRig rig;
+        rig.mapiLibrary = &reporting;
+        rig.open(SW_SHOWNORMAL);
+        rig.key(VK_RETURN); // the first club
+        ::SendMessageW(rig.child(wideFromUtf8(layout::MailRoutes[0])), BM_CLICK, 0, 0);
+        rig.pump();
+        HWND button = rig.child(captionOf(layout::Control::btnMail));
+        ASSERT_TRUE(::IsWindowEnabled(button));
+        rig.alt(L'e');
+        EXPECT_EQ(provider.sends.size(), c.provider ? 1u : 0u);
+        EXPECT_EQ(bool(::IsWindowEnabled(button)), c.usable);
+        EXPECT_EQ(reports, c.shown);
+        EXPECT_TRUE(rig.dialogs.shown.empty());
+        EXPECT_EQ(::GetFocus(), rig.child(captionOf(layout::Control::btnNavrat)));
+    }
 }
 
 // Tab visits the roster, the disciplines, the panel's controls in their order and comes round;

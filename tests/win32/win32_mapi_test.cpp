@@ -264,7 +264,7 @@ TEST(Win32MapiSend, TheProgramsHandOffReachesTheDllFieldByField)
     const MemoryRegistry registry = withDefaultProfile(Profile);
     LoadedMapiLibrary mapi(win32MapiLoader());
 
-    EXPECT_TRUE(handOverByMapi(mapi, registry, AppWindow, Subject, entries));
+    EXPECT_EQ(handOverByMapi(mapi, registry, AppWindow, Subject, entries), 0u);
 
     const std::vector<Call> calls = recorder.calls();
     ASSERT_EQ(recorder.names(), (std::vector<std::string>{"MAPILogon", "MAPISendMail", "MAPILogoff"}));
@@ -460,7 +460,8 @@ TEST(Win32MapiLoader, LoadsAtTheFirstCallAndAMissingEntryPointYieldsOne)
         LoadedMapiLibrary mapi(win32MapiLoader(dll));
         EXPECT_EQ(::GetModuleHandleW(dll), nullptr);
         // The logon and the logoff are there; the send call is not, so nothing was handed over.
-        EXPECT_FALSE(handOverByMapi(mapi, withDefaultProfile("Outlook"), AppWindow, Subject, entries));
+        EXPECT_EQ(handOverByMapi(mapi, withDefaultProfile("Outlook"), AppWindow, Subject, entries),
+                  LoadedMapiLibrary::NotAvailable);
         EXPECT_NE(::GetModuleHandleW(dll), nullptr);
         EXPECT_EQ(mapi.MAPISendMail(0, 0, nullptr, 0, 0), LoadedMapiLibrary::NotAvailable);
     }
@@ -586,7 +587,7 @@ TEST(Win32MapiLoader, APlantedMapi32BesideTheProgramOrInTheWorkingFolderIsNeverL
     std::ofstream(std::filesystem::path(wide(entries))).put('\0');
     LoadedMapiLibrary mapi(win32MapiLoader());
 
-    EXPECT_TRUE(handOverByMapi(mapi, withDefaultProfile("Outlook"), AppWindow, Subject, entries));
+    EXPECT_EQ(handOverByMapi(mapi, withDefaultProfile("Outlook"), AppWindow, Subject, entries), 0u);
 
     ASSERT_EQ(recorder.names(), (std::vector<std::string>{"MAPILogon", "MAPISendMail", "MAPILogoff"}));
     EXPECT_EQ(recorder.calls()[1]["lpMessage.lpFiles[0].lpszPathName"], quoted(entries));
@@ -635,7 +636,7 @@ TEST(Win32MapiDisabled, EveryEntryPointYieldsOneAndTheHandOffEndsAsTheFormExpect
     const std::string entries = systemFileApi().fullPath(recorder.folder().file("odd_torvena.dat"));
     // Without a default profile the send call is made and yields 1: nothing handed over, and the
     // form lets the user try again.
-    EXPECT_FALSE(handOverByMapi(mapi, MemoryRegistry(), AppWindow, Subject, entries));
+    EXPECT_EQ(handOverByMapi(mapi, MemoryRegistry(), AppWindow, Subject, entries), LoadedMapiLibrary::NotAvailable);
     // With one the logon yields 1, which the form's error box shows.
     try {
         handOverByMapi(mapi, withDefaultProfile("Outlook"), AppWindow, Subject, entries);
