@@ -134,15 +134,21 @@ TEST(Smoke, OrganiserFilesNamedInCapitalsAreRead)
     EXPECT_EQ(readFile(folder.file("odd_torvena.dat")), headerOf(race));
 }
 
+// The sample race in a new folder of that name.
+void makeSampleRace(const std::string& race)
+{
+    ASSERT_EQ(::mkdir(race.c_str(), 0755), 0);
+    std::string error;
+    ASSERT_TRUE(writeRaceFolder(sampleRace(), race, &error)) << error;
+}
+
 // Started elsewhere with a race file on its command line, the program works in the race's folder,
 // whose name has spaces, a comma and Slovak letters.
 TEST(Smoke, ARaceFileOnTheCommandLineOpensItsFolder)
 {
     TempFolder top;
     const std::string race = top.file("Preteky 2027, Žilina");
-    ASSERT_EQ(::mkdir(race.c_str(), 0755), 0);
-    std::string error;
-    ASSERT_TRUE(writeRaceFolder(sampleRace(), race, &error)) << error;
+    makeSampleRace(race);
     TempFolder shots;
     ASSERT_EQ(runInX(race, "argument", {}, QString::fromStdString(shots.path())), 0);
     EXPECT_EQ(readFile(race + "/odd_torvena.dat").size(), 2u * 76) << "the club chosen and an athlete added there";
@@ -154,9 +160,7 @@ TEST(Smoke, TheMenuStartAsksForTheRaceFolder)
 {
     TempFolder top;
     const std::string race = top.file("Preteky Žilina");
-    ASSERT_EQ(::mkdir(race.c_str(), 0755), 0);
-    std::string error;
-    ASSERT_TRUE(writeRaceFolder(sampleRace(), race, &error)) << error;
+    makeSampleRace(race);
     TempFolder shots;
     ASSERT_EQ(runInX(race, "menu", {}, QString::fromStdString(shots.path())), 0);
     EXPECT_EQ(readFile(race + "/odd_torvena.dat").size(), 76u) << "the entries file made in the chosen folder";
