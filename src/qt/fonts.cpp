@@ -1,6 +1,10 @@
 #include "qt/fonts.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -226,19 +230,44 @@ bool coversEveryLetter(const QFont& font)
 
 } // namespace
 
-LineFont lineFontOf(const QString& family, qreal scale)
+namespace {
+
+// The device rows a list line has for ink at a scale: a line that starts between two device rows
+// may lose one of them.
+int lineRows(qreal scale)
+{
+    const qreal lineDevice = ListLineHeight * scale;
+    return int(std::floor(lineDevice)) - (std::abs(lineDevice - std::round(lineDevice)) > 1e-6 ? 1 : 0);
+}
+
+// The line font with its ink centred in the line.
+LineFont centred(const QFont& font, const Ink& ink, qreal scale)
+{
+    return {font, (-ink.top + (lineRows(scale) - height(ink)) / 2) / scale, ink.top, ink.bottom};
+}
+
+// The characters whose ink reaches farthest up or down in the usual typewriter faces: accented
+// capitals, marks and tails below, brackets.
+QString reachingCharacters() { return QString::fromUtf8("ÁĹŽŠŤĎĽŇÔÉÝŚŹŞŢ|()[]{}§ąęşţçgjpqy"); }
+
+} // namespace
+
+namespace {
+
+struct MeasuredLineFont {
+    LineFont font;
+    int size = 0; // in device pixels
+};
+
+MeasuredLineFont measureLineFont(const QString& family, qreal scale)
 {
     const QString text = cp1250Printable();
-    // The characters whose ink reaches farthest up or down in the usual typewriter faces: accented
-    // capitals, marks and tails below, brackets. Any of them would do for correctness, as each is
-    // drawn again with all the others; these make the first try decide most sizes.
-    const QString reaching = QString::fromUtf8("ÁĹŽŠŤĎĽŇÔÉÝŚŹŞŢ|()[]{}§ąęşţçgjpqy");
-    // The device rows a line has for ink: a line that starts between two device rows may lose
-    // one of them.
-    const qreal lineDevice = ListLineHeight * scale;
-    const int rows = int(std::floor(lineDevice)) - (std::abs(lineDevice - std::round(lineDevice)) > 1e-6 ? 1 : 0);
+    // Any of the reaching characters would do for correctness, as each is drawn again with all the
+    // others; they make the first try decide most sizes.
+    const QString reaching = reachingCharacters();
+    const int rows = lineRows(scale);
     const int smallest = int(std::ceil(layout::SmallestLineFont * scale));
-    LineFont chosen;
+    MeasuredLineFont chosen;
     for (int size = int(std::floor(layout::LineFontSize * scale)); size >= smallest; --size) {
         const QFont font = typewriterFont(family, size / scale);
         // The widths come from the advances alone; drawing every character is what costs, so a
@@ -252,31 +281,173 @@ LineFont lineFontOf(const QString& family, qreal scale)
         if (size > smallest && height(inkOf(font, reaching, scale)) > rows)
             continue;
         const Ink ink = inkOf(font, text, scale);
-        const int inkHeight = height(ink);
-        const bool fitsLine = inkHeight <= rows;
-        chosen = {font, (-ink.top + (rows - inkHeight) / 2) / scale, ink.top, ink.bottom};
-        if (fitsLine && fitsRuns)
+        chosen = {centred(font, ink, scale), size};
+        if (height(ink) <= rows && fitsRuns)
             break;
     }
     return chosen;
+}
+
+} // namespace
+
+LineFont lineFontOf(const QString& family, qreal scale) { return measureLineFont(family, scale).font; }
+
+namespace {
+
+// What tells one face's file from another, as the face itself says it: its 'head' table holds the
+// checksum of the whole file, the face's revision and the dates it was made and changed. Empty for
+// a face without one (a bitmap or Type 1 face).
+QString faceIdentity(const QFont& font)
+{
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid())
+        return {};
+    const QByteArray head = raw.fontTable("head");
+    if (head.size() < 54)
+        return {};
+    return raw.familyName() + u' ' + raw.styleName() + u' ' + QString::fromLatin1(head.left(54).toHex());
+}
+
+// Everything besides the face that the chosen size depends on: the scale, the resolution a size
+// between two pixels is set at, and the room the style's frames and scroll bars leave the text.
+QString measureConditions(qreal scale)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QStyle* style = QApplication::style();
+    return QStringLiteral("scale %1 dpi %2 style %3 %4 %5")
+        .arg(scale, 0, 'g', 6)
+        .arg(screen ? screen->logicalDotsPerInchY() : 96.0, 0, 'g', 6)
+        .arg(style ? style->name() : QString())
+        .arg(style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16)
+        .arg(style ? style->pixelMetric(QStyle::PM_FocusFrameHMargin) : 2);
+}
+
+// A few characters that reach up and down, drawn again at every start with kept figures: the rows
+// they take show that the face still draws at this size as it did when the figures were measured.
+QString probeCharacters() { return QString::fromUtf8("ÁŠÇgj|"); }
+
+struct KeptLineFont {
+    bool covers = false;
+    int size = 0; // in device pixels
+    Ink ink, probe;
+};
+
+QString textOf(const KeptLineFont& k)
+{
+    if (!k.covers)
+        return QStringLiteral("lacks a letter");
+    return QStringLiteral("size %1 ink %2 %3 probe %4 %5")
+        .arg(k.size)
+        .arg(k.ink.top)
+        .arg(k.ink.bottom)
+        .arg(k.probe.top)
+        .arg(k.probe.bottom);
+}
+
+std::optional<KeptLineFont> keptLineFontOf(const QString& text)
+{
+    if (text == QStringLiteral("lacks a letter"))
+        return KeptLineFont{};
+    const QStringList words = text.split(u' ');
+    if (words.size() != 8 || words[0] != QStringLiteral("size") || words[2] != QStringLiteral("ink") ||
+        words[5] != QStringLiteral("probe"))
+        return std::nullopt;
+    int numbers[5] = {};
+    const int at[5] = {1, 3, 4, 6, 7};
+    for (int i = 0; i < 5; ++i) {
+        bool ok = false;
+        numbers[i] = words[at[i]].toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (numbers[0] <= 0 || numbers[2] < numbers[1] || numbers[4] < numbers[3])
+        return std::nullopt;
+    return KeptLineFont{true, numbers[0], {numbers[1], numbers[2]}, {numbers[3], numbers[4]}};
+}
+
+bool sameRows(const Ink& a, const Ink& b) { return a.top == b.top && a.bottom == b.bottom; }
+
+} // namespace
+
+std::optional<LineFont> coveringLineFont(const QString& family, qreal scale, KeptFigures& kept)
+{
+    const QFont lineHigh = typewriterFont(family, ListLineHeight);
+    const QString identity = faceIdentity(lineHigh);
+    const std::string key =
+        identity.isEmpty() ? std::string()
+                           : (QStringLiteral("line font ") + family + u'|' + identity + u'|' + measureConditions(scale))
+                                 .toStdString();
+    if (!key.empty()) {
+        if (const auto text = kept.find(key)) {
+            if (const auto k = keptLineFontOf(QString::fromStdString(*text))) {
+                if (!k->covers)
+                    return std::nullopt;
+                const QFont font = typewriterFont(family, k->size / scale);
+                if (sameRows(inkOf(font, probeCharacters(), scale), k->probe))
+                    return centred(font, k->ink, scale);
+            }
+        }
+    }
+    KeptLineFont measured;
+    measured.covers = coversEveryLetter(lineHigh);
+    std::optional<LineFont> chosen;
+    if (measured.covers) {
+        const MeasuredLineFont m = measureLineFont(family, scale);
+        chosen = m.font;
+        measured.size = m.size;
+        measured.ink = {m.font.inkTop, m.font.inkBottom};
+        measured.probe = inkOf(m.font.font, probeCharacters(), scale);
+    }
+    if (!key.empty())
+        kept.keep(key, textOf(measured).toStdString());
+    return chosen;
+}
+namespace {
+QString figuresFile; // none: nothing is kept
+} // namespace
+
+void keepFontFiguresIn(const QString& file) { figuresFile = file; }
+
+QString fontFiguresVersion()
+{
+    // The second number counts the changes to how the line font is measured and chosen.
+    return QStringLiteral(TORVENA_VERSION "/1");
 }
 
 const LineFont& lineFont()
 {
     static const LineFont font = [] {
         const qreal scale = screenScale();
+        KeptFigures kept(fontFiguresVersion().toStdString());
+        if (!figuresFile.isEmpty()) {
+            QFile file(figuresFile);
+            if (file.open(QIODevice::ReadOnly))
+                kept.read(file.read(1 << 20).toStdString());
+        }
+        const std::string before = kept.text();
         // Liberation Mono and Cousine have the metrics of Courier New; Nimbus Mono PS is
         // Ghostscript's Courier.
         const QStringList preferred = {QStringLiteral("Liberation Mono"), QStringLiteral("Courier New"),
                                        QStringLiteral("Cousine"), QStringLiteral("Nimbus Mono PS"),
                                        QStringLiteral("DejaVu Sans Mono"), QStringLiteral("FreeMono")};
         const QStringList installed = QFontDatabase::families();
+        std::optional<LineFont> chosen;
         for (const QString& family : preferred)
-            if (installed.contains(family) && coversEveryLetter(typewriterFont(family, ListLineHeight)))
-                return lineFontOf(family, scale);
-        QFont courier(QStringLiteral("Courier"));
-        courier.setStyleHint(QFont::TypeWriter);
-        return lineFontOf(QFontInfo(courier).family(), scale);
+            if (installed.contains(family) && (chosen = coveringLineFont(family, scale, kept)))
+                break;
+        if (!chosen) {
+            QFont courier(QStringLiteral("Courier"));
+            courier.setStyleHint(QFont::TypeWriter);
+            chosen = lineFontOf(QFontInfo(courier).family(), scale);
+        }
+        // A file that cannot be written leaves the next start to measure again.
+        if (!figuresFile.isEmpty() && kept.text() != before && QDir().mkpath(QFileInfo(figuresFile).path())) {
+            QSaveFile file(figuresFile);
+            const std::string text = kept.text();
+            if (file.open(QIODevice::WriteOnly) && file.write(text.data(), qint64(text.size())) == qint64(text.size()))
+                file.commit();
+        }
+        return *chosen;
     }();
     return font;
 }

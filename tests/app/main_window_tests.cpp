@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QFontInfo>
 #include <QHeaderView>
+#include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -102,9 +103,19 @@ TEST(MainWindow, ControlsStandWhereTheFormPutsThem)
     EXPECT_EQ(f.size(), QSize(layout::ClientWidth, layout::ClientHeight));
     EXPECT_EQ(f.windowTitle(), QString::fromUtf8(layout::WindowCaption));
     EXPECT_EQ(f.rgMail->itemCount(), int(layout::MailRoutes.size()));
-    // The program's own icon, sharp at the small sizes too.
+    // The program's own icon, sharp at the small sizes too, and at every size the image drawn for
+    // it.
     for (int size : {16, 32, 48})
         EXPECT_EQ(f.windowIcon().pixmap(size, size).size(), QSize(size, size)) << size;
+    for (int side : {16, 32, 48, 64, 128, 256}) {
+        const QImage drawn =
+            QImage(QStringLiteral(TORVENA_SOURCE_DIR "/packaging/icons/torvena-%1.png").arg(side))
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(drawn.size(), QSize(side, side));
+        EXPECT_EQ(f.windowIcon().pixmap(side, side).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  drawn)
+            << side;
+    }
 }
 
 TEST(MainWindow, CaptionsHintsFontsAndColours)
