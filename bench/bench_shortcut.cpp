@@ -15,6 +15,8 @@
 
 #include "bench_form.h"
 #include "bench_races.h"
+#include "qt/list_box.h"
+#include "qt/string_grid.h"
 
 namespace torvena::bench {
 namespace {
@@ -70,6 +72,11 @@ void shortcutCase(benchmark::State& state)
         f.create();
         f.activate();
         f.chooseClub(0);
+        // Rows to sort: the club's athletes, each added with Enter in the roster.
+        for (int i = 0; i < f.form().lbxSupiska->lineCount(); ++i) {
+            f.form().lbxSupiska->setItemIndex(i);
+            QTest::keyClick(f.form().lbxSupiska, Qt::Key_Return);
+        }
         BenchForm::settle();
         QPushButton* sort = f.form().btnTried;
         const Press key = timePresses(f, [&] { QTest::keyClick(&f.form(), Qt::Key_U, Qt::AltModifier); });
@@ -77,13 +84,14 @@ void shortcutCase(benchmark::State& state)
         const double k = median(key.painted);
         state.SetIterationTime(k / 1000);
         std::printf("shortcut: Alt+U, the action run when the key's handling returns %d of %d times; "
-                    "%.2f ms to the action, %.2f ms to the repaint (medians of %d)\n",
+                    "%.3f ms to the action, %.3f ms to the repaint (medians of %d)\n",
                     Presses - key.missed, Presses, median(key.handled), k, Presses);
-        std::printf("shortcut: a click on the button, %.2f ms to the action, %.2f ms to the repaint\n",
+        std::printf("shortcut: a click on the button, %.3f ms to the action, %.3f ms to the repaint\n",
                     median(click.handled), median(click.painted));
         std::printf("shortcut: target: the action within the key's handling and <= %.0f ms: %s\n", MaxShortcutMs,
                     key.missed == 0 && k <= MaxShortcutMs ? "yes" : "NO");
         std::fflush(stdout);
+        std::printf("shortcut: %d rows sorted each time\n", f.form().strGrTorvena->rowCount() - 1);
         if (f.dialogs.shown)
             state.SkipWithError("a message box appeared");
     }

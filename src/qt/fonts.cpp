@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QStyle>
 #include <cmath>
+#include <cstdint>
 
 #include "qt/cp1250.h"
 #include "ui/shown_whole.h"
@@ -42,7 +43,73 @@ const QStringList& formFamilies()
     return families;
 }
 
+
+// What tells one face's file from another, as the face itself says it: its 'head' table holds the
+// checksum of the whole file, the face's revision and the dates it was made and changed. Empty for
+// a face without one (a bitmap or Type 1 face).
+QString faceIdentity(const QFont& font)
+{
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid())
+        return {};
+    const QByteArray head = raw.fontTable("head");
+    if (head.size() < 54)
+        return {};
+    return raw.familyName() + u' ' + raw.styleName() + u' ' + QString::fromLatin1(head.left(54).toHex());
+}
+
+// Everything besides the face that the chosen size depends on: the scale, the resolution a size
+// between two pixels is set at, and the room the style's frames and scroll bars leave the text.
+QString measureConditions(qreal scale)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QStyle* style = QApplication::style();
+    return QStringLiteral("scale %1 dpi %2 style %3 %4 %5")
+        .arg(scale, 0, 'g', 6)
+        .arg(screen ? screen->logicalDotsPerInchY() : 96.0, 0, 'g', 6)
+        .arg(style ? style->name() : QString())
+        .arg(style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16)
+        .arg(style ? style->pixelMetric(QStyle::PM_FocusFrameHMargin) : 2);
+}
+
+// The figures the program measured of its fonts on this machine (keepFontFiguresIn), read at their
+// first use and written when something new was measured.
+QString figuresFile; // none: nothing is kept
+
+KeptFigures& keptFigures()
+{
+    static KeptFigures kept = [] {
+        KeptFigures k(fontFiguresVersion().toStdString());
+        if (!figuresFile.isEmpty()) {
+            QFile file(figuresFile);
+            if (file.open(QIODevice::ReadOnly))
+                k.read(file.read(1 << 20).toStdString());
+        }
+        return k;
+    }();
+    return kept;
+}
+
+// A file that cannot be written leaves the next start to measure again.
+void saveKeptFigures()
+{
+    if (figuresFile.isEmpty() || !QDir().mkpath(QFileInfo(figuresFile).path()))
+        return;
+    QSaveFile file(figuresFile);
+    const std::string text = keptFigures().text();
+    if (file.open(QIODevice::WriteOnly) && file.write(text.data(), qint64(text.size())) == qint64(text.size()))
+        file.commit();
+}
+
 } // namespace
+
+void keepFontFiguresIn(const QString& file) { figuresFile = file; }
+
+QString fontFiguresVersion()
+{
+    // The second number counts the changes to how the fonts are measured and chosen.
+    return QStringLiteral(TORVENA_VERSION "/2");
+}
 
 qreal screenScale()
 {
@@ -74,17 +141,75 @@ QFont formFace(qreal pixels, bool bold)
 }
 
 namespace {
+
 int formSize = 0; // the window's choice, in device pixels; none yet while 0
+
+// The form font's size is kept under the faces it may take and the conditions of the measurement;
+// the figure names the face it was measured with and the texts and rooms it was measured for.
+std::string formFontKey(qreal scale)
+{
+    return (QStringLiteral("form font ") + formFamilies().join(u',') + u'|' + measureConditions(scale)).toStdString();
+}
+
+QString formFontFigure(int size, const QString& face, std::size_t texts)
+{
+    return QStringLiteral("size %1 texts %2 face %3").arg(size).arg(texts, 0, 16).arg(face);
+}
+
+// What the window measures the form font against, as one number.
+std::size_t textsKey(const std::vector<std::pair<QString, qreal>>& texts)
+{
+    QString all;
+    for (const auto& [text, room] : texts)
+        all += text + u'\t' + QString::number(room, 'g', 10) + u'\n';
+    // FNV-1a: the same number in every run.
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char byte : all.toUtf8()) {
+        h ^= std::uint8_t(byte);
+        h *= 1099511628211ull;
+    }
+    return std::size_t(h);
+}
+
+// The size kept for this scale, before the window has measured anything: the window's controls
+// take it from the start, and chooseFormFontSize only confirms it.
+int keptFormFontSize(qreal scale)
+{
+    if (figuresFile.isEmpty())
+        return 0;
+    const auto figure = keptFigures().find(formFontKey(scale));
+    if (!figure)
+        return 0;
+    const QStringList words = QString::fromStdString(*figure).split(u' ');
+    return words.size() >= 2 && words[0] == QStringLiteral("size") ? std::max(0, words[1].toInt()) : 0;
+}
+
 } // namespace
 
 int formFontDeviceSize()
 {
-    return formSize > 0 ? formSize : int(std::floor(layout::FormFontSize * screenScale()));
+    if (formSize > 0)
+        return formSize;
+    const qreal scale = screenScale();
+    if (const int kept = keptFormFontSize(scale))
+        return kept;
+    return int(std::floor(layout::FormFontSize * scale));
 }
 
 void chooseFormFontSize(const std::vector<std::pair<QString, qreal>>& texts)
 {
     const qreal scale = screenScale();
+    const std::string key = formFontKey(scale);
+    const std::size_t measuredFor = textsKey(texts);
+    // The kept size holds while the face at that size is the same file and the texts and their
+    // rooms are the same.
+    if (const int kept = keptFormFontSize(scale)) {
+        const QString face = faceIdentity(formFace(kept / scale, false));
+        if (!face.isEmpty() && keptFigures().find(key) == formFontFigure(kept, face, measuredFor).toStdString()) {
+            formSize = kept;
+            return;
+        }
+    }
     formSize = layout::largestFitting(int(std::floor(layout::FormFontSize * scale)),
                                       int(std::ceil(layout::SmallestFormFont * scale)), [&](int size) {
                                           const QFontMetricsF metrics(formFace(size / scale, false));
@@ -93,6 +218,10 @@ void chooseFormFontSize(const std::vector<std::pair<QString, qreal>>& texts)
                                                   return false;
                                           return true;
                                       });
+    const QString face = faceIdentity(formFace(formSize / scale, false));
+    if (!figuresFile.isEmpty() && !face.isEmpty() &&
+        keptFigures().keep(key, formFontFigure(formSize, face, measuredFor).toStdString()))
+        saveKeptFigures();
 }
 
 QFont formFont(bool bold) { return formFace(formFontDeviceSize() / screenScale(), bold); }
@@ -294,34 +423,6 @@ LineFont lineFontOf(const QString& family, qreal scale) { return measureLineFont
 
 namespace {
 
-// What tells one face's file from another, as the face itself says it: its 'head' table holds the
-// checksum of the whole file, the face's revision and the dates it was made and changed. Empty for
-// a face without one (a bitmap or Type 1 face).
-QString faceIdentity(const QFont& font)
-{
-    const QRawFont raw = QRawFont::fromFont(font);
-    if (!raw.isValid())
-        return {};
-    const QByteArray head = raw.fontTable("head");
-    if (head.size() < 54)
-        return {};
-    return raw.familyName() + u' ' + raw.styleName() + u' ' + QString::fromLatin1(head.left(54).toHex());
-}
-
-// Everything besides the face that the chosen size depends on: the scale, the resolution a size
-// between two pixels is set at, and the room the style's frames and scroll bars leave the text.
-QString measureConditions(qreal scale)
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QStyle* style = QApplication::style();
-    return QStringLiteral("scale %1 dpi %2 style %3 %4 %5")
-        .arg(scale, 0, 'g', 6)
-        .arg(screen ? screen->logicalDotsPerInchY() : 96.0, 0, 'g', 6)
-        .arg(style ? style->name() : QString())
-        .arg(style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16)
-        .arg(style ? style->pixelMetric(QStyle::PM_FocusFrameHMargin) : 2);
-}
-
 // A few characters that reach up and down, drawn again at every start with kept figures: the rows
 // they take show that the face still draws at this size as it did when the figures were measured.
 QString probeCharacters() { return QString::fromUtf8("ÁŠÇgj|"); }
@@ -330,27 +431,30 @@ struct KeptLineFont {
     bool covers = false;
     int size = 0; // in device pixels
     Ink ink, probe;
+    QString face; // faceIdentity
 };
 
 QString textOf(const KeptLineFont& k)
 {
     if (!k.covers)
-        return QStringLiteral("lacks a letter");
-    return QStringLiteral("size %1 ink %2 %3 probe %4 %5")
+        return QStringLiteral("lacks a letter face ") + k.face;
+    return QStringLiteral("size %1 ink %2 %3 probe %4 %5 face %6")
         .arg(k.size)
         .arg(k.ink.top)
         .arg(k.ink.bottom)
         .arg(k.probe.top)
-        .arg(k.probe.bottom);
+        .arg(k.probe.bottom)
+        .arg(k.face);
 }
 
 std::optional<KeptLineFont> keptLineFontOf(const QString& text)
 {
-    if (text == QStringLiteral("lacks a letter"))
-        return KeptLineFont{};
+    const QString lacking = QStringLiteral("lacks a letter face ");
+    if (text.startsWith(lacking))
+        return KeptLineFont{false, 0, {}, {}, text.mid(lacking.size())};
     const QStringList words = text.split(u' ');
-    if (words.size() != 8 || words[0] != QStringLiteral("size") || words[2] != QStringLiteral("ink") ||
-        words[5] != QStringLiteral("probe"))
+    if (words.size() < 10 || words[0] != QStringLiteral("size") || words[2] != QStringLiteral("ink") ||
+        words[5] != QStringLiteral("probe") || words[8] != QStringLiteral("face"))
         return std::nullopt;
     int numbers[5] = {};
     const int at[5] = {1, 3, 4, 6, 7};
@@ -362,7 +466,8 @@ std::optional<KeptLineFont> keptLineFontOf(const QString& text)
     }
     if (numbers[0] <= 0 || numbers[2] < numbers[1] || numbers[4] < numbers[3])
         return std::nullopt;
-    return KeptLineFont{true, numbers[0], {numbers[1], numbers[2]}, {numbers[3], numbers[4]}};
+    return KeptLineFont{true, numbers[0], {numbers[1], numbers[2]}, {numbers[3], numbers[4]},
+                        words.mid(9).join(u' ')};
 }
 
 bool sameRows(const Ink& a, const Ink& b) { return a.top == b.top && a.bottom == b.bottom; }
@@ -371,24 +476,23 @@ bool sameRows(const Ink& a, const Ink& b) { return a.top == b.top && a.bottom ==
 
 std::optional<LineFont> coveringLineFont(const QString& family, qreal scale, KeptFigures& kept)
 {
-    const QFont lineHigh = typewriterFont(family, ListLineHeight);
-    const QString identity = faceIdentity(lineHigh);
-    const std::string key =
-        identity.isEmpty() ? std::string()
-                           : (QStringLiteral("line font ") + family + u'|' + identity + u'|' + measureConditions(scale))
-                                 .toStdString();
-    if (!key.empty()) {
-        if (const auto text = kept.find(key)) {
-            if (const auto k = keptLineFontOf(QString::fromStdString(*text))) {
+    const std::string key = (QStringLiteral("line font ") + family + u'|' + measureConditions(scale)).toStdString();
+    // The kept figure holds while the face at the kept size is the same file and draws a few
+    // characters as it did: then only the font the lists use is ever loaded.
+    if (const auto text = kept.find(key)) {
+        if (const auto k = keptLineFontOf(QString::fromStdString(*text))) {
+            const QFont font = typewriterFont(family, (k->covers ? k->size : ListLineHeight * scale) / scale);
+            if (!k->face.isEmpty() && faceIdentity(font) == k->face) {
                 if (!k->covers)
                     return std::nullopt;
-                const QFont font = typewriterFont(family, k->size / scale);
                 if (sameRows(inkOf(font, probeCharacters(), scale), k->probe))
                     return centred(font, k->ink, scale);
             }
         }
     }
+    const QFont lineHigh = typewriterFont(family, ListLineHeight);
     KeptLineFont measured;
+    measured.face = faceIdentity(lineHigh);
     measured.covers = coversEveryLetter(lineHigh);
     std::optional<LineFont> chosen;
     if (measured.covers) {
@@ -398,32 +502,17 @@ std::optional<LineFont> coveringLineFont(const QString& family, qreal scale, Kep
         measured.ink = {m.font.inkTop, m.font.inkBottom};
         measured.probe = inkOf(m.font.font, probeCharacters(), scale);
     }
-    if (!key.empty())
+    // A face whose file cannot be told apart from another is measured every time.
+    if (!measured.face.isEmpty())
         kept.keep(key, textOf(measured).toStdString());
     return chosen;
-}
-namespace {
-QString figuresFile; // none: nothing is kept
-} // namespace
-
-void keepFontFiguresIn(const QString& file) { figuresFile = file; }
-
-QString fontFiguresVersion()
-{
-    // The second number counts the changes to how the line font is measured and chosen.
-    return QStringLiteral(TORVENA_VERSION "/1");
 }
 
 const LineFont& lineFont()
 {
     static const LineFont font = [] {
         const qreal scale = screenScale();
-        KeptFigures kept(fontFiguresVersion().toStdString());
-        if (!figuresFile.isEmpty()) {
-            QFile file(figuresFile);
-            if (file.open(QIODevice::ReadOnly))
-                kept.read(file.read(1 << 20).toStdString());
-        }
+        KeptFigures& kept = keptFigures();
         const std::string before = kept.text();
         // Liberation Mono and Cousine have the metrics of Courier New; Nimbus Mono PS is
         // Ghostscript's Courier.
@@ -440,13 +529,8 @@ const LineFont& lineFont()
             courier.setStyleHint(QFont::TypeWriter);
             chosen = lineFontOf(QFontInfo(courier).family(), scale);
         }
-        // A file that cannot be written leaves the next start to measure again.
-        if (!figuresFile.isEmpty() && kept.text() != before && QDir().mkpath(QFileInfo(figuresFile).path())) {
-            QSaveFile file(figuresFile);
-            const std::string text = kept.text();
-            if (file.open(QIODevice::WriteOnly) && file.write(text.data(), qint64(text.size())) == qint64(text.size()))
-                file.commit();
-        }
+        if (kept.text() != before)
+            saveKeptFigures();
         return *chosen;
     }();
     return font;

@@ -264,22 +264,46 @@ struct KeptLineFontCase {
     bool measuresAgain;
 };
 
+// A figure's numbers and the face it names.
+struct Figure {
+    int size = 0, top = 0, bottom = 0, probeTop = 0, probeBottom = 0;
+    std::string face;
+    explicit Figure(const std::string& text)
+    {
+        int used = 0;
+        std::sscanf(text.c_str(), "size %d ink %d %d probe %d %d face %n", &size, &top, &bottom, &probeTop, &probeBottom,
+                    &used);
+        face = text.substr(std::size_t(used));
+    }
+    std::string text() const
+    {
+        return "size " + std::to_string(size) + " ink " + std::to_string(top) + " " + std::to_string(bottom) +
+               " probe " + std::to_string(probeTop) + " " + std::to_string(probeBottom) + " face " + face;
+    }
+};
+
 std::string asKept(const std::string& figure) { return figure; }
 // The same probe rows with ink one row lower than measured: a start that takes this shows it did
 // not draw the characters again.
 std::string inkMoved(const std::string& figure)
 {
-    int size = 0, top = 0, bottom = 0, probeTop = 0, probeBottom = 0;
-    std::sscanf(figure.c_str(), "size %d ink %d %d probe %d %d", &size, &top, &bottom, &probeTop, &probeBottom);
-    return "size " + std::to_string(size) + " ink " + std::to_string(top + 1) + " " + std::to_string(bottom + 1) +
-           " probe " + std::to_string(probeTop) + " " + std::to_string(probeBottom);
+    Figure f(figure);
+    ++f.top, ++f.bottom;
+    return f.text();
 }
 std::string probeMoved(const std::string& figure)
 {
-    int size = 0, top = 0, bottom = 0, probeTop = 0, probeBottom = 0;
-    std::sscanf(figure.c_str(), "size %d ink %d %d probe %d %d", &size, &top, &bottom, &probeTop, &probeBottom);
-    return "size " + std::to_string(size - 1) + " ink " + std::to_string(top + 1) + " " + std::to_string(bottom + 1) +
-           " probe " + std::to_string(probeTop - 1) + " " + std::to_string(probeBottom);
+    Figure f(figure);
+    ++f.top, ++f.bottom, --f.probeTop;
+    return f.text();
+}
+// Another file under the face's name.
+std::string otherFace(const std::string& figure)
+{
+    Figure f(figure);
+    ++f.top, ++f.bottom;
+    f.face.back() = f.face.back() == '0' ? '1' : '0';
+    return f.text();
 }
 std::string garbled(const std::string&) { return "size nine"; }
 
@@ -306,6 +330,7 @@ TEST(LineFont, KeptFiguresSpareTheMeasurementOnlyWhileTheFaceDrawsAsItDid)
         {"the figures as kept", asKept, false},
         {"the ink kept one row lower", inkMoved, false},
         {"the probe's rows changed", probeMoved, true},
+        {"another file under the face's name", otherFace, true},
         {"a figure it cannot read", garbled, true},
     };
     for (const KeptLineFontCase& c : cases) {
@@ -324,7 +349,7 @@ TEST(LineFont, KeptFiguresSpareTheMeasurementOnlyWhileTheFaceDrawsAsItDid)
     }
 
     KeptFigures lacking(fontFiguresVersion().toStdString());
-    lacking.keep(key, "lacks a letter");
+    lacking.keep(key, "lacks a letter face " + Figure(figure).face);
     EXPECT_FALSE(coveringLineFont(family, 1.0, lacking));
     // Another scale is another figure.
     KeptFigures scaled = back;
