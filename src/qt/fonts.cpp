@@ -43,7 +43,6 @@ const QStringList& formFamilies()
     return families;
 }
 
-
 // What tells one face's file from another, as the face itself says it: its 'head' table holds the
 // checksum of the whole file, the face's revision and the dates it was made and changed. Empty for
 // a face without one (a bitmap or Type 1 face).
@@ -72,21 +71,12 @@ QString measureConditions(qreal scale)
         .arg(style ? style->pixelMetric(QStyle::PM_FocusFrameHMargin) : 2);
 }
 
-// The figures the program measured of its fonts on this machine (keepFontFiguresIn), read at their
-// first use and written when something new was measured.
+// The figures the program measured of its fonts on this machine (keepFontFiguresIn).
 QString figuresFile; // none: nothing is kept
 
 KeptFigures& keptFigures()
 {
-    static KeptFigures kept = [] {
-        KeptFigures k(fontFiguresVersion().toStdString());
-        if (!figuresFile.isEmpty()) {
-            QFile file(figuresFile);
-            if (file.open(QIODevice::ReadOnly))
-                k.read(file.read(1 << 20).toStdString());
-        }
-        return k;
-    }();
+    static KeptFigures kept(fontFiguresVersion().toStdString());
     return kept;
 }
 
@@ -103,7 +93,17 @@ void saveKeptFigures()
 
 } // namespace
 
-void keepFontFiguresIn(const QString& file) { figuresFile = file; }
+void keepFontFiguresIn(const QString& file)
+{
+    figuresFile = file;
+    std::string text;
+    if (!file.isEmpty()) {
+        QFile kept(file);
+        if (kept.open(QIODevice::ReadOnly))
+            text = kept.read(1 << 20).toStdString();
+    }
+    keptFigures().read(text);
+}
 
 QString fontFiguresVersion()
 {
@@ -201,23 +201,26 @@ void chooseFormFontSize(const std::vector<std::pair<QString, qreal>>& texts)
     const qreal scale = screenScale();
     const std::string key = formFontKey(scale);
     const std::size_t measuredFor = textsKey(texts);
-    // The kept size holds while the face at that size is the same file and the texts and their
-    // rooms are the same.
+    const auto fits = [&](int size) {
+        const QFontMetricsF metrics(formFace(size / scale, false));
+        for (const auto& [text, room] : texts)
+            if (metrics.horizontalAdvance(text) > room)
+                return false;
+        return true;
+    };
+    // The kept size holds while the face at that size is the same file, the texts and their rooms
+    // are the same, and they still fit at it (the face is loaded at that size for the window
+    // anyway; the larger sizes it was measured against are not).
     if (const int kept = keptFormFontSize(scale)) {
         const QString face = faceIdentity(formFace(kept / scale, false));
-        if (!face.isEmpty() && keptFigures().find(key) == formFontFigure(kept, face, measuredFor).toStdString()) {
+        if (!face.isEmpty() && keptFigures().find(key) == formFontFigure(kept, face, measuredFor).toStdString() &&
+            fits(kept)) {
             formSize = kept;
             return;
         }
     }
     formSize = layout::largestFitting(int(std::floor(layout::FormFontSize * scale)),
-                                      int(std::ceil(layout::SmallestFormFont * scale)), [&](int size) {
-                                          const QFontMetricsF metrics(formFace(size / scale, false));
-                                          for (const auto& [text, room] : texts)
-                                              if (metrics.horizontalAdvance(text) > room)
-                                                  return false;
-                                          return true;
-                                      });
+                                      int(std::ceil(layout::SmallestFormFont * scale)), fits);
     const QString face = faceIdentity(formFace(formSize / scale, false));
     if (!figuresFile.isEmpty() && !face.isEmpty() &&
         keptFigures().keep(key, formFontFigure(formSize, face, measuredFor).toStdString()))

@@ -62,9 +62,9 @@ LineFont lineFontOf(const QString& family, qreal scale = 1.0);
 // there. A face whose file cannot be told apart from another is measured every time.
 std::optional<LineFont> coveringLineFont(const QString& family, qreal scale, KeptFigures& kept);
 
-// The figures the program measured of its fonts are kept in `file` between runs (read at the first
-// use of lineFont(), written when it measured something new). Until a file is named, nothing is
-// kept and every start measures.
+// The figures the program measured of its fonts (the line font's, the form font's size) are kept in
+// `file` between runs: read now, written when something new was measured. Until a file is named,
+// nothing is kept and every start measures.
 void keepFontFiguresIn(const QString& file);
 
 // The version of the program and of the way its line font is measured, under which the figures are
