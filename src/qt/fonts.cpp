@@ -1,6 +1,10 @@
 #include "qt/fonts.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -13,6 +17,7 @@
 #include <QStringList>
 #include <QStyle>
 #include <cmath>
+#include <cstdint>
 
 #include "qt/cp1250.h"
 #include "ui/shown_whole.h"
@@ -38,7 +43,73 @@ const QStringList& formFamilies()
     return families;
 }
 
+// What tells one face's file from another, as the face itself says it: its 'head' table holds the
+// checksum of the whole file, the face's revision and the dates it was made and changed. Empty for
+// a face without one (a bitmap or Type 1 face).
+QString faceIdentity(const QFont& font)
+{
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid())
+        return {};
+    const QByteArray head = raw.fontTable("head");
+    if (head.size() < 54)
+        return {};
+    return raw.familyName() + u' ' + raw.styleName() + u' ' + QString::fromLatin1(head.left(54).toHex());
+}
+
+// Everything besides the face that the chosen size depends on: the scale, the resolution a size
+// between two pixels is set at, and the room the style's frames and scroll bars leave the text.
+QString measureConditions(qreal scale)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QStyle* style = QApplication::style();
+    return QStringLiteral("scale %1 dpi %2 style %3 %4 %5")
+        .arg(scale, 0, 'g', 6)
+        .arg(screen ? screen->logicalDotsPerInchY() : 96.0, 0, 'g', 6)
+        .arg(style ? style->name() : QString())
+        .arg(style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16)
+        .arg(style ? style->pixelMetric(QStyle::PM_FocusFrameHMargin) : 2);
+}
+
+// The figures the program measured of its fonts on this machine (keepFontFiguresIn).
+QString figuresFile; // none: nothing is kept
+
+KeptFigures& keptFigures()
+{
+    static KeptFigures kept(fontFiguresVersion().toStdString());
+    return kept;
+}
+
+// A file that cannot be written leaves the next start to measure again.
+void saveKeptFigures()
+{
+    if (figuresFile.isEmpty() || !QDir().mkpath(QFileInfo(figuresFile).path()))
+        return;
+    QSaveFile file(figuresFile);
+    const std::string text = keptFigures().text();
+    if (file.open(QIODevice::WriteOnly) && file.write(text.data(), qint64(text.size())) == qint64(text.size()))
+        file.commit();
+}
+
 } // namespace
+
+void keepFontFiguresIn(const QString& file)
+{
+    figuresFile = file;
+    std::string text;
+    if (!file.isEmpty()) {
+        QFile kept(file);
+        if (kept.open(QIODevice::ReadOnly))
+            text = kept.read(1 << 20).toStdString();
+    }
+    keptFigures().read(text);
+}
+
+QString fontFiguresVersion()
+{
+    // The second number counts the changes to how the fonts are measured and chosen.
+    return QStringLiteral(TORVENA_VERSION "/2");
+}
 
 qreal screenScale()
 {
@@ -70,25 +141,90 @@ QFont formFace(qreal pixels, bool bold)
 }
 
 namespace {
+
 int formSize = 0; // the window's choice, in device pixels; none yet while 0
+
+// The form font's size is kept under the faces it may take and the conditions of the measurement;
+// the figure names the face it was measured with and the texts and rooms it was measured for.
+std::string formFontKey(qreal scale)
+{
+    return (QStringLiteral("form font ") + formFamilies().join(u',') + u'|' + measureConditions(scale)).toStdString();
+}
+
+QString formFontFigure(int size, const QString& face, std::size_t texts)
+{
+    return QStringLiteral("size %1 texts %2 face %3").arg(size).arg(texts, 0, 16).arg(face);
+}
+
+// What the window measures the form font against, as one number.
+std::size_t textsKey(const std::vector<std::pair<QString, qreal>>& texts)
+{
+    QString all;
+    for (const auto& [text, room] : texts)
+        all += text + u'\t' + QString::number(room, 'g', 10) + u'\n';
+    // FNV-1a: the same number in every run.
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char byte : all.toUtf8()) {
+        h ^= std::uint8_t(byte);
+        h *= 1099511628211ull;
+    }
+    return std::size_t(h);
+}
+
+// The size kept for this scale, before the window has measured anything: the window's controls
+// take it from the start, and chooseFormFontSize only confirms it.
+int keptFormFontSize(qreal scale)
+{
+    if (figuresFile.isEmpty())
+        return 0;
+    const auto figure = keptFigures().find(formFontKey(scale));
+    if (!figure)
+        return 0;
+    const QStringList words = QString::fromStdString(*figure).split(u' ');
+    return words.size() >= 2 && words[0] == QStringLiteral("size") ? std::max(0, words[1].toInt()) : 0;
+}
+
 } // namespace
 
 int formFontDeviceSize()
 {
-    return formSize > 0 ? formSize : int(std::floor(layout::FormFontSize * screenScale()));
+    if (formSize > 0)
+        return formSize;
+    const qreal scale = screenScale();
+    if (const int kept = keptFormFontSize(scale))
+        return kept;
+    return int(std::floor(layout::FormFontSize * scale));
 }
 
 void chooseFormFontSize(const std::vector<std::pair<QString, qreal>>& texts)
 {
     const qreal scale = screenScale();
+    const std::string key = formFontKey(scale);
+    const std::size_t measuredFor = textsKey(texts);
+    const auto fits = [&](int size) {
+        const QFontMetricsF metrics(formFace(size / scale, false));
+        for (const auto& [text, room] : texts)
+            if (metrics.horizontalAdvance(text) > room)
+                return false;
+        return true;
+    };
+    // The kept size holds while the face at that size is the same file, the texts and their rooms
+    // are the same, and they still fit at it (the face is loaded at that size for the window
+    // anyway; the larger sizes it was measured against are not).
+    if (const int kept = keptFormFontSize(scale)) {
+        const QString face = faceIdentity(formFace(kept / scale, false));
+        if (!face.isEmpty() && keptFigures().find(key) == formFontFigure(kept, face, measuredFor).toStdString() &&
+            fits(kept)) {
+            formSize = kept;
+            return;
+        }
+    }
     formSize = layout::largestFitting(int(std::floor(layout::FormFontSize * scale)),
-                                      int(std::ceil(layout::SmallestFormFont * scale)), [&](int size) {
-                                          const QFontMetricsF metrics(formFace(size / scale, false));
-                                          for (const auto& [text, room] : texts)
-                                              if (metrics.horizontalAdvance(text) > room)
-                                                  return false;
-                                          return true;
-                                      });
+                                      int(std::ceil(layout::SmallestFormFont * scale)), fits);
+    const QString face = faceIdentity(formFace(formSize / scale, false));
+    if (!figuresFile.isEmpty() && !face.isEmpty() &&
+        keptFigures().keep(key, formFontFigure(formSize, face, measuredFor).toStdString()))
+        saveKeptFigures();
 }
 
 QFont formFont(bool bold) { return formFace(formFontDeviceSize() / screenScale(), bold); }
@@ -226,19 +362,44 @@ bool coversEveryLetter(const QFont& font)
 
 } // namespace
 
-LineFont lineFontOf(const QString& family, qreal scale)
+namespace {
+
+// The device rows a list line has for ink at a scale: a line that starts between two device rows
+// may lose one of them.
+int lineRows(qreal scale)
+{
+    const qreal lineDevice = ListLineHeight * scale;
+    return int(std::floor(lineDevice)) - (std::abs(lineDevice - std::round(lineDevice)) > 1e-6 ? 1 : 0);
+}
+
+// The line font with its ink centred in the line.
+LineFont centred(const QFont& font, const Ink& ink, qreal scale)
+{
+    return {font, (-ink.top + (lineRows(scale) - height(ink)) / 2) / scale, ink.top, ink.bottom};
+}
+
+// The characters whose ink reaches farthest up or down in the usual typewriter faces: accented
+// capitals, marks and tails below, brackets.
+QString reachingCharacters() { return QString::fromUtf8("ÁĹŽŠŤĎĽŇÔÉÝŚŹŞŢ|()[]{}§ąęşţçgjpqy"); }
+
+} // namespace
+
+namespace {
+
+struct MeasuredLineFont {
+    LineFont font;
+    int size = 0; // in device pixels
+};
+
+MeasuredLineFont measureLineFont(const QString& family, qreal scale)
 {
     const QString text = cp1250Printable();
-    // The characters whose ink reaches farthest up or down in the usual typewriter faces: accented
-    // capitals, marks and tails below, brackets. Any of them would do for correctness, as each is
-    // drawn again with all the others; these make the first try decide most sizes.
-    const QString reaching = QString::fromUtf8("ÁĹŽŠŤĎĽŇÔÉÝŚŹŞŢ|()[]{}§ąęşţçgjpqy");
-    // The device rows a line has for ink: a line that starts between two device rows may lose
-    // one of them.
-    const qreal lineDevice = ListLineHeight * scale;
-    const int rows = int(std::floor(lineDevice)) - (std::abs(lineDevice - std::round(lineDevice)) > 1e-6 ? 1 : 0);
+    // Any of the reaching characters would do for correctness, as each is drawn again with all the
+    // others; they make the first try decide most sizes.
+    const QString reaching = reachingCharacters();
+    const int rows = lineRows(scale);
     const int smallest = int(std::ceil(layout::SmallestLineFont * scale));
-    LineFont chosen;
+    MeasuredLineFont chosen;
     for (int size = int(std::floor(layout::LineFontSize * scale)); size >= smallest; --size) {
         const QFont font = typewriterFont(family, size / scale);
         // The widths come from the advances alone; drawing every character is what costs, so a
@@ -252,12 +413,101 @@ LineFont lineFontOf(const QString& family, qreal scale)
         if (size > smallest && height(inkOf(font, reaching, scale)) > rows)
             continue;
         const Ink ink = inkOf(font, text, scale);
-        const int inkHeight = height(ink);
-        const bool fitsLine = inkHeight <= rows;
-        chosen = {font, (-ink.top + (rows - inkHeight) / 2) / scale, ink.top, ink.bottom};
-        if (fitsLine && fitsRuns)
+        chosen = {centred(font, ink, scale), size};
+        if (height(ink) <= rows && fitsRuns)
             break;
     }
+    return chosen;
+}
+
+} // namespace
+
+LineFont lineFontOf(const QString& family, qreal scale) { return measureLineFont(family, scale).font; }
+
+namespace {
+
+// A few characters that reach up and down, drawn again at every start with kept figures: the rows
+// they take show that the face still draws at this size as it did when the figures were measured.
+QString probeCharacters() { return QString::fromUtf8("ÁŠÇgj|"); }
+
+struct KeptLineFont {
+    bool covers = false;
+    int size = 0; // in device pixels
+    Ink ink, probe;
+    QString face; // faceIdentity
+};
+
+QString textOf(const KeptLineFont& k)
+{
+    if (!k.covers)
+        return QStringLiteral("lacks a letter face ") + k.face;
+    return QStringLiteral("size %1 ink %2 %3 probe %4 %5 face %6")
+        .arg(k.size)
+        .arg(k.ink.top)
+        .arg(k.ink.bottom)
+        .arg(k.probe.top)
+        .arg(k.probe.bottom)
+        .arg(k.face);
+}
+
+std::optional<KeptLineFont> keptLineFontOf(const QString& text)
+{
+    const QString lacking = QStringLiteral("lacks a letter face ");
+    if (text.startsWith(lacking))
+        return KeptLineFont{false, 0, {}, {}, text.mid(lacking.size())};
+    const QStringList words = text.split(u' ');
+    if (words.size() < 10 || words[0] != QStringLiteral("size") || words[2] != QStringLiteral("ink") ||
+        words[5] != QStringLiteral("probe") || words[8] != QStringLiteral("face"))
+        return std::nullopt;
+    int numbers[5] = {};
+    const int at[5] = {1, 3, 4, 6, 7};
+    for (int i = 0; i < 5; ++i) {
+        bool ok = false;
+        numbers[i] = words[at[i]].toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (numbers[0] <= 0 || numbers[2] < numbers[1] || numbers[4] < numbers[3])
+        return std::nullopt;
+    return KeptLineFont{true, numbers[0], {numbers[1], numbers[2]}, {numbers[3], numbers[4]},
+                        words.mid(9).join(u' ')};
+}
+
+bool sameRows(const Ink& a, const Ink& b) { return a.top == b.top && a.bottom == b.bottom; }
+
+} // namespace
+
+std::optional<LineFont> coveringLineFont(const QString& family, qreal scale, KeptFigures& kept)
+{
+    const std::string key = (QStringLiteral("line font ") + family + u'|' + measureConditions(scale)).toStdString();
+    // The kept figure holds while the face at the kept size is the same file and draws a few
+    // characters as it did: then only the font the lists use is ever loaded.
+    if (const auto text = kept.find(key)) {
+        if (const auto k = keptLineFontOf(QString::fromStdString(*text))) {
+            const QFont font = typewriterFont(family, (k->covers ? k->size : ListLineHeight * scale) / scale);
+            if (!k->face.isEmpty() && faceIdentity(font) == k->face) {
+                if (!k->covers)
+                    return std::nullopt;
+                if (sameRows(inkOf(font, probeCharacters(), scale), k->probe))
+                    return centred(font, k->ink, scale);
+            }
+        }
+    }
+    const QFont lineHigh = typewriterFont(family, ListLineHeight);
+    KeptLineFont measured;
+    measured.face = faceIdentity(lineHigh);
+    measured.covers = coversEveryLetter(lineHigh);
+    std::optional<LineFont> chosen;
+    if (measured.covers) {
+        const MeasuredLineFont m = measureLineFont(family, scale);
+        chosen = m.font;
+        measured.size = m.size;
+        measured.ink = {m.font.inkTop, m.font.inkBottom};
+        measured.probe = inkOf(m.font.font, probeCharacters(), scale);
+    }
+    // A face whose file cannot be told apart from another is measured every time.
+    if (!measured.face.isEmpty())
+        kept.keep(key, textOf(measured).toStdString());
     return chosen;
 }
 
@@ -265,18 +515,26 @@ const LineFont& lineFont()
 {
     static const LineFont font = [] {
         const qreal scale = screenScale();
+        KeptFigures& kept = keptFigures();
+        const std::string before = kept.text();
         // Liberation Mono and Cousine have the metrics of Courier New; Nimbus Mono PS is
         // Ghostscript's Courier.
         const QStringList preferred = {QStringLiteral("Liberation Mono"), QStringLiteral("Courier New"),
                                        QStringLiteral("Cousine"), QStringLiteral("Nimbus Mono PS"),
                                        QStringLiteral("DejaVu Sans Mono"), QStringLiteral("FreeMono")};
         const QStringList installed = QFontDatabase::families();
+        std::optional<LineFont> chosen;
         for (const QString& family : preferred)
-            if (installed.contains(family) && coversEveryLetter(typewriterFont(family, ListLineHeight)))
-                return lineFontOf(family, scale);
-        QFont courier(QStringLiteral("Courier"));
-        courier.setStyleHint(QFont::TypeWriter);
-        return lineFontOf(QFontInfo(courier).family(), scale);
+            if (installed.contains(family) && (chosen = coveringLineFont(family, scale, kept)))
+                break;
+        if (!chosen) {
+            QFont courier(QStringLiteral("Courier"));
+            courier.setStyleHint(QFont::TypeWriter);
+            chosen = lineFontOf(QFontInfo(courier).family(), scale);
+        }
+        if (kept.text() != before)
+            saveKeptFigures();
+        return *chosen;
     }();
     return font;
 }

@@ -1,10 +1,12 @@
 #pragma once
 #include <QFont>
 #include <QString>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "ui/form_layout.h"
+#include "ui/kept_figures.h"
 
 namespace torvena {
 
@@ -53,9 +55,26 @@ struct LineFont {
 // of the face on this machine.
 LineFont lineFontOf(const QString& family, qreal scale = 1.0);
 
+// The line font of `family` at `scale` as lineFontOf measures it, or none when the face lacks a
+// Windows-1250 letter or is not a typewriter face. Taken from `kept` when it holds the figures of
+// this face's file at this scale and style and a few characters drawn now take the rows they took
+// when the figures were measured (a changed hinting would move them); else measured and kept
+// there. A face whose file cannot be told apart from another is measured every time.
+std::optional<LineFont> coveringLineFont(const QString& family, qreal scale, KeptFigures& kept);
+
+// The figures the program measured of its fonts (the line font's, the form font's size) are kept in
+// `file` between runs: read now, written when something new was measured. Until a file is named,
+// nothing is kept and every start measures.
+void keepFontFiguresIn(const QString& file);
+
+// The version of the program and of the way its line font is measured, under which the figures are
+// kept.
+QString fontFiguresVersion();
+
 // The program's line font: the first family of the typewriter faces the program knows that this
 // machine has with every Windows-1250 letter, else whatever the desktop gives for "Courier".
-// Chosen and measured once.
+// Chosen once a run; measured once a run, or, with a file to keep the figures in
+// (keepFontFiguresIn), once for each face's file, scale and version of the program.
 const LineFont& lineFont();
 inline QFont listFont() { return lineFont().font; }
 

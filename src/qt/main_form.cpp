@@ -17,6 +17,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <exception>
 
 #include "qt/cp1250.h"
@@ -31,16 +32,17 @@
 #include "qt/string_grid.h"
 #include "qt/value_list.h"
 
-// The icons live in a static library; their resource must be registered by hand.
-static void registerIcons() { Q_INIT_RESOURCE(icons); }
-
 namespace torvena {
+
+// The icon's pixels, built into the program (icon_pixels.cpp): null for a side it does not have.
+const std::uint32_t* iconPixels(int side);
 
 namespace {
 
-// The program's icon in six sizes, each image read only when some size is first asked for: most
-// desktops ask for one or two sizes or none at all (Wayland takes the icon from the desktop
-// file), and reading all six, the largest of 256 pixels, is a good part of creating the window.
+// The program's icon in six sizes, each image made only when some size is first asked for, from
+// the pixels the program holds ready: the window system of X asks for every size as the window is
+// first shown (Wayland takes the icon from the desktop file), and decoding six images there would
+// be a good part of creating the window.
 class ProgramIconEngine final : public QIconEngine {
 public:
     QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
@@ -64,7 +66,9 @@ public:
         const int side = bestSide(size);
         QPixmap& image = images_[indexOf(side)];
         if (image.isNull())
-            image.load(QStringLiteral(":/icons/torvena-%1.png").arg(side));
+            if (const std::uint32_t* pixels = iconPixels(side))
+                image = QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(pixels), side, side,
+                                                  QImage::Format_ARGB32_Premultiplied));
         if (image.isNull() || image.size() == size)
             return image;
         return image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -97,7 +101,6 @@ private:
 
 QIcon programIcon()
 {
-    registerIcons();
     return QIcon(new ProgramIconEngine);
 }
 

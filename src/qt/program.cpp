@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QTranslator>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,7 @@
 
 #include "data/file_api.h"
 #include "form/start_folder.h"
+#include "qt/fonts.h"
 #include "qt/main_form.h"
 #include "qt/mapi_xdg_email.h"
 #include "qt/qt_dialogs.h"
@@ -169,6 +171,10 @@ int main(int argc, char* argv[])
     if (toolkitTexts.load(QLocale(QLocale::Slovak, QLocale::Slovakia), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&toolkitTexts);
+    // What the window measured of its fonts on this machine is kept in the user's cache folder
+    // ($XDG_CACHE_HOME/Torvena/fonts), so that the next start need not draw every letter again.
+    if (const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation); !cache.isEmpty())
+        torvena::keepFontFiguresIn(cache + QStringLiteral("/Torvena/fonts"));
     // Lets the desktop match the window with its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("torvena"));
     torvena::QtDialogs dialogs;

@@ -1,12 +1,15 @@
 #include "win32/fonts.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <iterator>
 #include <vector>
 #include <initializer_list>
 
 #include "ui/shown_whole.h"
+#include "win32/win32_text.h"
 
 namespace torvena::win32 {
 
@@ -259,10 +262,19 @@ bool marksDistinct(HFONT font, int cellWidth, int cellHeight)
     return distinct && pictures.size() == 2;
 }
 
+// The font with its ink in the middle of the line.
+ChosenFont centred(const Candidate& sized, int cell, int line, int above, int below)
+{
+    const int baseline = (line - (above + below)) / 2 + above;
+    ChosenFont font{sized.font, sized.face, line, baseline - int(sized.metrics.tmAscent)};
+    font.size = cell;
+    return font;
+}
+
 // The largest font of a TrueType face that fits: the ink of every character in the line, every
 // run in its control, every mark distinct. None (a null font) when no size from 20 pixels at
 // 96 dpi down to the smallest the lines allow does.
-ChosenFont largestLineFont(const wchar_t* face, const Scale& scale, int line)
+ChosenFont largestLineFont(const wchar_t* face, const Scale& scale, int line, int& inkAbove, int& inkBelow)
 {
     for (int cell = scale.px(20); cell >= scale.px(layout::SmallestLineFont); --cell) {
         Candidate sized;
@@ -279,20 +291,152 @@ ChosenFont largestLineFont(const wchar_t* face, const Scale& scale, int line)
         }
         fits = fits && marksDistinct(sized.font, int(sized.metrics.tmAveCharWidth), int(sized.metrics.tmHeight));
         if (fits) {
-            // The ink in the middle of the line.
-            const int baseline = (line - (above + below)) / 2 + above;
-            ChosenFont font{sized.font, sized.face, line, baseline - int(sized.metrics.tmAscent)};
-            font.size = cell;
-            return font;
+            inkAbove = above;
+            inkBelow = below;
+            return centred(sized, cell, line, above, below);
         }
         ::DeleteObject(sized.font);
     }
     return {};
 }
 
+// What tells one face's file from another, as the face itself says it: its 'head' table holds the
+// checksum of the whole file, the face's revision and the dates it was made and changed. Empty for
+// a face without one.
+std::string faceIdentity(HFONT font)
+{
+    HDC dc = ::GetDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, font);
+    unsigned char head[54] = {};
+    const DWORD got = ::GetFontData(dc, 0x64616568 /* 'head' */, 0, head, sizeof head);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    if (got != sizeof head)
+        return {};
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (const unsigned char b : head)
+        hex += digits[b >> 4], hex += digits[b & 15];
+    return hex;
+}
+
+// Everything besides the face that the chosen size depends on: the resolution, the frames and
+// scroll bars the runs lose, and how the system smooths the glyphs the marks are drawn with.
+std::string measureConditions(const Scale& scale)
+{
+    BOOL smoothing = FALSE;
+    UINT smoothingType = 0;
+    ::SystemParametersInfoW(SPI_GETFONTSMOOTHING, 0, &smoothing, 0);
+    ::SystemParametersInfoW(SPI_GETFONTSMOOTHINGTYPE, 0, &smoothingType, 0);
+    return "dpi " + std::to_string(scale.dpi()) + " scroll bar " + std::to_string(::GetSystemMetrics(SM_CXVSCROLL)) +
+           " edge " + std::to_string(::GetSystemMetrics(SM_CXEDGE)) + " smoothing " + std::to_string(smoothing) + " " +
+           std::to_string(smoothingType);
+}
+
+// A face's figure as kept: the size chosen and the ink at it, or none that fits.
+std::string figureOf(const ChosenFont& font, int above, int below)
+{
+    if (!font.font)
+        return "none fits";
+    return "size " + std::to_string(font.size) + " ink " + std::to_string(above) + " " + std::to_string(below);
+}
+
+// The face's font from its kept figure, when the face at the kept size still reaches as far as it
+// did. False when the figure does not hold: the face is measured again.
+bool fromFigure(const wchar_t* face, const std::string& figure, int line, ChosenFont& out)
+{
+    if (figure == "none fits") {
+        out = {};
+        return true;
+    }
+    int cell = 0, above = 0, below = 0;
+    char rest = 0;
+    if (std::sscanf(figure.c_str(), "size %d ink %d %d%c", &cell, &above, &below, &rest) != 3 || cell <= 0)
+        return false;
+    Candidate sized;
+    if (!tryFace(face, cell, FW_NORMAL, FIXED_PITCH | FF_MODERN, sized, false))
+        return false;
+    int nowAbove = 0, nowBelow = 0;
+    HDC dc = ::GetDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, sized.font);
+    const bool measured = inkOf(dc, nowAbove, nowBelow);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    if (!measured || nowAbove != above || nowBelow != below) {
+        ::DeleteObject(sized.font);
+        return false;
+    }
+    out = centred(sized, cell, line, above, below);
+    return true;
+}
+
+std::wstring figuresFile; // none: nothing is kept
+
+KeptFigures& keptFigures()
+{
+    static KeptFigures kept(fontFiguresVersion());
+    return kept;
+}
+
+// A file that cannot be written leaves the next start to measure again.
+void saveKeptFigures()
+{
+    if (figuresFile.empty())
+        return;
+    const auto slash = figuresFile.find_last_of(L"\\/");
+    if (slash != std::wstring::npos)
+        ::CreateDirectoryW(figuresFile.substr(0, slash).c_str(), nullptr);
+    const std::wstring written = figuresFile + L".new";
+    HANDLE file = ::CreateFileW(written.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    const std::string text = keptFigures().text();
+    DWORD wrote = 0;
+    const bool whole = ::WriteFile(file, text.data(), DWORD(text.size()), &wrote, nullptr) && wrote == text.size();
+    ::CloseHandle(file);
+    if (!whole || !::MoveFileExW(written.c_str(), figuresFile.c_str(), MOVEFILE_REPLACE_EXISTING))
+        ::DeleteFileW(written.c_str());
+}
+
 } // namespace
 
+std::string fontFiguresVersion()
+{
+    // The second number counts the changes to how the fonts are measured and chosen.
+    return TORVENA_VERSION "/win32-1";
+}
+
+void keepFontFiguresIn(const std::wstring& file)
+{
+    figuresFile = file;
+    std::string text;
+    HANDLE kept = file.empty() ? INVALID_HANDLE_VALUE
+                               : ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (kept != INVALID_HANDLE_VALUE) {
+        char buffer[4096];
+        DWORD got = 0;
+        while (text.size() < (1u << 20) && ::ReadFile(kept, buffer, sizeof buffer, &got, nullptr) && got > 0)
+            text.append(buffer, got);
+        ::CloseHandle(kept);
+    }
+    keptFigures().read(text);
+}
+
 ChosenFont lineFont(const Scale& scale)
+{
+    if (figuresFile.empty()) {
+        KeptFigures none(fontFiguresVersion());
+        return lineFont(scale, none);
+    }
+    const std::string before = keptFigures().text();
+    ChosenFont font = lineFont(scale, keptFigures());
+    if (keptFigures().text() != before)
+        saveKeptFigures();
+    return font;
+}
+
+ChosenFont lineFont(const Scale& scale, KeptFigures& kept)
 {
     // Lines are 13 pixels. The size is the largest at which the ink of every character, the marks
     // on capitals included, fits the line, every list line and grid field that must show whole
@@ -315,7 +459,18 @@ ChosenFont lineFont(const Scale& scale)
                 c.font = nullptr;
             }
         } else {
-            font = largestLineFont(face, scale, line);
+            // A TrueType face's figure is kept under its file and the conditions it was measured in.
+            const std::string identity = faceIdentity(c.font);
+            const std::string key = identity.empty() ? std::string()
+                                                     : "line font " + utf8FromWide(face) + "|" +
+                                                           measureConditions(scale) + "|" + identity;
+            const auto figure = key.empty() ? std::nullopt : kept.find(key);
+            if (!figure || !fromFigure(face, *figure, line, font)) {
+                int above = 0, below = 0;
+                font = largestLineFont(face, scale, line, above, below);
+                if (!key.empty())
+                    kept.keep(key, figureOf(font, above, below));
+            }
         }
         if (c.font)
             ::DeleteObject(c.font);

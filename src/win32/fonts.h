@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/kept_figures.h"
 #include "win32/dpi.h"
 
 namespace torvena::win32 {
@@ -32,8 +33,20 @@ struct TextRoom {
 // `largest` (pixels at the scale) is the size to start from; 11 pixels at 96 dpi unless given.
 ChosenFont formFont(const Scale& scale, bool bold, const std::vector<TextRoom>& captions = {}, int largest = 0);
 // The lines' face at the largest size at which its ink fits a list line and every list line and
-// grid field that must show whole fits its control.
+// grid field that must show whole fits its control. With a file to keep the figures in
+// (keepFontFiguresIn), each face is measured once for each of its files, resolution and version of
+// the program.
 ChosenFont lineFont(const Scale& scale);
+// The same, each face's figure taken from `kept` while it holds the same file of the face measured
+// in the same conditions and the face at the kept size reaches as far as it did; else measured
+// and kept there.
+ChosenFont lineFont(const Scale& scale, KeptFigures& kept);
+
+// The figures of the line font are kept in `file` between runs: read now, written when lineFont
+// measured something new. Until a file is named, nothing is kept and every start measures.
+void keepFontFiguresIn(const std::wstring& file);
+// The version of the program and of how its fonts are measured, under which the figures are kept.
+std::string fontFiguresVersion();
 // `base` made smaller, as far as the form's smallest size, until `text` fits `width` pixels; null
 // when it fits as it is. The caller owns the font.
 HFONT fittedFont(HFONT base, const std::wstring& text, int width, const Scale& scale);

@@ -20,6 +20,7 @@
 #include "win32/win32_shell.h"
 #include "win32/win32_text.h"
 #include "win32/native_controls.h"
+#include "win32/fonts.h"
 #include "win32/main_window.h"
 #include "win32/mapi_reports.h"
 #include "win32/string_grid.h"
@@ -96,6 +97,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     auto* mapi = new torvena::win32::ReportingMapi(
         torvena::win32MapiLoader(), [&dialogs, &title](const std::string& text) { dialogs.showError(title, text); });
     torvena::Services services{torvena::systemFileApi(), dialogs, shell, *mapi, registry, std::string(), title};
+
+    // What the window measured of its line font on this machine is kept in the user's local
+    // application data (%LOCALAPPDATA%\Torvena\fonts), so that the next start need not draw the
+    // letters again.
+    wchar_t localData[MAX_PATH] = {};
+    const DWORD length = ::GetEnvironmentVariableW(L"LOCALAPPDATA", localData, MAX_PATH);
+    if (length > 0 && length < MAX_PATH)
+        torvena::win32::keepFontFiguresIn(std::wstring(localData) + L"\\Torvena\\fonts");
 
     int result = 0;
     {

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "form_fixture.h"
@@ -96,6 +97,42 @@ TEST(Keyboard, AnAccessKeyPressesItsButtonAtOnceAndLeavesTheFocus)
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(QApplication::focusWidget(), f.lbxSupiska);
     EXPECT_FALSE(f.btnTried->isDown());
+}
+
+// Each button's access key has done the button's work by the time the key's handling returns: the
+// key event is sent and the effect looked at with no event processed in between, so that an
+// action left to a timer (the toolkit's animated click acts a tenth of a second later) is not
+// there yet.
+TEST(Keyboard, EveryAccessKeyHasActedWhenItsKeyIsHandled)
+{
+    FormFixture fx;
+    fx.writeRace(smallRace());
+    TfrmTorvena& f = fx.activate();
+    press(QApplication::focusWidget(), Qt::Key_Return); // choose the first club
+    press(f.lbxSupiska, Qt::Key_Return);                // add its first athlete
+    press(f.lbxSupiska, Qt::Key_Return);                // and another
+    ASSERT_EQ(fx.entriesBytes().size(), 3u * 76);
+    ASSERT_EQ(fx.entriesBytes()[76 + 53], 1);
+    struct Case {
+        Qt::Key key;
+        const char* what;
+        std::function<bool()> acted;
+    };
+    int sorted = 0;
+    QObject::connect(f.btnTried, &QAbstractButton::clicked, [&sorted] { ++sorted; });
+    const Case cases[] = {
+        {Qt::Key_Z, "the row's entry withdrawn", [&] { return fx.entriesBytes()[2 * 76 + 53] == 0 ||
+                                                               fx.entriesBytes()[76 + 53] == 0; }},
+        {Qt::Key_U, "the rows sorted", [&] { return sorted == 1; }},
+        {Qt::Key_V, "the listing opened", [&] { return fx.shell.opened.size() == 1; }},
+        {Qt::Key_E, "the entries handed to the mail client", [&] { return fx.shell.opened.size() == 2; }},
+    };
+    for (const Case& c : cases) {
+        QTest::sendKeyEvent(QTest::Press, &f, c.key, QString(), Qt::AltModifier);
+        EXPECT_TRUE(c.acted()) << "Alt+" << char(c.key) << ": not yet " << c.what;
+        QTest::sendKeyEvent(QTest::Release, &f, c.key, QString(), Qt::AltModifier);
+    }
+    EXPECT_TRUE(fx.dialogs.shown.empty());
 }
 
 TEST(Keyboard, TheEntryRhythmNeedsNoMouse)

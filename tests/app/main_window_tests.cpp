@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QFontInfo>
 #include <QHeaderView>
+#include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -102,9 +103,75 @@ TEST(MainWindow, ControlsStandWhereTheFormPutsThem)
     EXPECT_EQ(f.size(), QSize(layout::ClientWidth, layout::ClientHeight));
     EXPECT_EQ(f.windowTitle(), QString::fromUtf8(layout::WindowCaption));
     EXPECT_EQ(f.rgMail->itemCount(), int(layout::MailRoutes.size()));
-    // The program's own icon, sharp at the small sizes too.
+    // The program's own icon, sharp at the small sizes too, and at every size the image drawn for
+    // it.
     for (int size : {16, 32, 48})
         EXPECT_EQ(f.windowIcon().pixmap(size, size).size(), QSize(size, size)) << size;
+    for (int side : {16, 32, 48, 64, 128, 256}) {
+        const QImage drawn =
+            QImage(QStringLiteral(TORVENA_SOURCE_DIR "/packaging/icons/torvena-%1.png").arg(side))
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(drawn.size(), QSize(side, side));
+        EXPECT_EQ(f.windowIcon().pixmap(side, side).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  drawn)
+            << side;
+    }
+}
+
+// The form font's size, once measured, is kept with the other figures of the fonts, and the next
+// start takes it as kept; a kept size at which the captions do not fit, one kept for other captions
+// or rooms, or one kept for another face's file is measured again, and the figure put right.
+TEST(MainWindow, TheFormFontsSizeIsKeptForTheNextStart)
+{
+    TempFolder cache;
+    const QString file = QString::fromStdString(cache.file("fonts"));
+    struct Forget {
+        ~Forget() { keepFontFiguresIn(QString()); }
+    } forget;
+    const auto start = [&] {
+        keepFontFiguresIn(file);
+        FormFixture fx;
+        fx.writeRace(smallRace());
+        TfrmTorvena& f = fx.create();
+        return std::pair(formFontDeviceSize(), f.btnZrus->font().pixelSize());
+    };
+    const int measured = start().first;
+    const std::string first = readFile(cache.file("fonts"));
+    const auto at = first.find("\nform font ");
+    ASSERT_NE(at, std::string::npos) << first;
+    const std::string line = first.substr(at + 1, first.find('\n', at + 1) - at - 1);
+    const std::string key = line.substr(0, line.find('\t')), figure = line.substr(line.find('\t') + 1);
+    const std::string sizeWord = "size " + std::to_string(measured) + " ";
+    ASSERT_EQ(figure.rfind(sizeWord, 0), 0u) << figure;
+    const std::string rest = figure.substr(sizeWord.size()); // "texts H face F"
+    std::string otherTexts = rest;
+    otherTexts[6] = otherTexts[6] == '0' ? '1' : '0';
+    std::string otherFace = rest;
+    otherFace.back() = otherFace.back() == '0' ? '1' : '0';
+    struct Case {
+        const char* what;
+        std::string figure;
+        int size;
+    };
+    const Case cases[] = {
+        {"as kept", figure, measured},
+        {"a pixel smaller", "size " + std::to_string(measured - 1) + " " + rest, measured - 1},
+        {"too large for the captions", "size 40 " + rest, measured},
+        {"kept for other captions", sizeWord + otherTexts, measured},
+        {"kept for another file", "size " + std::to_string(measured - 1) + " " + otherFace, measured},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string edited = first;
+        edited.replace(at + 1, line.size(), key + "\t" + c.figure);
+        writeFile(cache.file("fonts"), edited);
+        const auto [chosen, buttons] = start();
+        EXPECT_EQ(chosen, c.size);
+        EXPECT_EQ(buttons, c.size) << "the buttons' font";
+        const std::string after = readFile(cache.file("fonts"));
+        EXPECT_NE(after.find(key + "\t" + (c.size == measured ? figure : c.figure) + "\n"), std::string::npos)
+            << after;
+    }
 }
 
 TEST(MainWindow, CaptionsHintsFontsAndColours)

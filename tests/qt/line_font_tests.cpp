@@ -9,7 +9,10 @@
 #include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdio>
 #include <optional>
+#include <string>
 
 #include "qt/cp1250.h"
 #include "qt/fonts.h"
@@ -248,6 +251,111 @@ TEST(GridTyping, TypedTextShowsAsTypedEvenWithoutAWindows1250Form)
     // Text set by the program shows its Windows-1250 bytes again.
     grid.setCell(0, 1, "\x8Aimon");
     EXPECT_EQ(grid.model()->index(0, 0).data().toString(), QString::fromUtf8("Šimon"));
+}
+
+// The line font's figures, kept between runs: a start with them takes the kept size and ink
+// instead of drawing every character, a start whose face draws otherwise than when they were kept
+// (another hinting, a changed file under the same name) measures again, and a face that lacks a
+// letter is remembered as such.
+struct KeptLineFontCase {
+    const char* what;
+    // Turns the figures of a first start into what the next start finds.
+    std::string (*edit)(const std::string& figure);
+    bool measuresAgain;
+};
+
+// A figure's numbers and the face it names.
+struct Figure {
+    int size = 0, top = 0, bottom = 0, probeTop = 0, probeBottom = 0;
+    std::string face;
+    explicit Figure(const std::string& text)
+    {
+        int used = 0;
+        std::sscanf(text.c_str(), "size %d ink %d %d probe %d %d face %n", &size, &top, &bottom, &probeTop, &probeBottom,
+                    &used);
+        face = text.substr(std::size_t(used));
+    }
+    std::string text() const
+    {
+        return "size " + std::to_string(size) + " ink " + std::to_string(top) + " " + std::to_string(bottom) +
+               " probe " + std::to_string(probeTop) + " " + std::to_string(probeBottom) + " face " + face;
+    }
+};
+
+std::string asKept(const std::string& figure) { return figure; }
+// The same probe rows with ink one row lower than measured: a start that takes this shows it did
+// not draw the characters again.
+std::string inkMoved(const std::string& figure)
+{
+    Figure f(figure);
+    ++f.top, ++f.bottom;
+    return f.text();
+}
+std::string probeMoved(const std::string& figure)
+{
+    Figure f(figure);
+    ++f.top, ++f.bottom, --f.probeTop;
+    return f.text();
+}
+// Another file under the face's name.
+std::string otherFace(const std::string& figure)
+{
+    Figure f(figure);
+    ++f.top, ++f.bottom;
+    f.face.back() = f.face.back() == '0' ? '1' : '0';
+    return f.text();
+}
+std::string garbled(const std::string&) { return "size nine"; }
+
+TEST(LineFont, KeptFiguresSpareTheMeasurementOnlyWhileTheFaceDrawsAsItDid)
+{
+    const QString family = QStringLiteral("Liberation Mono");
+    const LineFont measured = lineFontOf(family);
+    KeptFigures first(fontFiguresVersion().toStdString());
+    const std::optional<LineFont> firstStart = coveringLineFont(family, 1.0, first);
+    ASSERT_TRUE(firstStart);
+    EXPECT_EQ(firstStart->font.pixelSize(), measured.font.pixelSize());
+    EXPECT_EQ(std::pair(firstStart->inkTop, firstStart->inkBottom), std::pair(measured.inkTop, measured.inkBottom));
+    // One figure, for this face at this scale.
+    KeptFigures back(fontFiguresVersion().toStdString());
+    back.read(first.text());
+    const std::string text = first.text();
+    const std::string line = text.substr(text.find('\n') + 1);
+    ASSERT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << text;
+    const std::string key = line.substr(0, line.find('\t'));
+    const std::string figure = line.substr(line.find('\t') + 1, line.size() - line.find('\t') - 2);
+    EXPECT_NE(key.find("Liberation Mono"), std::string::npos) << key;
+
+    const KeptLineFontCase cases[] = {
+        {"the figures as kept", asKept, false},
+        {"the ink kept one row lower", inkMoved, false},
+        {"the probe's rows changed", probeMoved, true},
+        {"another file under the face's name", otherFace, true},
+        {"a figure it cannot read", garbled, true},
+    };
+    for (const KeptLineFontCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeptFigures kept(fontFiguresVersion().toStdString());
+        kept.keep(key, c.edit(figure));
+        const std::optional<LineFont> next = coveringLineFont(family, 1.0, kept);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->font.pixelSize(), measured.font.pixelSize());
+        const int shift = c.measuresAgain || c.edit == asKept ? 0 : 1;
+        EXPECT_EQ(next->inkTop, measured.inkTop + shift);
+        EXPECT_EQ(next->inkBottom, measured.inkBottom + shift);
+        EXPECT_DOUBLE_EQ(next->baseline, measured.baseline - shift);
+        // A start that measured again keeps what it measured.
+        EXPECT_EQ(kept.find(key), c.measuresAgain ? figure : c.edit(figure));
+    }
+
+    KeptFigures lacking(fontFiguresVersion().toStdString());
+    lacking.keep(key, "lacks a letter face " + Figure(figure).face);
+    EXPECT_FALSE(coveringLineFont(family, 1.0, lacking));
+    // Another scale is another figure.
+    KeptFigures scaled = back;
+    ASSERT_TRUE(coveringLineFont(family, 2.0, scaled));
+    EXPECT_EQ(scaled.find(key), figure);
+    EXPECT_NE(scaled.text(), back.text());
 }
 
 } // namespace

@@ -21,7 +21,8 @@
 # race folder remembered from an earlier start, the chooser opens at it and Enter picks it: the
 # window works there.
 # Every scenario checks that the idle window does not wake up: its main thread sleeps through a
-# second (a polling timer wakes it many times a second).
+# second (a polling timer wakes it many times a second); "bare" checks the two seconds right after
+# the first activation as well, and that the start kept the line font's figures in the user's cache.
 # Usage: run_in_x.sh PROGRAM FOLDER SCREENSHOT_DIR [close|edit|bare|bare-box|mail|argument|missing-folder|menu]
 set -euo pipefail
 program=$1 folder=$2 shots=$3 scenario=${4:-close}
@@ -68,6 +69,26 @@ sleeps_through_a_second() {
     echo "the idle window woke up $((after - before)) times in a second" >&2
     return 1
   fi
+}
+# Right after the first activation, for two seconds: a window that looked for its frame every
+# 40 ms, a frame that never comes without a window manager, would wake fifty times; one that waits
+# for the window system's events sleeps, but for the few the start itself brings.
+sleeps_after_the_start() {
+  local before after
+  before=$(wake_ups)
+  sleep 2 # the span measured, not a wait for anything
+  after=$(wake_ups)
+  if (( after - before > 6 )); then
+    echo "the idle window woke up $((after - before)) times in the two seconds after its start" >&2
+    return 1
+  fi
+}
+# The start kept what it measured of the line font for the next one.
+fonts_kept() {
+  local kept=$XDG_CACHE_HOME/Torvena/fonts
+  grep -q $'^line font .*\tsize [0-9]* ink ' "$kept" 2>/dev/null && return 0
+  echo "no line font's figures kept in $kept: $(cat "$kept" 2>&1)" >&2
+  return 1
 }
 # The window, without a frame, stands in the middle of the screen.
 centred_bare() {
@@ -191,6 +212,8 @@ if [[ $scenario == argument ]]; then
   wait_for size_at_least 152
 fi
 if [[ $scenario == bare ]]; then
+  sleeps_after_the_start
+  fonts_kept
   painted                                # the club list
   import -window root "$shots/bare-club-selection.png"
   centred_bare

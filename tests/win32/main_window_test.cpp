@@ -35,11 +35,13 @@
 #include "support/temp_folder.h"
 #include "ui/form_layout.h"
 #include "ui/shown_whole.h"
+#include "win32/fonts.h"
 #include "win32/list_accessible.h"
 #include "win32/main_window.h"
 #include "win32/mapi_reports.h"
 #include "win32/native_controls.h"
 #include "win32/string_grid.h"
+#include "win32/win32_text.h"
 
 namespace torvena::win32 {
 namespace {
@@ -1494,6 +1496,59 @@ TEST(Win32Window, StartedMinimizedTheProgramIsItsButtonUntilRestored)
         EXPECT_TRUE(rig.logic().activated());
         EXPECT_EQ(::GetFocus(), rig.window->lbxOddiely().handle());
     }
+}
+
+// The line font's figures, kept between runs: a start with them takes each face's kept figure
+// instead of measuring the face; a figure whose ink the face at that size no longer has, or one it
+// cannot read, is measured again and put right.
+TEST(Win32LineFont, KeptFiguresSpareTheMeasurementWhileTheyHold)
+{
+    const Scale scale(96);
+    KeptFigures first(fontFiguresVersion());
+    const ChosenFont measured = lineFont(scale, first);
+    ASSERT_TRUE(measured.font);
+    // One figure for every TrueType face the machine has; the chosen face's names its size.
+    std::string key, figure;
+    const std::string text = first.text();
+    for (std::size_t at = text.find('\n') + 1; at < text.size(); at = text.find('\n', at) + 1) {
+        const std::string line = text.substr(at, text.find('\n', at) - at);
+        if (line.rfind("line font " + utf8FromWide(measured.face) + "|", 0) == 0)
+            key = line.substr(0, line.find('\t')), figure = line.substr(line.find('\t') + 1);
+    }
+    ASSERT_FALSE(key.empty()) << text;
+    ASSERT_EQ(figure.rfind("size " + std::to_string(measured.size) + " ink ", 0), 0u) << figure;
+    struct Case {
+        const char* what;
+        std::string figure;
+        bool taken; // the kept figure, not a new measurement
+    };
+    const Case cases[] = {
+        {"as kept", figure, true},
+        {"the face kept as too large for the lines", "none fits", true},
+        {"ink it no longer reaches", figure + "0", false},
+        {"ink one pixel higher", "size " + std::to_string(measured.size) + " ink 99 1", false},
+        {"a figure it cannot read", "size nine", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeptFigures kept(fontFiguresVersion());
+        kept.read(first.text());
+        kept.keep(key, c.figure);
+        const ChosenFont next = lineFont(scale, kept);
+        ASSERT_TRUE(next.font);
+        if (c.figure == "none fits") {
+            // The face is passed over without being measured.
+            EXPECT_NE(next.face, measured.face);
+        } else {
+            EXPECT_EQ(next.face, measured.face);
+            EXPECT_EQ(next.size, measured.size);
+            EXPECT_EQ(next.textTop, measured.textTop);
+            EXPECT_EQ(next.lineHeight, measured.lineHeight);
+        }
+        EXPECT_EQ(kept.find(key), c.taken ? c.figure : figure);
+        ::DeleteObject(next.font);
+    }
+    ::DeleteObject(measured.font);
 }
 
 } // namespace
