@@ -12,6 +12,7 @@
 #include "data/records.h"
 #include "sort/collation.h"
 #include "sort/keys.h"
+#include "sort/packed_keys.h"
 #include "ui/value_lines.h"
 
 namespace torvena::bench {
@@ -177,22 +178,85 @@ std::size_t floorClubChoice(const std::string& folder, std::string_view clubCode
     return sortedRows(readWhole(folder + "/" + EntriesFileName), clubCode, names);
 }
 
-std::size_t floorSortRows(const std::string& folder, std::string_view clubCode, const FloorNames& names)
+FloorRows floorRowsOf(const std::string& folder, std::string_view clubCode, std::uint64_t seed)
 {
-    return sortedRows(readWhole(folder + "/" + EntriesFileName), clubCode, names);
+    FloorRows rows;
+    const std::string image = readWhole(folder + "/" + EntriesFileName);
+    char code[10];
+    for (std::size_t at = sizeof(TEntryRec); at + sizeof(TEntryRec) <= image.size(); at += sizeof(TEntryRec)) {
+        const auto* rec = reinterpret_cast<const TEntryRec*>(image.data() + at);
+        const std::string_view stored = rec->entry.ClubCode.view();
+        std::memset(code, ' ', sizeof code);
+        std::memcpy(code, stored.data(), stored.size());
+        if (rec->entry.EntryActive == 0 || std::string_view(code, sizeof code) != clubCode)
+            continue;
+        rows.keys.push_back(gridRowKey(pad(rec->entry.AthleteName.view(), 20), pad(rec->entry.AthleteBorn.view(), 8)));
+        rows.recNos.push_back(std::int32_t(at / sizeof(TEntryRec)));
+    }
+    for (std::size_t i = rows.keys.size(); i > 1; --i) {
+        seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+        const std::size_t j = seed % i;
+        std::swap(rows.keys[i - 1], rows.keys[j]);
+        std::swap(rows.recNos[i - 1], rows.recNos[j]);
+    }
+    return rows;
+}
+
+std::size_t floorSortRows(const std::string& folder, const FloorRows& rows, const FloorNames& names)
+{
+    const std::size_t n = rows.keys.size();
+    PackedKeys keys(n);
+    keys.reserveBytes(n * GridRowKeyLength);
+    for (const std::string& key : rows.keys) {
+        keys.open().append(key);
+        keys.close();
+    }
+    const std::vector<std::uint32_t> order = orderOfKeys(keys);
+
+    // The sorted rows' records, read in file order: one read from each record still missing to the
+    // last one at most 8 kB after the one before, 256 kB at most, as the program gathers them.
+    std::vector<std::pair<std::int32_t, std::uint32_t>> byNumber(n); // record number, place in the grid
+    for (std::size_t i = 0; i < n; ++i)
+        byNumber[i] = {rows.recNos[order[i]], std::uint32_t(i)};
+    std::sort(byNumber.begin(), byNumber.end());
+    constexpr std::size_t Size = sizeof(TEntryRec);
+    const std::int32_t gap = std::int32_t(8 * 1024 / Size), most = std::int32_t(256 * 1024 / Size);
+    const std::unique_ptr<TEntryRec[]> records(new TEntryRec[n]);
+    const int fd = ::open((folder + "/" + EntriesFileName).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("cannot open the entries file");
+    std::vector<char> block;
+    for (std::size_t k = 0; k < n;) {
+        const std::int32_t first = byNumber[k].first;
+        std::size_t end = k + 1;
+        while (end < n && byNumber[end].first - byNumber[end - 1].first <= gap && byNumber[end].first - first < most)
+            ++end;
+        block.resize(std::size_t(byNumber[end - 1].first - first + 1) * Size);
+        if (::pread(fd, block.data(), block.size(), off_t(first) * off_t(Size)) != ssize_t(block.size()))
+            throw std::runtime_error("cannot read the entries file");
+        for (std::size_t j = k; j < end; ++j)
+            std::memcpy(&records[byNumber[j].second], block.data() + std::size_t(byNumber[j].first - first) * Size, Size);
+        k = end;
+    }
+    ::close(fd);
+    std::vector<std::string> cells;
+    cells.reserve(4 * n);
+    for (std::size_t i = 0; i < n; ++i)
+        placeRow(cells, records[i].entry, names);
+    return cells.size() / 4;
 }
 
 std::size_t floorListing(const std::string& folder, const FloorNames& names, const std::string& output)
 {
     const std::string image = readWhole(folder + "/" + EntriesFileName);
-    // Keys of fixed width side by side, built in place and compared as bytes.
-    struct ListingKey {
-        char key[ListingKeyLength];
-        const char* disc; // the entry's discipline value (name 20, category 30), null when unknown
-        bool operator<(const ListingKey& other) const { return std::memcmp(key, other.key, sizeof key) < 0; }
-    };
-    std::vector<ListingKey> keys;
-    keys.reserve(image.size() / sizeof(TEntryRec));
+    // Keys of fixed width side by side in one buffer, sorted as the program sorts them; beside
+    // each, its entry's discipline value (name 20, category 30), null when unknown.
+    const std::size_t expected = image.size() / sizeof(TEntryRec);
+    PackedKeys keys(expected);
+    keys.reserveBytes(expected * ListingKeyLength);
+    std::vector<const char*> discs;
+    discs.reserve(expected);
+    char key[ListingKeyLength];
     const auto put = [](char* to, std::string_view text, std::size_t width, bool code) {
         const std::size_t n = std::min(text.size(), width);
         std::memcpy(to, text.data(), n);
@@ -200,26 +264,28 @@ std::size_t floorListing(const std::string& folder, const FloorNames& names, con
         if (code)
             RSort_bef(to, to + width);
     };
-    std::string code;
+    // A club's entries mostly follow each other: its name is looked up and coded once a run.
+    std::string code, lastCode;
+    bool looked = false;
     forEachRecord<TEntryRec>(image, [&](const TEntryRec& rec, std::size_t n) {
         if (n == 0 || rec.entry.EntryActive == 0)
             return;
         code.assign(rec.entry.ClubCode.view());
         code.resize(10, ' ');
-        const auto club = names.clubs.find(code);
-        ListingKey& k = keys.emplace_back();
-        put(k.key, club != names.clubs.end() ? std::string_view(club->second) : std::string_view(code), 40, true);
-        put(k.key + 40, rec.entry.AthleteName.view(), 20, true);
-        put(k.key + 60, rec.entry.AthleteBorn.view(), 8, false);
+        if (!looked || code != lastCode) {
+            const auto club = names.clubs.find(code);
+            put(key, club != names.clubs.end() ? std::string_view(club->second) : std::string_view(code), 40, true);
+            lastCode = code;
+            looked = true;
+        }
+        put(key + 40, rec.entry.AthleteName.view(), 20, true);
+        put(key + 60, rec.entry.AthleteBorn.view(), 8, false);
+        keys.open().append(key, sizeof key);
+        keys.close();
         const auto disc = names.disciplines.find(rec.entry.DiscCode.str());
-        k.disc = disc != names.disciplines.end() ? disc->second.data() : nullptr;
+        discs.push_back(disc != names.disciplines.end() ? disc->second.data() : nullptr);
     });
-    // The keys stay where they are; their places are sorted.
-    std::vector<const ListingKey*> order;
-    order.reserve(keys.size());
-    for (const ListingKey& k : keys)
-        order.push_back(&k);
-    std::sort(order.begin(), order.end(), [](const ListingKey* a, const ListingKey* b) { return *a < *b; });
+    const std::vector<std::uint32_t> order = orderOfKeys(keys);
 
     // The document: the opening, a paragraph a line, the closing brace; written through a pointer
     // into room that grows as it fills.
@@ -250,29 +316,30 @@ std::size_t floorListing(const std::string& folder, const FloorNames& names, con
     const char* prev = nullptr;
     char line[80], club[40];
     const std::string separator(79, '-');
-    for (const ListingKey* at : order) {
-        const ListingKey& k = *at;
-        if (!prev || std::memcmp(prev, k.key, 40) != 0) {
-            std::memcpy(club, k.key, 40);
+    for (const std::uint32_t at : order) {
+        const char* k = keys[at].data();
+        const char* disc = discs[at];
+        if (!prev || std::memcmp(prev, k, 40) != 0) {
+            std::memcpy(club, k, 40);
             decode(club, club + 40);
             paragraph("", 0);
             paragraph(separator.data(), separator.size());
             paragraph(club, 40);
         }
         std::memset(line, ' ', sizeof line);
-        if (!prev || std::memcmp(prev, k.key, 68) != 0) {
-            std::memcpy(line + 5, k.key + 40, 20);
+        if (!prev || std::memcmp(prev, k, 68) != 0) {
+            std::memcpy(line + 5, k + 40, 20);
             decode(line + 5, line + 25);
-            std::memcpy(line + 28, k.key + 60, 8);
+            std::memcpy(line + 28, k + 60, 8);
         }
         std::size_t size = 39;
-        if (k.disc) {
-            std::memcpy(line + 39, k.disc, 20);
-            std::memcpy(line + 61, k.disc + 20, 18);
+        if (disc) {
+            std::memcpy(line + 39, disc, 20);
+            std::memcpy(line + 61, disc + 20, 18);
             size = 79;
         }
         paragraph(line, size);
-        prev = k.key;
+        prev = k;
     }
     out.resize(used);
     out += "}\r\n";

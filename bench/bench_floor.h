@@ -32,9 +32,19 @@ std::size_t floorStart(const std::string& folder);
 // keyed and sorted, their four cells placed. Returns the number of grid rows.
 std::size_t floorClubChoice(const std::string& folder, std::string_view clubCode, const FloorNames& names);
 
-// Sorting the grid: the club's entries read, keyed, sorted, their four cells placed. Returns the
-// number of rows.
-std::size_t floorSortRows(const std::string& folder, std::string_view clubCode, const FloorNames& names);
+// What the grid holds before the sort: each row's key and its entry's record number, in the order
+// of the rows. Built outside the timed part.
+struct FloorRows {
+    std::vector<std::string> keys;
+    std::vector<std::int32_t> recNos;
+};
+// The club's active entries' rows, in the order of `seed`'s shuffle.
+FloorRows floorRowsOf(const std::string& folder, std::string_view clubCode, std::uint64_t seed);
+
+// Sorting the grid: the rows' keys sorted as the program sorts them (sort/packed_keys.h), then
+// only those rows' records read, by number, in file order, in the program's gathering reads, and
+// their four cells placed. Returns the number of rows.
+std::size_t floorSortRows(const std::string& folder, const FloorRows& rows, const FloorNames& names);
 
 // The listing: every active entry keyed and sorted; the document's bytes built and written to
 // `output` with one write. Returns the number of entries listed.
