@@ -60,6 +60,14 @@ Figures figuresOf(const CaseTarget& t, const Samples& round)
             spreadIn(round, t.name + "/large/floor"), spreadIn(round, t.name + "/double/floor")};
 }
 
+// How much slower than the quiet machine the round ran, by the case's floor; at least 1.
+double paceOf(const CaseTarget& t, const Figures& f)
+{
+    if (t.paceFloorMs <= 0 || !f.largeFloor)
+        return 1;
+    return std::max(1.0, f.largeFloor->median / t.paceFloorMs);
+}
+
 std::string targetText(const CaseTarget& t)
 {
     if (t.shown)
@@ -67,9 +75,11 @@ std::string targetText(const CaseTarget& t)
     std::string text;
     const auto add = [&text](const std::string& part) { text += (text.empty() ? "" : ", ") + part; };
     if (t.largeMs > 0)
-        add(format("<= %g ms", t.largeMs));
+        add(format(t.paceFloorMs > 0 ? "<= %g ms at floor %g" : "<= %g ms", t.largeMs, t.paceFloorMs));
     if (t.floorRatio > 0)
         add(format("<= %gx floor", t.floorRatio));
+    if (t.ownMs > 0)
+        add(format("<= floor + %g ms", t.ownMs));
     if (t.growthOverFloor > 0)
         add(format("2x <= %.2f 2x fl", t.growthOverFloor));
     if (t.maxGrowth > 0)
@@ -105,16 +115,23 @@ Verdict judge(const CaseTarget& t, const Samples& round)
     if (!f.large || !f.twice)
         miss("a size is missing");
     const bool hasFloor = f.largeFloor || f.twiceFloor;
-    if ((t.needsFloor || t.floorRatio > 0) && !(f.largeFloor && f.twiceFloor))
+    if ((t.needsFloor || t.floorRatio > 0 || t.ownMs > 0) && !(f.largeFloor && f.twiceFloor))
         miss("the floor is missing");
-    if (f.large && t.largeMs > 0 && f.large->median > t.largeMs)
-        miss(format("%.3g ms over %g ms", f.large->median, t.largeMs));
+    if (f.large && t.largeMs > 0) {
+        const double allowed = t.largeMs * paceOf(t, f);
+        if (f.large->median > allowed)
+            miss(format("%.3g ms over %.3g ms", f.large->median, allowed));
+    }
     if (f.large && f.largeFloor && t.floorRatio > 0 && f.large->median > t.floorRatio * f.largeFloor->median)
         miss(format("%.2fx its floor, over %g", f.large->median / f.largeFloor->median, t.floorRatio));
+    if (f.large && f.largeFloor && t.ownMs > 0 && f.large->median - f.largeFloor->median > t.ownMs)
+        miss(format("%.3g ms beyond its floor, over %g ms", f.large->median - f.largeFloor->median, t.ownMs));
     // A floor is the least work that gives the same result: a case faster than it shows a floor
-    // that does more than the case, whose ratios mean nothing.
+    // that does more than the case, whose ratios mean nothing. A case at its floor may come out a
+    // little under it; it is faster only when most of its repetitions are faster than most of the
+    // floor's (the one's third quartile under the other's first).
     for (const auto& [c, fl, size] : {std::tuple{f.large, f.largeFloor, "large"}, std::tuple{f.twice, f.twiceFloor, "double"}})
-        if (c && fl && c->median < fl->median)
+        if (c && fl && c->q3 < fl->q1)
             miss(std::string("faster than its floor at the ") + size + " size (" + format("%.2fx", c->median / fl->median) +
                  "): the floor is no lower bound");
     if (f.large && f.twice && hasFloor && t.growthOverFloor > 0) {

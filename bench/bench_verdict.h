@@ -27,7 +27,12 @@ struct CaseTarget {
     std::string name;              // the prefix of the samples' names
     std::string title;             // as the table shows it
     double largeMs = 0;            // at most this long at the large size; 0: no time of its own
+    // The floor's median at the large size on a quiet machine, when largeMs was set. In a round
+    // whose floor takes longer, the machine is that much slower, and largeMs stretches as much:
+    // the time target holds on a busy machine as well. 0: largeMs as it stands.
+    double paceFloorMs = 0;
     double floorRatio = 0;         // at most this many times its floor at the large size; 0: none
+    double ownMs = 0;              // at most this much longer than its floor at the large size; 0: none
     double growthOverFloor = 1.15; // double/large at most this many times the floor's; 0: none
     double maxGrowth = 0;          // without a floor: double/large at most this; 0: none
     bool shown = false;            // shown for information only, no verdict

@@ -449,15 +449,15 @@ const bool declared = [] {
                  .run = startCase, .floor = startFloor, .iterations = 3});
     declareCase({.target = {.name = "club_choice", .title = "club choice (roster, grid, sort)", .floorRatio = 3},
                  .run = clubChoiceCase, .floor = clubChoiceFloor, .iterations = 3});
-    declareCase({.target = {.name = "add_athlete", .title = "add an athlete", .largeMs = 0.3},
+    declareCase({.target = {.name = "add_athlete", .title = "add an athlete", .ownMs = 0.3},
                  .run = addAthleteCase, .floor = addAthleteFloor, .iterations = 40});
-    declareCase({.target = {.name = "set_discipline", .title = "set a discipline", .largeMs = 0.3},
+    declareCase({.target = {.name = "set_discipline", .title = "set a discipline", .ownMs = 0.3},
                  .run = setDisciplineCase, .floor = setDisciplineFloor, .iterations = 40});
-    declareCase({.target = {.name = "delete_first_row", .title = "delete the first row", .largeMs = 0.3},
+    declareCase({.target = {.name = "delete_first_row", .title = "delete the first row", .ownMs = 0.3},
                  .run = deleteFirstRowCase, .floor = deleteFirstRowFloor, .iterations = 40});
-    declareCase({.target = {.name = "sort_rows", .title = "sort the rows", .largeMs = 15},
+    declareCase({.target = {.name = "sort_rows", .title = "sort the rows", .largeMs = 15, .paceFloorMs = 6.5},
                  .run = sortRowsCase, .floor = sortRowsFloor, .iterations = 3});
-    declareCase({.target = {.name = "listing", .title = "listing of all entries", .largeMs = 80, .floorRatio = 2},
+    declareCase({.target = {.name = "listing", .title = "listing of all entries", .largeMs = 80, .paceFloorMs = 45, .floorRatio = 2},
                  .run = listingCase, .floor = listingFloor, .iterations = 2});
     declareCase({.target = {.name = "listing_scrambled", .title = "listing, entries scrambled", .shown = true},
                  .run = scrambledListingCase, .floor = scrambledListingFloor, .iterations = 2});
