@@ -7,9 +7,12 @@
 // on the next; within it the repetitions of both sizes run in random order, so that a burst of
 // load on the machine spreads over both instead of skewing the ratio.
 //
-//   torvena_bench                       every case, one line each, then a table with the medians,
-//                                       the double-size ratios and the targets, then the club
-//                                       choice's peak memory
+//   torvena_bench                       every case in three rounds, one line each; each round's
+//                                       table with the medians and their spread, the ratios and
+//                                       the targets, and its memory figures; then the verdicts
+//                                       (bench_verdict.h): a case passes when it met its targets
+//                                       in every round
+//   torvena_bench --rounds=N            N rounds instead
 //   torvena_bench --benchmark_filter=X  only the cases that X matches, in one process; other
 //                                       options of Google Benchmark are handed on as well
 //   torvena_bench --races=DIR ...       keeps the race folders in DIR and reuses them in later
