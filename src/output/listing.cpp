@@ -5,9 +5,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "data/organiser_files.h"
 #include "data/text_fields.h"
@@ -172,17 +169,6 @@ void writeEntries(EntriesFile& entries, const IValueList& disciplines, const Gat
     }
 }
 
-// The listing's few large blocks are gone by now, but glibc keeps the pages of the smaller ones it
-// freed, and after freeing a large block it serves blocks of that size from the heap, which it
-// hands back to the system only from its top: asked here, it gives back every free page, so that
-// the window holds no more after a listing than before it.
-void giveMemoryBack()
-{
-#if defined(__GLIBC__)
-    ::malloc_trim(0);
-#endif
-}
-
 } // namespace
 
 bool writeEntriesListing(FileApi& api, const std::string& folder, EntriesFile& entries, const IValueList& VListOdd,
@@ -207,11 +193,9 @@ bool writeEntriesListing(FileApi& api, const std::string& folder, EntriesFile& e
             }
         }
         out.finish();
-        giveMemoryBack();
         return true;
     } catch (...) {
         out.closeUnfinished();
-        giveMemoryBack();
         return false;
     }
 }
