@@ -137,7 +137,10 @@ Verdict judge(const CaseTarget& t, const Samples& round)
     if (f.large && f.twice && hasFloor && t.growthOverFloor > 0) {
         if (f.largeFloor && f.twiceFloor) {
             const double growth = f.twice->median / f.large->median;
-            const double floorGrowth = f.twiceFloor->median / f.largeFloor->median;
+            // The double size is never less work than the large: a floor that came out faster
+            // there (a floor of constant work, such as one record written) grew by 1 and the
+            // rest was noise.
+            const double floorGrowth = std::max(1.0, f.twiceFloor->median / f.largeFloor->median);
             if (growth > t.growthOverFloor * floorGrowth)
                 miss(format("grew %.2f, over %.2f x the floor's %.2f", growth, t.growthOverFloor, floorGrowth));
         }

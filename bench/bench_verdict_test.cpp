@@ -55,6 +55,9 @@ TEST(BenchVerdict, EachTargetOnTheMediansOfOneRound)
         {"grew 2.30 beside a floor that grew 2.75", growth, round(100, 50, 230, 137.5), true},
         {"grew 2.30 beside a floor that grew 1.90", growth, round(100, 50, 230, 95), false},
         {"grew 1.15 times the floor's growth", growth, round(100, 50, 229, 100), true},
+        // A floor of constant work whose double size came out faster grew by 1, not less.
+        {"grew 1.10 beside a constant floor that came out at 0.90", growth, round(0.06, 0.005, 0.066, 0.0045), true},
+        {"grew 1.20 beside a constant floor", growth, round(0.06, 0.005, 0.072, 0.005), false},
         {"no growth target", CaseTarget{.name = "c", .title = "c", .growthOverFloor = 0}, round(100, 50, 400, 100), true},
         {"without a floor, under its own growth limit",
          CaseTarget{.name = "c", .title = "c", .maxGrowth = 2.2},
