@@ -424,24 +424,37 @@ void scrambledListingFloor(benchmark::State& state, const RaceSize* size)
 }
 
 // The program's start: a bare Qt window with the same widgets started to its first activation
-// (bench_bare_window.cpp), which reads no file, and the start's reading in this process
-// (floorStart); their sum is the least a start that shows the folder can take.
+// (bench_bare_window.cpp), which reads no file, and the start's reading (floorStart) in a fresh
+// process of its own, as the program reads in one that just started; their sum is the least a
+// start that shows the folder can take.
 void programStartFloor(benchmark::State& state, const RaceSize* size)
 {
     const std::string& folder = races->of(*size).startFolder();
-    std::size_t clubs = 0;
     for (auto _ : state) {
         try {
             const double bare = timeProgramStart(TORVENA_BARE_WINDOW, folder);
-            const Clock::time_point start = Clock::now();
-            clubs = floorStart(folder);
-            state.SetIterationTime(bare + std::chrono::duration<double>(Clock::now() - start).count());
+            const std::vector<long> reading = numbersFromChild({"--start-floor=" + folder}, 2);
+            if (reading[1] != long(size->clubs)) {
+                state.SkipWithError("the floor's club list is incomplete");
+                break;
+            }
+            state.SetIterationTime(bare + double(reading[0]) * 1e-9);
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             break;
         }
     }
-    expect(state, clubs == size->clubs, "the floor's club list is incomplete");
+}
+
+// The child process of the program start's floor: the start's reading over `folder`; prints its
+// time in ns and the number of club lines.
+int measureStartFloor(const std::string& folder)
+{
+    const Clock::time_point start = Clock::now();
+    const std::size_t clubs = floorStart(folder);
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+    std::printf("%lld %zu\n", static_cast<long long>(ns), clubs);
+    return 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -674,6 +687,9 @@ int main(int argc, char** argv)
     constexpr std::string_view memoryOption = "--club-choice-memory=";
     if (argc == 2 && std::string_view(argv[1]).starts_with(memoryOption))
         return measureClubChoice(std::string(argv[1] + memoryOption.size()));
+    constexpr std::string_view startFloorOption = "--start-floor=";
+    if (argc == 2 && std::string_view(argv[1]).starts_with(startFloorOption))
+        return measureStartFloor(std::string(argv[1] + startFloorOption.size()));
     constexpr std::string_view listingMemoryOption = "--listing-memory=";
     if (argc == 2 && std::string_view(argv[1]).starts_with(listingMemoryOption))
         return measureListing(std::string(argv[1] + listingMemoryOption.size()));
