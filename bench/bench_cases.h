@@ -8,6 +8,7 @@
 //     void shortcutFloor(benchmark::State& state, const RaceSize* size) { ... }
 //     const bool declared = declareCase({
 //         .target = {.name = "shortcut", .title = "Alt shortcut to the action done", .largeMs = 10},
+//         // or a case of the shared table: .target = targetOf("shortcut") (bench_targets.h)
 //         .run = shortcutCase,
 //         .floor = shortcutFloor,
 //         .iterations = 20,
@@ -34,6 +35,7 @@ struct BenchCase {
     CaseFunction run = nullptr;
     CaseFunction floor = nullptr; // none: the case has no floor
     int iterations = 1;           // per repetition; a repetition's time is their mean
+    bool largeOnly = false;       // timed at the large size only (give it no growth target then)
 };
 
 // Adds the case; returns true, for a static initialiser.

@@ -112,10 +112,11 @@ Verdict judge(const CaseTarget& t, const Samples& round)
         return v;
     v.judged = true;
     const auto miss = [&v](const std::string& what) { v.missed.push_back(what); };
-    if (!f.large || !f.twice)
-        miss("a size is missing");
     const bool hasFloor = f.largeFloor || f.twiceFloor;
-    if ((t.needsFloor || t.floorRatio > 0 || t.ownMs > 0) && !(f.largeFloor && f.twiceFloor))
+    // A growth target needs both sizes; a case without one may be timed at one size.
+    if ((!f.large || !f.twice) && ((hasFloor && t.growthOverFloor > 0) || t.maxGrowth > 0))
+        miss("a size is missing");
+    if ((t.needsFloor || t.floorRatio > 0 || t.ownMs > 0) && !(f.largeFloor && (f.twiceFloor || !f.twice)))
         miss("the floor is missing");
     if (f.large && t.largeMs > 0) {
         const double allowed = t.largeMs * paceOf(t, f);

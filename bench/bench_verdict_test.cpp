@@ -65,6 +65,11 @@ TEST(BenchVerdict, EachTargetOnTheMediansOfOneRound)
         {"without a floor, over its own growth limit",
          CaseTarget{.name = "c", .title = "c", .maxGrowth = 2.2},
          Samples{{"c/large", around(10)}, {"c/double", around(23)}}, false},
+        {"one size only, without a growth target",
+         CaseTarget{.name = "c", .title = "c", .ownMs = 10, .growthOverFloor = 0},
+         Samples{{"c/large", around(8)}, {"c/large/floor", around(1)}}, true},
+        {"one size only, with a growth target", CaseTarget{.name = "c", .title = "c"},
+         Samples{{"c/large", around(8)}, {"c/large/floor", around(1)}}, false},
         {"a floor it needs is missing", CaseTarget{.name = "c", .title = "c", .needsFloor = true},
          Samples{{"c/large", around(10)}, {"c/double", around(20)}}, false},
         // Floors that are no lower bounds; a case at its floor within the spread is no such sign.

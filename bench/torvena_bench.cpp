@@ -57,6 +57,7 @@
 #include "bench_form.h"
 #include "bench_process.h"
 #include "bench_races.h"
+#include "bench_targets.h"
 #include "data/entries_file.h"
 #include "data/text_fields.h"
 #include "qt/list_box.h"
@@ -461,24 +462,19 @@ int measureStartFloor(const std::string& folder)
 // The cases and their targets (bench_cases.h, bench_verdict.h)
 
 const bool declared = [] {
-    declareCase({.target = {.name = "start", .title = "start (create + first activation)"},
-                 .run = startCase, .floor = startFloor, .iterations = 3});
-    declareCase({.target = {.name = "club_choice", .title = "club choice (roster, grid, sort)", .floorRatio = 3},
-                 .run = clubChoiceCase, .floor = clubChoiceFloor, .iterations = 3});
-    declareCase({.target = {.name = "add_athlete", .title = "add an athlete", .ownMs = 0.3},
-                 .run = addAthleteCase, .floor = addAthleteFloor, .iterations = 40});
-    declareCase({.target = {.name = "set_discipline", .title = "set a discipline", .ownMs = 0.3},
-                 .run = setDisciplineCase, .floor = setDisciplineFloor, .iterations = 40});
-    declareCase({.target = {.name = "delete_first_row", .title = "delete the first row", .ownMs = 0.3},
-                 .run = deleteFirstRowCase, .floor = deleteFirstRowFloor, .iterations = 40});
-    declareCase({.target = {.name = "sort_rows", .title = "sort the rows", .largeMs = 15, .paceFloorMs = 6.5},
-                 .run = sortRowsCase, .floor = sortRowsFloor, .iterations = 3});
-    declareCase({.target = {.name = "listing", .title = "listing of all entries", .largeMs = 80, .paceFloorMs = 45, .floorRatio = 2},
-                 .run = listingCase, .floor = listingFloor, .iterations = 2});
-    declareCase({.target = {.name = "listing_scrambled", .title = "listing, entries scrambled", .shown = true},
-                 .run = scrambledListingCase, .floor = scrambledListingFloor, .iterations = 2});
-    declareCase({.target = {.name = "program_start", .title = "program start to idle window", .needsFloor = true},
-                 .run = programStartCase, .floor = programStartFloor, .iterations = 5});
+    declareCase({.target = targetOf("start"), .run = startCase, .floor = startFloor, .iterations = 3});
+    declareCase({.target = targetOf("club_choice"), .run = clubChoiceCase, .floor = clubChoiceFloor, .iterations = 3});
+    declareCase({.target = targetOf("add_athlete"), .run = addAthleteCase, .floor = addAthleteFloor, .iterations = 40});
+    declareCase({.target = targetOf("set_discipline"), .run = setDisciplineCase, .floor = setDisciplineFloor,
+                 .iterations = 40});
+    declareCase({.target = targetOf("delete_first_row"), .run = deleteFirstRowCase, .floor = deleteFirstRowFloor,
+                 .iterations = 40});
+    declareCase({.target = targetOf("sort_rows"), .run = sortRowsCase, .floor = sortRowsFloor, .iterations = 3});
+    declareCase({.target = targetOf("listing"), .run = listingCase, .floor = listingFloor, .iterations = 2});
+    declareCase({.target = targetOf("listing_scrambled"), .run = scrambledListingCase, .floor = scrambledListingFloor,
+                 .iterations = 2});
+    declareCase({.target = targetOf("program_start"), .run = programStartCase, .floor = programStartFloor,
+                 .iterations = 5});
     return true;
 }();
 
@@ -551,6 +547,8 @@ void registerCases()
     };
     for (const BenchCase& c : declaredCases())
         for (const RaceSize* size : sizes) {
+            if (c.largeOnly && size != &Large)
+                continue;
             add(c.target.name + "/" + size->name, c.run, size, c.iterations);
             // The floor runs in the process of its case ("listing/large/floor" beside "listing/large").
             if (c.floor)
