@@ -46,8 +46,9 @@ sample: build
 package: build
 	cmake --build $(BUILD) --target package
 
-# The performance benchmark, not part of `make test`: every case's median on a large race folder
-# and on one twice its size, with the targets.
+# The performance benchmark, not part of `make test`: every case on a large race folder and on one
+# twice its size, beside its floor, in three rounds; a case passes when it met its targets in each
+# (bench/README.md).
 .PHONY: bench
 bench: build
 	$(BUILD)/torvena_bench

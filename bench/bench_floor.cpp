@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include "data/records.h"
 #include "sort/collation.h"
 #include "sort/keys.h"
+#include "sort/packed_keys.h"
 #include "ui/value_lines.h"
 
 namespace torvena::bench {
@@ -34,12 +36,31 @@ std::string readWhole(const std::string& path)
     return bytes;
 }
 
-void writeWhole(const std::string& path, const std::string& bytes)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()) || ::close(fd) != 0)
-        throw std::runtime_error("cannot write " + path);
-}
+// A change of the entries file as the program makes it: under the file's exclusive lock, and on
+// the disk before the lock goes.
+class Change {
+public:
+    explicit Change(int fd) : fd_(fd) { lock(F_WRLCK); }
+    ~Change() { lock(F_UNLCK); }
+    Change(const Change&) = delete;
+    Change& operator=(const Change&) = delete;
+    void write(const TEntryRec& rec, off_t at)
+    {
+        if (::pwrite(fd_, &rec, sizeof rec, at) != ssize_t(sizeof rec) || ::fdatasync(fd_) != 0)
+            throw std::runtime_error("cannot write the entries file");
+    }
+
+private:
+    void lock(short type)
+    {
+        struct flock what {};
+        what.l_type = type;
+        what.l_whence = SEEK_SET;
+        if (::fcntl(fd_, F_OFD_SETLK, &what) != 0 && type == F_WRLCK)
+            throw std::runtime_error("cannot lock the entries file");
+    }
+    int fd_;
+};
 
 // The records of a file image, each copied out as the program's record type.
 template <class Rec, class Each>
@@ -74,8 +95,8 @@ void placeRow(std::vector<std::string>& cells, const TEntryForm& e, const FloorN
 {
     cells.emplace_back(e.AthleteName.view());
     cells.emplace_back(e.AthleteBorn.view());
-    const auto disc = names.disciplines.find(e.DiscCode.str());
-    if (disc != names.disciplines.end()) {
+    const auto disc = names.disciplinesByCode.find(discCodeNumber(e.DiscCode.view()));
+    if (disc != names.disciplinesByCode.end()) {
         cells.push_back(disc->second.substr(0, 20));
         cells.push_back(disc->second.substr(20, 30));
     } else {
@@ -129,7 +150,17 @@ FloorNames floorNames(const std::string& folder)
         d.DiscCode.padLeft(3);
         names.disciplines.emplace(d.DiscCode.str(), pad(d.DiscName.view(), 20) + pad(d.DiscCategory.view(), 30));
     });
+    for (const auto& [code, value] : names.disciplines)
+        names.disciplinesByCode.emplace(discCodeNumber(code), value);
     return names;
+}
+
+std::uint32_t discCodeNumber(std::string_view code)
+{
+    std::uint32_t n = std::uint32_t(code.size());
+    for (const char c : code)
+        n = n << 8 | static_cast<unsigned char>(c);
+    return n;
 }
 
 std::size_t floorStart(const std::string& folder)
@@ -177,22 +208,98 @@ std::size_t floorClubChoice(const std::string& folder, std::string_view clubCode
     return sortedRows(readWhole(folder + "/" + EntriesFileName), clubCode, names);
 }
 
-std::size_t floorSortRows(const std::string& folder, std::string_view clubCode, const FloorNames& names)
+FloorRows floorRowsOf(const std::string& folder, std::string_view clubCode, std::uint64_t seed)
 {
-    return sortedRows(readWhole(folder + "/" + EntriesFileName), clubCode, names);
+    FloorRows rows;
+    const std::string image = readWhole(folder + "/" + EntriesFileName);
+    char code[10];
+    for (std::size_t at = sizeof(TEntryRec); at + sizeof(TEntryRec) <= image.size(); at += sizeof(TEntryRec)) {
+        const auto* rec = reinterpret_cast<const TEntryRec*>(image.data() + at);
+        const std::string_view stored = rec->entry.ClubCode.view();
+        std::memset(code, ' ', sizeof code);
+        std::memcpy(code, stored.data(), stored.size());
+        if (rec->entry.EntryActive == 0 || std::string_view(code, sizeof code) != clubCode)
+            continue;
+        rows.keys += gridRowKey(pad(rec->entry.AthleteName.view(), 20), pad(rec->entry.AthleteBorn.view(), 8));
+        rows.recNos.push_back(std::int32_t(at / sizeof(TEntryRec)));
+    }
+    constexpr std::size_t K = GridRowKeyLength;
+    for (std::size_t i = rows.recNos.size(); i > 1; --i) {
+        seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+        const std::size_t j = seed % i;
+        std::swap_ranges(rows.keys.begin() + std::ptrdiff_t((i - 1) * K), rows.keys.begin() + std::ptrdiff_t(i * K),
+                         rows.keys.begin() + std::ptrdiff_t(j * K));
+        std::swap(rows.recNos[i - 1], rows.recNos[j]);
+    }
+    return rows;
+}
+
+std::size_t floorSortRows(const std::string& folder, const FloorRows& rows, const FloorNames& names)
+{
+    const std::size_t n = rows.recNos.size();
+    PackedKeys keys(n);
+    keys.reserveBytes(n * GridRowKeyLength);
+    for (std::size_t i = 0; i < n; ++i) {
+        keys.open().append(rows.keys, i * GridRowKeyLength, GridRowKeyLength);
+        keys.close();
+    }
+    const std::vector<std::uint32_t> order = orderOfKeys(keys);
+
+    // The sorted rows' records, read in file order: one read from each record still missing to the
+    // last one at most 8 kB after the one before, 256 kB at most, as the program gathers them.
+    // In ascending record numbers: each row's place in the grid at its number, then read in order.
+    const std::int32_t last = n == 0 ? 0 : *std::max_element(rows.recNos.begin(), rows.recNos.end());
+    std::vector<std::uint32_t> placeAt(std::size_t(last) + 1, UINT32_MAX);
+    for (std::size_t i = 0; i < n; ++i)
+        placeAt[std::size_t(rows.recNos[order[i]])] = std::uint32_t(i);
+    std::vector<std::pair<std::int32_t, std::uint32_t>> byNumber; // record number, place in the grid
+    byNumber.reserve(n);
+    for (std::size_t r = 0; r < placeAt.size(); ++r)
+        if (placeAt[r] != UINT32_MAX)
+            byNumber.emplace_back(std::int32_t(r), placeAt[r]);
+    constexpr std::size_t Size = sizeof(TEntryRec);
+    const std::int32_t gap = std::int32_t(8 * 1024 / Size), most = std::int32_t(256 * 1024 / Size);
+    const std::unique_ptr<TEntryRec[]> records(new TEntryRec[n]);
+    const int fd = ::open((folder + "/" + EntriesFileName).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("cannot open the entries file");
+    std::vector<char> block;
+    for (std::size_t k = 0; k < n;) {
+        const std::int32_t first = byNumber[k].first;
+        std::size_t end = k + 1;
+        while (end < n && byNumber[end].first - byNumber[end - 1].first <= gap && byNumber[end].first - first < most)
+            ++end;
+        block.resize(std::size_t(byNumber[end - 1].first - first + 1) * Size);
+        if (::pread(fd, block.data(), block.size(), off_t(first) * off_t(Size)) != ssize_t(block.size()))
+            throw std::runtime_error("cannot read the entries file");
+        for (std::size_t j = k; j < end; ++j)
+            std::memcpy(&records[byNumber[j].second], block.data() + std::size_t(byNumber[j].first - first) * Size, Size);
+        k = end;
+    }
+    ::close(fd);
+    std::vector<std::string> cells;
+    cells.reserve(4 * n);
+    for (std::size_t i = 0; i < n; ++i)
+        placeRow(cells, records[i].entry, names);
+    return cells.size() / 4;
 }
 
 std::size_t floorListing(const std::string& folder, const FloorNames& names, const std::string& output)
 {
-    const std::string image = readWhole(folder + "/" + EntriesFileName);
-    // Keys of fixed width side by side, built in place and compared as bytes.
-    struct ListingKey {
-        char key[ListingKeyLength];
-        const char* disc; // the entry's discipline value (name 20, category 30), null when unknown
-        bool operator<(const ListingKey& other) const { return std::memcmp(key, other.key, sizeof key) < 0; }
-    };
-    std::vector<ListingKey> keys;
-    keys.reserve(image.size() / sizeof(TEntryRec));
+    // The file in blocks of records through one buffer that stays in the cache.
+    const int in = ::open((folder + "/" + EntriesFileName).c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        throw std::runtime_error("cannot open the entries file");
+    struct stat st {};
+    ::fstat(in, &st);
+    // Keys of fixed width side by side in one buffer, sorted as the program sorts them; beside
+    // each, its entry's discipline value (name 20, category 30), null when unknown.
+    const std::size_t expected = std::size_t(st.st_size) / sizeof(TEntryRec);
+    PackedKeys keys(expected);
+    keys.reserveBytes(expected * ListingKeyLength);
+    std::vector<const char*> discs;
+    discs.reserve(expected);
+    char key[ListingKeyLength];
     const auto put = [](char* to, std::string_view text, std::size_t width, bool code) {
         const std::size_t n = std::min(text.size(), width);
         std::memcpy(to, text.data(), n);
@@ -200,37 +307,69 @@ std::size_t floorListing(const std::string& folder, const FloorNames& names, con
         if (code)
             RSort_bef(to, to + width);
     };
-    std::string code;
-    forEachRecord<TEntryRec>(image, [&](const TEntryRec& rec, std::size_t n) {
-        if (n == 0 || rec.entry.EntryActive == 0)
-            return;
+    // A club's entries mostly follow each other: its name is looked up and coded once a run.
+    std::string code, lastCode;
+    bool looked = false;
+    char header[41] = {};
+    std::vector<TEntryRec> block(256 * 1024 / sizeof(TEntryRec));
+    std::size_t n = 0;
+    for (ssize_t got; (got = ::read(in, block.data(), block.size() * sizeof(TEntryRec))) > 0;)
+      for (const TEntryRec& rec : std::span(block.data(), std::size_t(got) / sizeof(TEntryRec))) {
+        if (n++ == 0) {
+            std::memcpy(header, reinterpret_cast<const char*>(&rec) + 1, sizeof header);
+            continue;
+        }
+        if (rec.entry.EntryActive == 0)
+            continue;
         code.assign(rec.entry.ClubCode.view());
         code.resize(10, ' ');
-        const auto club = names.clubs.find(code);
-        ListingKey& k = keys.emplace_back();
-        put(k.key, club != names.clubs.end() ? std::string_view(club->second) : std::string_view(code), 40, true);
-        put(k.key + 40, rec.entry.AthleteName.view(), 20, true);
-        put(k.key + 60, rec.entry.AthleteBorn.view(), 8, false);
-        const auto disc = names.disciplines.find(rec.entry.DiscCode.str());
-        k.disc = disc != names.disciplines.end() ? disc->second.data() : nullptr;
-    });
-    // The keys stay where they are; their places are sorted.
-    std::vector<const ListingKey*> order;
-    order.reserve(keys.size());
-    for (const ListingKey& k : keys)
-        order.push_back(&k);
-    std::sort(order.begin(), order.end(), [](const ListingKey* a, const ListingKey* b) { return *a < *b; });
+        if (!looked || code != lastCode) {
+            const auto club = names.clubs.find(code);
+            put(key, club != names.clubs.end() ? std::string_view(club->second) : std::string_view(code), 40, true);
+            lastCode = code;
+            looked = true;
+        }
+        put(key + 40, rec.entry.AthleteName.view(), 20, true);
+        put(key + 60, rec.entry.AthleteBorn.view(), 8, false);
+        keys.open().append(key, sizeof key);
+        keys.close();
+        const auto disc = names.disciplinesByCode.find(discCodeNumber(rec.entry.DiscCode.view()));
+        discs.push_back(disc != names.disciplinesByCode.end() ? disc->second.data() : nullptr);
+      }
+    ::close(in);
+    const std::vector<std::uint32_t> order = orderOfKeys(keys);
 
     // The document: the opening, a paragraph a line, the closing brace; written through a pointer
     // into room that grows as it fills.
-    std::string out(std::size_t(64) + keys.size() * 100, '\0');
+    const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw std::runtime_error("cannot write " + output);
+    std::string out(64 * 1024, '\0');
     std::size_t used = 0;
-    const auto paragraph = [&out, &used](const char* line, std::size_t size) {
+    const auto flush = [&] {
+        if (::write(fd, out.data(), used) != ssize_t(used))
+            throw std::runtime_error("cannot write " + output);
+        used = 0;
+    };
+    const auto paragraph = [&out, &used, &flush](const char* line, std::size_t size) {
         static constexpr char Hex[] = "0123456789abcdef";
         if (out.size() - used < 4 * size + 6)
-            out.resize(2 * out.size() + 4 * size + 6);
+            flush();
         char* p = out.data() + used;
+        constexpr std::uint64_t High = 0x8080808080808080ull, Space = 0x2020202020202020ull;
         for (std::size_t i = 0; i < size; ++i) {
+            // Eight bytes at a time while none of them is a control character or above 0x7F.
+            while (i + 8 <= size) {
+                std::uint64_t w;
+                std::memcpy(&w, line + i, 8);
+                if (((w | (w - Space)) & High) != 0)
+                    break;
+                std::memcpy(p, line + i, 8);
+                p += 8;
+                i += 8;
+            }
+            if (i == size)
+                break;
             const auto b = static_cast<unsigned char>(line[i]);
             if (b >= 0x80) {
                 *p++ = '\\';
@@ -244,39 +383,42 @@ std::size_t floorListing(const std::string& folder, const FloorNames& names, con
         std::memcpy(p, "\\par\r\n", 6);
         used = std::size_t(p + 6 - out.data());
     };
-    paragraph(image.data() + 1, 41);
+    paragraph(header, sizeof header);
     paragraph("", 0);
     paragraph("Opis prihl\xE1\x9Aky", 14);
     const char* prev = nullptr;
     char line[80], club[40];
     const std::string separator(79, '-');
-    for (const ListingKey* at : order) {
-        const ListingKey& k = *at;
-        if (!prev || std::memcmp(prev, k.key, 40) != 0) {
-            std::memcpy(club, k.key, 40);
+    for (const std::uint32_t at : order) {
+        const char* k = keys[at].data();
+        const char* disc = discs[at];
+        if (!prev || std::memcmp(prev, k, 40) != 0) {
+            std::memcpy(club, k, 40);
             decode(club, club + 40);
             paragraph("", 0);
             paragraph(separator.data(), separator.size());
             paragraph(club, 40);
         }
         std::memset(line, ' ', sizeof line);
-        if (!prev || std::memcmp(prev, k.key, 68) != 0) {
-            std::memcpy(line + 5, k.key + 40, 20);
+        if (!prev || std::memcmp(prev, k, 68) != 0) {
+            std::memcpy(line + 5, k + 40, 20);
             decode(line + 5, line + 25);
-            std::memcpy(line + 28, k.key + 60, 8);
+            std::memcpy(line + 28, k + 60, 8);
         }
         std::size_t size = 39;
-        if (k.disc) {
-            std::memcpy(line + 39, k.disc, 20);
-            std::memcpy(line + 61, k.disc + 20, 18);
+        if (disc) {
+            std::memcpy(line + 39, disc, 20);
+            std::memcpy(line + 61, disc + 20, 18);
             size = 79;
         }
         paragraph(line, size);
-        prev = k.key;
+        prev = k;
     }
-    out.resize(used);
-    out += "}\r\n";
-    writeWhole(output, out);
+    std::memcpy(out.data() + used, "}\r\n", 3);
+    used += 3;
+    flush();
+    if (::fdatasync(fd) != 0 || ::close(fd) != 0)
+        throw std::runtime_error("cannot write " + output);
     return keys.size();
 }
 
@@ -297,14 +439,14 @@ FloorEntries::~FloorEntries() { ::close(fd_); }
 
 void FloorEntries::add()
 {
+    Change change(fd_);
     struct stat st {};
     ::fstat(fd_, &st);
     TEntryRec rec{};
     rec.entry.AthleteName.assign("Athlete name        ");
     rec.entry.EntryActive = 1;
     const std::int32_t recNo = std::int32_t(st.st_size / std::int64_t(sizeof rec));
-    if (::pwrite(fd_, &rec, sizeof rec, off_t(recNo) * off_t(sizeof rec)) != ssize_t(sizeof rec))
-        throw std::runtime_error("cannot append");
+    change.write(rec, off_t(recNo) * off_t(sizeof rec));
     auto row = std::make_unique<Row>();
     row->cells[0].assign(rec.entry.AthleteName.view());
     row->cells[1] = "2001    ";
@@ -315,13 +457,13 @@ void FloorEntries::add()
 void FloorEntries::setDiscipline(std::size_t row)
 {
     Row& r = *rows_[row % rows_.size()];
+    Change change(fd_);
     TEntryRec rec;
     const off_t at = off_t(r.recNo) * off_t(sizeof rec);
     if (::pread(fd_, &rec, sizeof rec, at) != ssize_t(sizeof rec))
         throw std::runtime_error("cannot read");
     rec.entry.DiscCode.assign("  1");
-    if (::pwrite(fd_, &rec, sizeof rec, at) != ssize_t(sizeof rec))
-        throw std::runtime_error("cannot write");
+    change.write(rec, at);
     r.cells[2] = "100 m       ";
     r.cells[3] = "mladší žiaci ";
 }
@@ -330,13 +472,13 @@ void FloorEntries::deleteFirstRow()
 {
     if (rows_.empty())
         throw std::runtime_error("no row left");
+    Change change(fd_);
     TEntryRec rec;
     const off_t at = off_t(rows_.front()->recNo) * off_t(sizeof rec);
     if (::pread(fd_, &rec, sizeof rec, at) != ssize_t(sizeof rec))
         throw std::runtime_error("cannot read");
     rec.entry.EntryActive = 0;
-    if (::pwrite(fd_, &rec, sizeof rec, at) != ssize_t(sizeof rec))
-        throw std::runtime_error("cannot write");
+    change.write(rec, at);
     rows_.erase(rows_.begin());
 }
 

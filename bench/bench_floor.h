@@ -2,8 +2,9 @@
 // The floor of each case: the least work that gives the case's result on the same files, timed in
 // the same run so that a case's ratio to its floor holds on a busy machine. A floor reads each file
 // it needs once, whole, with one read; builds the same sort keys the program builds and sorts them
-// with std::sort; places as many strings in a plain vector as the lists and the grid get; and
-// writes its output with one write. It shows nothing and keeps no record buffer.
+// as the program sorts them; places as many strings in a plain vector as the lists and the grid
+// get; writes its output with one write, and makes a change of the entries file under its lock and
+// synced to the disk, as the program does. It shows nothing and keeps no record buffer.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,7 +21,11 @@ namespace torvena::bench {
 struct FloorNames {
     std::unordered_map<std::string, std::string> clubs;
     std::unordered_map<std::string, std::string> disciplines;
+    // The same discipline values by the code's bytes as one number (discCodeNumber).
+    std::unordered_map<std::uint32_t, std::string> disciplinesByCode;
 };
+// A discipline code of at most 3 bytes as one number, its length included.
+std::uint32_t discCodeNumber(std::string_view code);
 FloorNames floorNames(const std::string& folder);
 
 // The window's creation and first activation: the race header, the disciplines (list and look-up
@@ -32,9 +37,19 @@ std::size_t floorStart(const std::string& folder);
 // keyed and sorted, their four cells placed. Returns the number of grid rows.
 std::size_t floorClubChoice(const std::string& folder, std::string_view clubCode, const FloorNames& names);
 
-// Sorting the grid: the club's entries read, keyed, sorted, their four cells placed. Returns the
-// number of rows.
-std::size_t floorSortRows(const std::string& folder, std::string_view clubCode, const FloorNames& names);
+// What the grid holds before the sort: each row's key and its entry's record number, in the order
+// of the rows. Built outside the timed part.
+struct FloorRows {
+    std::string keys; // GridRowKeyLength bytes a row, back to back
+    std::vector<std::int32_t> recNos;
+};
+// The club's active entries' rows, in the order of `seed`'s shuffle.
+FloorRows floorRowsOf(const std::string& folder, std::string_view clubCode, std::uint64_t seed);
+
+// Sorting the grid: the rows' keys sorted as the program sorts them (sort/packed_keys.h), then
+// only those rows' records read, by number, in file order, in the program's gathering reads, and
+// their four cells placed. Returns the number of rows.
+std::size_t floorSortRows(const std::string& folder, const FloorRows& rows, const FloorNames& names);
 
 // The listing: every active entry keyed and sorted; the document's bytes built and written to
 // `output` with one write. Returns the number of entries listed.

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sstream>
 #include <stdexcept>
 #include <sys/inotify.h>
 #include <sys/wait.h>
@@ -162,7 +163,7 @@ int runSelf(const std::vector<std::string>& args)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-PeakMemory measureInChild(const std::vector<std::string>& args)
+std::vector<long> numbersFromChild(const std::vector<std::string>& args, std::size_t count)
 {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0)
@@ -178,11 +179,19 @@ PeakMemory measureInChild(const std::vector<std::string>& args)
     ::close(out[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    PeakMemory m;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-        std::sscanf(text.c_str(), "%ld %ld %ld", &m.beforeKb, &m.peakKb, &m.lifeKb) != 3)
+    std::vector<long> numbers;
+    std::istringstream in(text);
+    for (long n; numbers.size() < count && in >> n;)
+        numbers.push_back(n);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || numbers.size() != count)
         throw std::runtime_error("the memory measurement failed: " + text);
-    return m;
+    return numbers;
+}
+
+PeakMemory measureInChild(const std::vector<std::string>& args)
+{
+    const std::vector<long> n = numbersFromChild(args, 3);
+    return {n[0], n[1], n[2]};
 }
 
 long residentKb() { return statusKb("VmRSS"); }

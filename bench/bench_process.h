@@ -23,6 +23,10 @@ struct PeakMemory {
 // spawned child's usage still counts the parent's memory from before the new program took over.
 PeakMemory measureInChild(const std::vector<std::string>& args);
 
+// Runs this benchmark binary again with `args` and reads back the `count` numbers the child prints
+// on its output. Throws when it ends otherwise than with 0 or prints fewer.
+std::vector<long> numbersFromChild(const std::vector<std::string>& args, std::size_t count);
+
 // Runs this benchmark binary again with `args`, its output going where this one's goes; returns
 // its exit status (-1 when it did not end normally).
 int runSelf(const std::vector<std::string>& args);

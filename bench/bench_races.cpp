@@ -9,6 +9,7 @@
 #include <tuple>
 #include <algorithm>
 #include <stdexcept>
+#include <unistd.h>
 #include <vector>
 
 #include "data/entries_file.h"
@@ -304,9 +305,15 @@ std::string writeSampleFolder(const std::string& root)
 
 ScratchFolder::ScratchFolder()
 {
-    std::string pattern = QDir::tempPath().toStdString() + "/torvena-bench-XXXXXX";
+    // In memory where the system has a memory file system for it: a change's sync to the disk then
+    // costs the case and its floor alike next to nothing, instead of what the disk, shared with
+    // every other program on the machine, happens to take at that moment.
+    const std::string under = QDir("/dev/shm").isReadable() && ::access("/dev/shm", W_OK) == 0
+                                  ? std::string("/dev/shm")
+                                  : QDir::tempPath().toStdString();
+    std::string pattern = under + "/torvena-bench-XXXXXX";
     if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a folder under " + QDir::tempPath().toStdString());
+        throw std::runtime_error("cannot create a folder under " + under);
     path_ = pattern;
 }
 

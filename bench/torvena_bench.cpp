@@ -7,9 +7,12 @@
 // on the next; within it the repetitions of both sizes run in random order, so that a burst of
 // load on the machine spreads over both instead of skewing the ratio.
 //
-//   torvena_bench                       every case, one line each, then a table with the medians,
-//                                       the double-size ratios and the targets, then the club
-//                                       choice's peak memory
+//   torvena_bench                       every case in three rounds, one line each; each round's
+//                                       table with the medians and their spread, the ratios and
+//                                       the targets, and its memory figures; then the verdicts
+//                                       (bench_verdict.h): a case passes when it met its targets
+//                                       in every round
+//   torvena_bench --rounds=N            N rounds instead
 //   torvena_bench --benchmark_filter=X  only the cases that X matches, in one process; other
 //                                       options of Google Benchmark are handed on as well
 //   torvena_bench --races=DIR ...       keeps the race folders in DIR and reuses them in later
@@ -31,6 +34,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <malloc.h>
 #include <unistd.h>
 #include <map>
@@ -47,10 +51,13 @@
 #define TORVENA_BENCH_COLLECT() ((void)0)
 #endif
 
+#include "bench_cases.h"
 #include "bench_floor.h"
+#include "bench_verdict.h"
 #include "bench_form.h"
 #include "bench_process.h"
 #include "bench_races.h"
+#include "bench_targets.h"
 #include "data/entries_file.h"
 #include "data/text_fields.h"
 #include "qt/list_box.h"
@@ -301,7 +308,7 @@ void scrambledListingCase(benchmark::State& state, const RaceSize* size)
 }
 
 // The real program started in a folder without an entries file, up to its first activation.
-void programStartCase(benchmark::State& state, const std::string* folder)
+void programStartIn(benchmark::State& state, const std::string* folder)
 {
     for (auto _ : state) {
         try {
@@ -311,6 +318,10 @@ void programStartCase(benchmark::State& state, const std::string* folder)
             break;
         }
     }
+}
+void programStartCase(benchmark::State& state, const RaceSize* size)
+{
+    programStartIn(state, &races->of(*size).startFolder());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -383,14 +394,16 @@ void deleteFirstRowFloor(benchmark::State& state, const RaceSize* size)
     timeFloor(state, [&] { f.deleteFirstRow(); });
 }
 
+// The grid's rows as the program holds them before the click (keys and record numbers, in no
+// order) are made before the timing; the timed part sorts them and reads only their records.
 void sortRowsFloor(benchmark::State& state, const RaceSize* size)
 {
     const RaceFolder& race = races->of(*size);
     const FloorNames& names = namesOf(race);
-    const std::string code = padded(ChosenClubCode, 10);
-    std::size_t rows = 0;
-    timeFloor(state, [&] { rows = floorSortRows(race.path(), code, names); });
-    expect(state, rows == size->clubEntries, "the floor sorted the wrong rows");
+    const FloorRows rows = floorRowsOf(race.path(), padded(ChosenClubCode, 10), 88172645463325252ull);
+    std::size_t sorted = 0;
+    timeFloor(state, [&] { sorted = floorSortRows(race.path(), rows, names); });
+    expect(state, sorted == size->clubEntries, "the floor sorted the wrong rows");
 }
 
 void listingFloorOf(benchmark::State& state, const RaceSize* size, EntryOrder order)
@@ -411,8 +424,63 @@ void scrambledListingFloor(benchmark::State& state, const RaceSize* size)
     listingFloorOf(state, size, EntryOrder::Scrambled);
 }
 
+// The program's start: a bare Qt window with the same widgets started to its first activation
+// (bench_bare_window.cpp), which reads no file, and the start's reading (floorStart) in a fresh
+// process of its own, as the program reads in one that just started; their sum is the least a
+// start that shows the folder can take.
+void programStartFloor(benchmark::State& state, const RaceSize* size)
+{
+    const std::string& folder = races->of(*size).startFolder();
+    for (auto _ : state) {
+        try {
+            const double bare = timeProgramStart(TORVENA_BARE_WINDOW, folder);
+            const std::vector<long> reading = numbersFromChild({"--start-floor=" + folder}, 2);
+            if (reading[1] != long(size->clubs)) {
+                state.SkipWithError("the floor's club list is incomplete");
+                break;
+            }
+            state.SetIterationTime(bare + double(reading[0]) * 1e-9);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
+}
+
+// The child process of the program start's floor: the start's reading over `folder`; prints its
+// time in ns and the number of club lines.
+int measureStartFloor(const std::string& folder)
+{
+    const Clock::time_point start = Clock::now();
+    const std::size_t clubs = floorStart(folder);
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+    std::printf("%lld %zu\n", static_cast<long long>(ns), clubs);
+    return 0;
+}
+
 // ---------------------------------------------------------------------------------------------
-// Reporting: one line per case from Google Benchmark (its median), then the summary table.
+// The cases and their targets (bench_cases.h, bench_verdict.h)
+
+const bool declared = [] {
+    declareCase({.target = targetOf("start"), .run = startCase, .floor = startFloor, .iterations = 3});
+    declareCase({.target = targetOf("club_choice"), .run = clubChoiceCase, .floor = clubChoiceFloor, .iterations = 3});
+    declareCase({.target = targetOf("add_athlete"), .run = addAthleteCase, .floor = addAthleteFloor, .iterations = 40});
+    declareCase({.target = targetOf("set_discipline"), .run = setDisciplineCase, .floor = setDisciplineFloor,
+                 .iterations = 40});
+    declareCase({.target = targetOf("delete_first_row"), .run = deleteFirstRowCase, .floor = deleteFirstRowFloor,
+                 .iterations = 40});
+    declareCase({.target = targetOf("sort_rows"), .run = sortRowsCase, .floor = sortRowsFloor, .iterations = 3});
+    declareCase({.target = targetOf("listing"), .run = listingCase, .floor = listingFloor, .iterations = 2});
+    declareCase({.target = targetOf("listing_scrambled"), .run = scrambledListingCase, .floor = scrambledListingFloor,
+                 .iterations = 2});
+    declareCase({.target = targetOf("program_start"), .run = programStartCase, .floor = programStartFloor,
+                 .iterations = 5});
+    return true;
+}();
+
+// ---------------------------------------------------------------------------------------------
+// Reporting: one line per case from Google Benchmark (its median), then the rounds' tables and
+// verdicts.
 
 // One line per case: its median over the repetitions, or what went wrong.
 class MedianReporter : public benchmark::BenchmarkReporter {
@@ -434,17 +502,17 @@ public:
     }
 };
 
-// The medians that the case processes wrote as JSON, in milliseconds by case name.
-std::map<std::string, double> readMedians(const std::string& jsonFile)
+// Every repetition's time that the case processes wrote as JSON, in milliseconds by case name.
+Samples readSamples(const std::string& jsonFile)
 {
-    std::map<std::string, double> medians;
+    Samples samples;
     QFile file(QString::fromStdString(jsonFile));
     if (!file.open(QIODevice::ReadOnly))
-        return medians;
+        return samples;
     const QJsonArray runs = QJsonDocument::fromJson(file.readAll()).object().value("benchmarks").toArray();
     for (const QJsonValue& value : runs) {
         const QJsonObject run = value.toObject();
-        if (run.value("aggregate_name").toString() != "median" || run.value("error_occurred").toBool())
+        if (run.value("run_type").toString() != "iteration" || run.value("error_occurred").toBool())
             continue;
         const QString unit = run.value("time_unit").toString();
         const double scale = unit == "ns" ? 1e-6 : unit == "us" ? 1e-3 : unit == "s" ? 1e3 : 1.0;
@@ -453,145 +521,44 @@ std::map<std::string, double> readMedians(const std::string& jsonFile)
         for (const QString& part : run.value("run_name").toString().split('/'))
             if (!part.contains(':') && part != "manual_time")
                 parts.push_back(part);
-        medians[parts.join('/').toStdString()] = run.value("real_time").toDouble() * scale;
+        samples[parts.join('/').toStdString()].push_back(run.value("real_time").toDouble() * scale);
     }
-    return medians;
+    return samples;
 }
 
-struct Target {
-    const char* name;
-    const char* title;
-    double largeMs;     // at most this long at the large size; 0: no time of its own
-    double floorRatio;  // at most this many times its floor at the large size; 0: none
-    bool shown = false; // shown for information, with no target
-};
-
-constexpr Target Targets[] = {
-    {"start", "start (create + first activation)", 0, 0},
-    {"club_choice", "club choice (roster, grid, sort)", 0, 3},
-    {"add_athlete", "add an athlete", 0.3, 0},
-    {"set_discipline", "set a discipline", 0.3, 0},
-    {"delete_first_row", "delete the first row", 0.3, 0},
-    {"sort_rows", "sort the rows", 15, 0},
-    {"listing", "listing of all entries", 80, 2},
-    {"listing_scrambled", "listing, entries scrambled", 0, 0, true},
-    {"program_start", "program start to idle window", 0, 0},
-};
-constexpr double MaxRatio = 2.2; // double size / large size
 constexpr long MaxClubChoiceKb = 40 * 1024;
-
-// `everyCase`: every case was asked for, so a case without a median failed.
-void printSummary(const std::map<std::string, double>& medians,
-                  const std::vector<std::pair<std::string, PeakMemory>>& memory, bool everyCase)
-{
-    const auto median = [&](const std::string& name) -> std::optional<double> {
-        const auto it = medians.find(name);
-        return it == medians.end() ? std::nullopt : std::optional<double>(it->second);
-    };
-    const auto ms = [](std::optional<double> v) {
-        char text[32] = "-";
-        if (v)
-            std::snprintf(text, sizeof text, v && *v < 1 ? "%.4f" : "%.2f", *v);
-        return std::string(text);
-    };
-    const auto ratio = [](std::optional<double> a, std::optional<double> b) {
-        char text[32] = "-";
-        if (a && b && *b > 0)
-            std::snprintf(text, sizeof text, "%.2f", *a / *b);
-        return std::string(text);
-    };
-    std::printf("\nMedians of the repetitions in ms; \"floor\": the least work that gives the same result on the same\n"
-                "files, measured in the same run; \"x\": the case over its floor; \"2x\": double size over large size.\n\n");
-    std::printf("%-34s %9s %9s %6s %9s %9s %6s %6s %6s  %-30s %s\n", "case", "large", "floor", "x", "double", "floor",
-                "x", "2x", "2x fl", "target", "met");
-    bool allMet = true;
-    for (const Target& t : Targets) {
-        const std::string n = t.name;
-        const auto large = median(n + "/large"), twice = median(n + "/double");
-        const auto largeFloor = median(n + "/large/floor"), twiceFloor = median(n + "/double/floor");
-        if (!large && !twice) {
-            allMet = allMet && (t.shown || !everyCase); // failed, or left out by a filter
-            continue;
-        }
-        std::string target;
-        char part[48];
-        if (t.largeMs > 0) {
-            std::snprintf(part, sizeof part, "<= %g ms, ", t.largeMs);
-            target += part;
-        }
-        if (t.floorRatio > 0) {
-            std::snprintf(part, sizeof part, "<= %gx floor, ", t.floorRatio);
-            target += part;
-        }
-        std::snprintf(part, sizeof part, "2x <= %.1f", MaxRatio);
-        target += part;
-        const bool timeMet = !large || t.largeMs == 0 || *large <= t.largeMs;
-        const bool floorMet = t.floorRatio == 0 || (large && largeFloor && *large / *largeFloor <= t.floorRatio);
-        const bool ratioMet = large && twice && *twice / *large <= MaxRatio;
-        const bool met = timeMet && floorMet && ratioMet;
-        if (!t.shown)
-            allMet = allMet && met;
-        std::printf("%-34s %9s %9s %6s %9s %9s %6s %6s %6s  %-30s %s\n", t.title, ms(large).c_str(), ms(largeFloor).c_str(),
-                    ratio(large, largeFloor).c_str(), ms(twice).c_str(), ms(twiceFloor).c_str(),
-                    ratio(twice, twiceFloor).c_str(), ratio(twice, large).c_str(), ratio(twiceFloor, largeFloor).c_str(),
-                    t.shown ? "(worst case, no target)" : target.c_str(), t.shown ? "-" : met ? "yes" : "NO");
-    }
-    if (const auto sample = median("program_start/sample"))
-        std::printf("%-34s %9s\n", "program start, sample race folder", ms(sample).c_str());
-    for (const auto& [size, m] : memory) {
-        const bool met = size != Large.name || m.peakKb <= MaxClubChoiceKb;
-        allMet = allMet && met;
-        std::printf("club choice peak resident memory, %-6s %6.1f MB (%.1f MB before the choice, peak of the whole "
-                    "process %.1f MB)%s\n",
-                    size.c_str(), double(m.peakKb) / 1024, double(m.beforeKb) / 1024, double(m.lifeKb) / 1024,
-                    size == Large.name ? (met ? "  target <= 40 MB: yes" : "  target <= 40 MB: NO") : "");
-    }
-    std::printf("\n%s%s\n", allMet ? "every target met" : "SOME TARGETS MISSED",
-                everyCase ? "" : " (of the cases run)");
-}
+// Resident size after a listing at most this many times the size before it.
+constexpr double MaxListingResidentGrowth = 1.10;
 
 // Enough repetitions for a median that a few disturbed ones do not move.
 constexpr int Repetitions = 9;
+// A case passes when it meets its targets in every round.
+constexpr int DefaultRounds = 3;
 
 void registerCases()
 {
     static const RaceSize* sizes[] = {&Large, &Double};
-    const auto each = [](const char* name, void (*fn)(benchmark::State&, const RaceSize*), int iterations,
-                         const char* suffix = "") {
-        for (const RaceSize* size : sizes)
-            benchmark::RegisterBenchmark((std::string(name) + "/" + size->name + suffix).c_str(), fn, size)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(iterations)
-                ->Repetitions(Repetitions)
-                ->ReportAggregatesOnly(true);
-    };
-    each("start", startCase, 3);
-    each("club_choice", clubChoiceCase, 3);
-    each("add_athlete", addAthleteCase, 40);
-    each("set_discipline", setDisciplineCase, 40);
-    each("delete_first_row", deleteFirstRowCase, 40);
-    each("sort_rows", sortRowsCase, 3);
-    each("listing", listingCase, 2);
-    each("listing_scrambled", scrambledListingCase, 2);
-    // Each floor runs in the process of its case ("listing/large/floor" beside "listing/large").
-    each("start", startFloor, 3, "/floor");
-    each("club_choice", clubChoiceFloor, 3, "/floor");
-    each("add_athlete", addAthleteFloor, 40, "/floor");
-    each("set_discipline", setDisciplineFloor, 40, "/floor");
-    each("delete_first_row", deleteFirstRowFloor, 40, "/floor");
-    each("sort_rows", sortRowsFloor, 3, "/floor");
-    each("listing", listingFloor, 2, "/floor");
-    each("listing_scrambled", scrambledListingFloor, 2, "/floor");
-    static const std::string* folders[] = {&races->large.startFolder(), &races->doubled.startFolder(), &races->sample};
-    static const char* names[] = {"program_start/large", "program_start/double", "program_start/sample"};
-    for (int i = 0; i < 3; ++i)
-        benchmark::RegisterBenchmark(names[i], programStartCase, folders[i])
+    const auto add = [](const std::string& name, CaseFunction fn, const RaceSize* size, int iterations) {
+        benchmark::RegisterBenchmark(name.c_str(), fn, size)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(5)
-            ->Repetitions(Repetitions)
-            ->ReportAggregatesOnly(true);
+            ->Iterations(iterations)
+            ->Repetitions(Repetitions);
+    };
+    for (const BenchCase& c : declaredCases())
+        for (const RaceSize* size : sizes) {
+            if (c.largeOnly && size != &Large)
+                continue;
+            add(c.target.name + "/" + size->name, c.run, size, c.iterations);
+            // The floor runs in the process of its case ("listing/large/floor" beside "listing/large").
+            if (c.floor)
+                add(c.target.name + "/" + size->name + "/floor", c.floor, size, c.iterations);
+        }
+    benchmark::RegisterBenchmark("program_start/sample", programStartIn, &races->sample)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5)
+        ->Repetitions(Repetitions);
 }
 
 // The child process of one memory measurement: the club choice over `folder`.
@@ -614,7 +581,91 @@ int measureClubChoice(const std::string& folder)
     return 0;
 }
 
+// The child process of the listing's memory: with the club chosen, two listings one after the
+// other; prints the resident size before the first, and after each and its peak.
+int measureListing(const std::string& folder)
+{
+    BenchForm f(folder);
+    f.create();
+    f.activate();
+    f.chooseClub(f.clubLine(ChosenClubCode));
+    BenchForm::settle();
+    const long before = residentKb();
+    long figures[4] = {};
+    for (int i = 0; i < 2; ++i) {
+        if (!resetPeak())
+            return 2;
+        f.form().btnVypis->click();
+        BenchForm::settle();
+        figures[2 * i] = residentKb();
+        figures[2 * i + 1] = peakResidentKb();
+    }
+    if (f.dialogs.shown || f.shell.opened.size() != 2)
+        return 3;
+    std::printf("%ld %ld %ld %ld %ld\n", before, figures[0], figures[1], figures[2], figures[3]);
+    return 0;
+}
+
+double mb(long kb) { return double(kb) / 1024; }
+
+// The memory figures of one round and their verdicts; returns true when each was met.
+bool measureMemory(const Races& folders, const Samples& round)
+{
+    bool allMet = true;
+    for (const RaceFolder* race : {&folders.large, &folders.doubled}) {
+        const std::string size = race->size().name;
+        if (round.count("club_choice/" + size)) {
+            try {
+                const PeakMemory m = measureInChild({"--club-choice-memory=" + race->path()});
+                const bool met = size != Large.name || m.peakKb <= MaxClubChoiceKb;
+                allMet = allMet && met;
+                std::printf("club choice peak resident memory, %-6s %6.1f MB (%.1f MB before the choice, peak of the "
+                            "whole process %.1f MB)%s\n",
+                            size.c_str(), mb(m.peakKb), mb(m.beforeKb), mb(m.lifeKb),
+                            size == Large.name ? (met ? "  target <= 40 MB: yes" : "  target <= 40 MB: NO") : "");
+            } catch (const std::exception& e) {
+                allMet = false;
+                std::printf("club choice memory, %s: %s\n", size.c_str(), e.what());
+            }
+        }
+        if (round.count("listing/" + size)) {
+            try {
+                const std::vector<long> n =
+                    numbersFromChild({"--listing-memory=" + race->workFolder("listing-memory")}, 5);
+                const bool met = n[1] <= MaxListingResidentGrowth * double(n[0]) &&
+                                 n[3] <= MaxListingResidentGrowth * double(n[0]);
+                allMet = allMet && met;
+                std::printf("listing resident memory, %-6s %6.1f MB before, %.1f MB after the first (peak %.1f MB), "
+                            "%.1f MB after the second (peak %.1f MB): %.2f and %.2f times; target <= %.2f: %s\n",
+                            size.c_str(), mb(n[0]), mb(n[1]), mb(n[2]), mb(n[3]), mb(n[4]), double(n[1]) / double(n[0]),
+                            double(n[3]) / double(n[0]), MaxListingResidentGrowth, met ? "yes" : "NO");
+            } catch (const std::exception& e) {
+                allMet = false;
+                std::printf("listing memory, %s: %s\n", size.c_str(), e.what());
+            }
+        }
+    }
+    return allMet;
+}
+
 } // namespace
+
+std::vector<BenchCase>& registry()
+{
+    static std::vector<BenchCase> cases;
+    return cases;
+}
+
+bool declareCase(BenchCase c)
+{
+    registry().push_back(std::move(c));
+    return true;
+}
+
+const std::vector<BenchCase>& declaredCases() { return registry(); }
+
+const RaceFolder& raceOf(const RaceSize& size) { return races->of(size); }
+
 } // namespace torvena::bench
 
 int main(int argc, char** argv)
@@ -634,12 +685,20 @@ int main(int argc, char** argv)
     constexpr std::string_view memoryOption = "--club-choice-memory=";
     if (argc == 2 && std::string_view(argv[1]).starts_with(memoryOption))
         return measureClubChoice(std::string(argv[1] + memoryOption.size()));
+    constexpr std::string_view startFloorOption = "--start-floor=";
+    if (argc == 2 && std::string_view(argv[1]).starts_with(startFloorOption))
+        return measureStartFloor(std::string(argv[1] + startFloorOption.size()));
+    constexpr std::string_view listingMemoryOption = "--listing-memory=";
+    if (argc == 2 && std::string_view(argv[1]).starts_with(listingMemoryOption))
+        return measureListing(std::string(argv[1] + listingMemoryOption.size()));
 
     // Our own options; everything else goes to Google Benchmark.
     constexpr std::string_view racesOption = "--races=";
     constexpr std::string_view caseProcessOption = "--case-process";
+    constexpr std::string_view roundsOption = "--rounds=";
     std::string keepIn;
     bool caseProcess = false;
+    int rounds = DefaultRounds;
     std::vector<std::string> handedOn;
     std::string filter;
     for (int i = 1; i < argc; ++i) {
@@ -648,6 +707,8 @@ int main(int argc, char** argv)
             keepIn = std::string(arg.substr(racesOption.size()));
         else if (arg == caseProcessOption)
             caseProcess = true;
+        else if (arg.starts_with(roundsOption))
+            rounds = std::max(1, std::atoi(std::string(arg.substr(roundsOption.size())).c_str()));
         else if (arg.starts_with("--benchmark_filter="))
             filter = std::string(arg.substr(arg.find('=') + 1));
         else
@@ -683,37 +744,45 @@ int main(int argc, char** argv)
     if (!keepIn.empty())
         QDir().mkpath(QString::fromStdString(keepIn));
     Races folders(keepIn);
+    races = &folders;
 
-    static const char* const Kinds[] = {"start",    "club_choice", "add_athlete", "set_discipline",    "delete_first_row",
-                                        "sort_rows", "listing",     "listing_scrambled", "program_start"};
     std::vector<std::string> filters;
     if (!filter.empty())
         filters.push_back(filter);
     else
-        for (const char* kind : Kinds)
-            filters.push_back(std::string("^") + kind + "/");
-    std::map<std::string, double> medians;
-    for (std::size_t i = 0; i < filters.size(); ++i) {
-        const std::string results = folders.root + "/results-" + std::to_string(i) + ".json";
-        std::vector<std::string> args = {std::string(caseProcessOption), std::string(racesOption) + folders.root,
-                                         "--benchmark_filter=" + filters[i], "--benchmark_out=" + results,
-                                         "--benchmark_out_format=json"};
-        args.insert(args.end(), handedOn.begin(), handedOn.end());
-        if (const int status = runSelf(args); status != 0)
-            std::printf("%s: the case process ended with %d\n", filters[i].c_str(), status);
-        medians.merge(readMedians(results));
-    }
+        for (const BenchCase& c : declaredCases())
+            filters.push_back("^" + c.target.name + "/");
+    std::vector<CaseTarget> targets;
+    for (const BenchCase& c : declaredCases())
+        targets.push_back(c.target);
 
-    std::vector<std::pair<std::string, PeakMemory>> memory;
-    for (const RaceFolder* race : {&folders.large, &folders.doubled}) {
-        if (!medians.count(std::string("club_choice/") + race->size().name))
-            continue; // left out by a filter
-        try {
-            memory.emplace_back(race->size().name, measureInChild({std::string(memoryOption) + race->path()}));
-        } catch (const std::exception& e) {
-            std::printf("club choice memory, %s: %s\n", race->size().name, e.what());
+    std::vector<Samples> samples;
+    bool memoryMet = true;
+    for (int r = 0; r < rounds; ++r) {
+        std::printf("\nRound %d of %d\n", r + 1, rounds);
+        std::fflush(stdout);
+        Samples round;
+        for (std::size_t i = 0; i < filters.size(); ++i) {
+            const std::string results = folders.root + "/results-" + std::to_string(i) + ".json";
+            std::vector<std::string> args = {std::string(caseProcessOption), std::string(racesOption) + folders.root,
+                                             "--benchmark_filter=" + filters[i], "--benchmark_out=" + results,
+                                             "--benchmark_out_format=json"};
+            args.insert(args.end(), handedOn.begin(), handedOn.end());
+            if (const int status = runSelf(args); status != 0)
+                std::printf("%s: the case process ended with %d\n", filters[i].c_str(), status);
+            round.merge(readSamples(results));
         }
+        if (round.count("program_start/sample")) {
+            const Spread s = spreadOf(round["program_start/sample"]);
+            std::printf("program start, sample race folder: %.2f ms [%.2f-%.2f]\n", s.median, s.q1, s.q3);
+        }
+        memoryMet = measureMemory(folders, round) && memoryMet;
+        std::fflush(stdout);
+        samples.push_back(std::move(round));
     }
-    printSummary(medians, memory, filter.empty());
+    const bool met = judgeRounds(stdout, targets, samples, filter.empty());
+    std::printf("\n%s%s\n", met && memoryMet ? "every target met" : "SOME TARGETS MISSED",
+                filter.empty() ? "" : " (of the cases run)");
+    std::fflush(stdout);
     return 0;
 }

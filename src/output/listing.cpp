@@ -1,7 +1,6 @@
 #include "output/listing.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -12,7 +11,7 @@
 #include "data/text_fields.h"
 #include "output/listing_document.h"
 #include "sort/collation.h"
-#include "sort/key_list.h"
+#include "sort/packed_keys.h"
 #include "sort/keys.h"
 #include "ui/discipline_codes.h"
 #include "ui/line_layouts.h"
@@ -43,14 +42,21 @@ std::string raceLine(const TEntryHeaderForm& header)
     return line;
 }
 
+// The entries one listing gathers: every key back to back in one buffer, each entry's record
+// number beside it. Made once per listing and dropped whole after it, a few large blocks however
+// many entries there are.
+struct GatheredKeys {
+    PackedKeys keys;
+    std::vector<std::int32_t> recNos;
+};
+
 // First pass: one key per active entry, in file order. The fields are brought to their widths in
 // EntryBuffer itself, as every reader of the entries file does; nothing is written back.
 // A club's entries mostly follow each other in the file (a club enters in sittings), so the club
 // name found last is kept for as long as the code stays the same: one look-up per run of a club's
 // entries, and nothing kept that the club list's own index already holds.
-void collectKeys(EntriesFile& entries, const IValueList& clubs, SortRecList& SortList)
+void collectKeys(EntriesFile& entries, const IValueList& clubs, GatheredKeys& gathered)
 {
-    SortRec working;
     std::string key; // the entry's key, built in the same room each time
     std::string clubCode;
     std::optional<std::string> clubName;
@@ -72,9 +78,9 @@ void collectKeys(EntriesFile& entries, const IValueList& clubs, SortRecList& Sor
             // The club part as coded for the entry before.
             listingKeyAthlete(key, e.AthleteName.view(), e.AthleteBorn.view());
         }
-        working.Key = key;
-        working.RecNo = recNo;
-        SortList.append(std::make_unique<SortRec>(std::move(working)));
+        gathered.keys.open().append(key);
+        gathered.keys.close();
+        gathered.recNos.push_back(recNo);
     });
 }
 
@@ -100,8 +106,9 @@ bool samePart(std::string_view a, std::string_view b, std::size_t from, std::siz
     return part(a, from, count) == part(b, from, count);
 }
 
-// Second pass: the sorted entries, club block by club block.
-void writeEntries(EntriesFile& entries, const IValueList& disciplines, SortRecList& SortList, ListingDocument& out)
+// Second pass: the entries in `order`, club block by club block.
+void writeEntries(EntriesFile& entries, const IValueList& disciplines, const GatheredKeys& gathered,
+                  const std::vector<std::uint32_t>& order, ListingDocument& out)
 {
     const std::string separator(SeparatorWidth, '-');
     std::string prevKey, prevName, prevBorn;
@@ -111,16 +118,15 @@ void writeEntries(EntriesFile& entries, const IValueList& disciplines, SortRecLi
 
     // Each entry's record is read anew; the records are read together, in file order.
     std::vector<std::int32_t> recNos;
-    recNos.reserve(SortList.size());
-    for (std::size_t i = 0; i < SortList.size(); ++i)
-        recNos.push_back(SortList[i]->RecNo);
+    recNos.reserve(order.size());
+    for (const std::uint32_t k : order)
+        recNos.push_back(gathered.recNos[k]);
     const GatheredRecords records = entries.gatherRecords(recNos);
+    recNos = {};
 
-    for (std::size_t i = 0; i < SortList.size(); ++i) {
-        // The item leaves the list here and is released at the end of this round.
-        const std::unique_ptr<SortRec> item = SortList.replace(i, nullptr);
+    for (std::size_t i = 0; i < order.size(); ++i) {
         entries.readGathered(records, i);
-        const std::string_view key = item->Key;
+        const std::string_view key = gathered.keys[order[i]];
 
         // A part coded as in the previous key decodes as it did; only a part that changed is
         // decoded again. Parts coded differently may still decode alike, so the texts decide.
@@ -170,10 +176,8 @@ bool writeEntriesListing(FileApi& api, const std::string& folder, EntriesFile& e
                          const IValueList& VListDisc, ListingFailure* failure)
 {
     ListingDocument out(api);
-    SortRecList SortList;
     const auto failed = [&](ListingFailure why) {
         out.closeUnfinished();
-        SortList.clear();
         if (failure)
             *failure = why;
         return false;
@@ -188,13 +192,15 @@ bool writeEntriesListing(FileApi& api, const std::string& folder, EntriesFile& e
         out.writeLine("");
         out.writeLine(ListingTitle);
 
-        collectKeys(entries, VListOdd, SortList);
-        if (!SortList.empty()) {
-            SortList.sort();
-            writeEntries(entries, VListDisc, SortList, out);
+        {
+            GatheredKeys gathered;
+            collectKeys(entries, VListOdd, gathered);
+            if (gathered.keys.size() != 0) {
+                // Equal keys keep their file order.
+                const std::vector<std::uint32_t> order = orderOfKeys(gathered.keys);
+                writeEntries(entries, VListDisc, gathered, order, out);
+            }
         }
-
-        SortList.clear();
         out.finish();
         return true;
     } catch (const FileReplacedError&) {

@@ -23,6 +23,7 @@
 #include "qt/cp1250.h"
 #include "qt/button.h"
 #include "qt/fonts.h"
+#include "qt/freed_memory.h"
 #include "ui/form_layout.h"
 #include "qt/label.h"
 #include "ui/shown_whole.h"
@@ -329,6 +330,8 @@ void TfrmTorvena::connectEvents()
     on(btnTried, &QPushButton::clicked, &FormLogic::btnTriedClick);
     on(btnNavrat, &QPushButton::clicked, &FormLogic::btnNavratClick);
     on(btnVypis, &QPushButton::clicked, &FormLogic::btnVypisClick);
+    // After the listing (connected after it, so called after it): what it gathered is freed by now.
+    connect(btnVypis, &QPushButton::clicked, this, [] { giveFreedMemoryBack(); });
     on(btnMail, &QPushButton::clicked, &FormLogic::btnMailClick);
 }
 

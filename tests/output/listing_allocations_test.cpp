@@ -1,0 +1,69 @@
+// How the listing holds what it gathers: a few large blocks per listing, whatever the number of
+// entries, so that it frees them in one step and leaves no heap of small freed pieces behind.
+// Every allocation through operator new in this test program is counted.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "data/entries_file.h"
+#include "output/listing.h"
+#include "output_fixtures.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace torvena::output_test {
+namespace {
+
+// The allocations of one listing of `entryCount` entries of `clubCount` clubs, each club's
+// entries one after the other in the file, as clubs enter them.
+long allocationsOfListing(int clubCount, int entryCount)
+{
+    TempFolder folder;
+    FakeValueList clubs;
+    for (int c = 0; c < clubCount; ++c)
+        clubs.appendLine(clubLine("C" + std::to_string(c), "Klub " + std::to_string(c)));
+    const FakeValueList disciplines{disciplineLine("1", "60 m", "dorastenci")};
+    std::vector<EntryImage> entries;
+    for (int i = 0; i < entryCount; ++i)
+        entries.push_back({"C" + std::to_string(i * clubCount / entryCount), "Pretek\xE1r " + std::to_string(entryCount - i),
+                           "2000", i % 2 ? "  1" : ""});
+    writeFile(folder.file("odd_torvena.dat"), entriesFileImage(headerRecord("Beh", "Trnava", "2027"), entries));
+    entries.clear();
+    TRaceHeaderRec race{};
+    EntriesFile file(systemFileApi(), folder.file("odd_torvena.dat"), race);
+    file.open();
+    const long before = allocations.load();
+    EXPECT_TRUE(writeEntriesListing(systemFileApi(), folder.path(), file, clubs, disciplines));
+    return allocations.load() - before;
+}
+
+TEST(ListingAllocations, TenTimesTheEntriesTakeHardlyMoreAllocations)
+{
+    const long few = allocationsOfListing(20, 2'000);
+    const long many = allocationsOfListing(20, 20'000);
+    // Growing the few blocks takes a few more steps for the larger file; one allocation an entry
+    // would take 18,000 more.
+    EXPECT_LT(many - few, 100) << few << " allocations for 2,000 entries, " << many << " for 20,000";
+}
+
+} // namespace
+} // namespace torvena::output_test
