@@ -22,7 +22,7 @@ check: build
 # tools/setup.sh). `make run` and `make build` install what building and running the program
 # needs, `make check` and `make screenshot` the Linux tests' share as well, and `make test`, like
 # every goal of the sanitizer, fuzz and Windows builds and `make setup` itself, everything.
-TEST_GOALS := test test-asan build-asan fuzz-build fuzz fuzz-smoke windows test-windows package-windows bench setup
+TEST_GOALS := test test-asan build-asan fuzz-build fuzz fuzz-smoke windows test-windows package-windows bench bench-windows setup
 CHECK_GOALS := check screenshot
 SETUP_GROUP ?= $(if $(filter $(TEST_GOALS),$(MAKECMDGOALS)),test,$(if $(filter $(CHECK_GOALS),$(MAKECMDGOALS)),check,run))
 setup:
@@ -109,6 +109,20 @@ test-windows: windows build
 	WINEPREFIX=$$prefix WINEDEBUG=-all bash tests/support/with_x_session.sh sh -c '\
 	  env -u DISPLAY wineboot -i >/dev/null 2>&1; wineserver -w; \
 	  ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)'; rc=$$?; \
+	WINEPREFIX=$$prefix wineserver -k 2>/dev/null; rm -rf "$$prefix"; exit $$rc
+
+# The benchmark of the Windows program under Wine, not part of `make test`: the same cases, folders,
+# floors and targets as `make bench` (bench/windows/README.md). The Linux build writes the race
+# folders into $(BUILD)/bench-races (kept for later runs); the cases run in a Wine prefix of their
+# own on an X display of their own. BENCH_WINDOWS_ARGS is handed on (e.g. --rounds=1 --filter=sort).
+BENCH_WINDOWS_ARGS ?=
+.PHONY: bench-windows
+bench-windows: windows build
+	$(BUILD)/torvena_bench_races $(CURDIR)/$(BUILD)/bench-races
+	@prefix=$$(mktemp -d /tmp/torvena-wine-XXXXXX); \
+	WINEPREFIX=$$prefix WINEDEBUG=-all X_SESSION_SCREEN=1280x1024x24 bash tests/support/with_x_session.sh sh -c '\
+	  env -u DISPLAY wineboot -i >/dev/null 2>&1; wineserver -w; \
+	  wine $(WINDOWS_BUILD)/torvena_bench_windows.exe --races=Z:$(CURDIR)/$(BUILD)/bench-races $(BENCH_WINDOWS_ARGS)'; rc=$$?; \
 	WINEPREFIX=$$prefix wineserver -k 2>/dev/null; rm -rf "$$prefix"; exit $$rc
 
 # The Windows package in $(WINDOWS_BUILD)/: torvena-<version>-win64.zip (Torvena.exe, torvena-data.exe,

@@ -27,7 +27,10 @@ void fillClubList(OrganiserFiles& files, const std::string& folder, IListBox& cl
 {
     SortRecList SortList;
     SortRec scratch;
-    // The list is filled before the club file is closed: a failing close leaves it filled.
+    // The list is filled before the club file is closed: a failing close leaves it filled. Its
+    // lines come together, in one update: a list told of tens of thousands of lines one by one
+    // updates itself as often.
+    const UpdateScope<IListBox> update(clubList);
     readClubs(
         files, folder,
         [&](const TClubRec& club) {

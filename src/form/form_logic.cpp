@@ -89,6 +89,8 @@ void FormLogic::FormCreate()
     c_.lbxDisc.setShown(false);
     c_.pnlTorvena.setShown(false);
     grid.setHeaderRow();
+    // The discipline lines come together, in one update of the list.
+    const UpdateScope<IListBox> update(c_.lbxDisc);
     readDisciplines(files, services_.folder, [this](const TDisciplineRec& disc) {
         c_.VListDisc.appendLine(disciplineValueLine(disc));
         c_.lbxDisc.addLine(disciplineListLine(disc));

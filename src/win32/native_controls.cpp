@@ -223,7 +223,7 @@ void ListBox::setLineFont(HFONT font, int lineHeight, int textTop)
 
 void ListBox::insertedRow(int row)
 {
-    if (!lines_.inUpdate())
+    if (!lines_.inUpdate() && !endingUpdate_)
         ::SendMessageW(handle(), LB_INSERTSTRING, WPARAM(row), 0);
 }
 
@@ -231,7 +231,11 @@ void ListBox::endUpdate()
 {
     if (!lines_.inUpdate())
         return;
+    // The lines gathered take their rows as the update ends, each as if it came alone; the native
+    // list is told their count once, below.
+    endingUpdate_ = true;
     const int now = lines_.endUpdate(itemIndex());
+    endingUpdate_ = false;
     if (lines_.inUpdate())
         return;
     ::SendMessageW(handle(), LB_SETCOUNT, WPARAM(lines_.rows()), 0);

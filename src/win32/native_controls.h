@@ -64,7 +64,7 @@ public:
 
 private:
     // A row that comes in alone is inserted into the native list at once; rows that come in
-    // during an update are counted in when the update ends.
+    // during an update, or take their places as it ends, are counted in when it has ended.
     void insertingRow(int) override {}
     void insertedRow(int row) override;
     void reordering() override {}
@@ -83,6 +83,7 @@ private:
     HBRUSH brush_;
     HFONT font_ = nullptr;
     int textTop_ = 0;
+    bool endingUpdate_ = false;
     SortedLines lines_{this};
     TypeAhead typeAhead_;
     std::wstring accessibleName_;

@@ -388,6 +388,68 @@ TEST(Win32Window, TheKeyboardAloneMakesAnEntry)
     EXPECT_TRUE(rig.dialogs.shown.empty());
 }
 
+// The native list messages that give a list box its lines, sent on this thread while it lives.
+class NativeLineMessages {
+public:
+    NativeLineMessages()
+    {
+        counted_ = this;
+        hook_ = ::SetWindowsHookExW(WH_CALLWNDPROC, &NativeLineMessages::seen, nullptr, ::GetCurrentThreadId());
+    }
+    ~NativeLineMessages()
+    {
+        ::UnhookWindowsHookEx(hook_);
+        counted_ = nullptr;
+    }
+    int oneByOne = 0; // LB_INSERTSTRING, LB_ADDSTRING: one line each
+    int counts = 0;   // LB_SETCOUNT: every line at once
+
+private:
+    static LRESULT CALLBACK seen(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HC_ACTION && counted_) {
+            const UINT message = reinterpret_cast<const CWPSTRUCT*>(lParam)->message;
+            counted_->oneByOne += message == LB_INSERTSTRING || message == LB_ADDSTRING;
+            counted_->counts += message == LB_SETCOUNT;
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline NativeLineMessages* counted_ = nullptr;
+    HHOOK hook_;
+};
+
+// The lists that the files fill (the disciplines at the creation, the clubs at the first
+// activation, the roster at the club's choice) are told their lines once, all together, never line
+// by line: a club list of tens of thousands of clubs given to the native list one line at a time
+// keeps the window from its first activation for minutes under Wine. A line added alone, as the
+// roster's athlete added to the grid is not, still comes alone.
+TEST(Win32Window, ListsFilledFromTheFilesAreToldTheirLinesAtOnce)
+{
+    std::vector<std::string> clubs;
+    for (int i = 0; i < 300; ++i)
+        clubs.push_back(test::clubRec("K" + std::to_string(1000 + i), "Klub " + std::to_string(1000 + i)));
+    clubs.push_back(test::clubRec("ZIL", "SK Zilina"));
+    NativeLineMessages counted;
+    WindowRig rig;
+    rig.files.put("race/vd04.dat", test::joined(clubs));
+    rig.open(SW_SHOWNORMAL);
+    HWND clubList = ::GetFocus();
+    ASSERT_NE(clubList, nullptr);
+    EXPECT_EQ(::SendMessageW(clubList, LB_GETCOUNT, 0, 0), 301);
+    EXPECT_EQ(::SendMessageW(rig.window->lbxDisc().handle(), LB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(counted.oneByOne, 0);
+    const int countsAtTheStart = counted.counts;
+    EXPECT_GE(countsAtTheStart, 2);
+
+    rig.key(VK_END); // "SK Zilina", the last club
+    rig.key(VK_RETURN);
+    ASSERT_EQ(rig.logic().CurrentClubCode, "ZIL       ");
+    EXPECT_EQ(::SendMessageW(rig.window->lbxSupiska().handle(), LB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(counted.oneByOne, 0);
+    EXPECT_GT(counted.counts, countsAtTheStart);
+    EXPECT_TRUE(rig.dialogs.shown.empty());
+}
+
 // Another program holds the entries file's lock for longer than the program waits: the add waits
 // its bounded time with the windows repainting and no second action taken, then says so, and
 // nothing is written.
