@@ -48,3 +48,32 @@ inline ssize_t pwrite(int fd, const void* bytes, size_t count, off_t offset)
         return -1;
     return ssize_t(done);
 }
+
+// The entries file's lock as the program's file seam takes it on Windows: the whole file,
+// exclusively, failing at once when another handle holds it.
+#ifndef F_WRLCK
+#define F_RDLCK 0
+#define F_WRLCK 1
+#define F_UNLCK 2
+#define F_OFD_SETLK 37
+struct flock {
+    short l_type;
+    short l_whence;
+    off_t l_start;
+    off_t l_len;
+    int l_pid;
+};
+inline int fcntl(int fd, int command, struct flock* what)
+{
+    if (command != F_OFD_SETLK)
+        return -1;
+    OVERLAPPED o{};
+    const HANDLE file = HANDLE(::_get_osfhandle(fd));
+    if (what->l_type == F_UNLCK)
+        return ::UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &o) ? 0 : -1;
+    return ::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &o) ? 0 : -1;
+}
+#endif
+
+// A change on the disk before the lock goes, as the program's seam makes it.
+inline int fdatasync(int fd) { return ::FlushFileBuffers(HANDLE(::_get_osfhandle(fd))) ? 0 : -1; }
