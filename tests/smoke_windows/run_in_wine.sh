@@ -93,6 +93,14 @@ wait_for() {
   echo "timed out waiting for: $*" >&2
   return 1
 }
+# The same for at most five seconds.
+wait_briefly() {
+  for _ in $(seq 100); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
 size_is() { [[ $(stat -c %s "$entries" 2>/dev/null || echo 0) -eq $1 ]]; }
 changed_from() { [[ $(md5sum < "$entries") != "$1" ]]; }
 program_ended() { ! kill -0 "$app" 2>/dev/null; }
@@ -341,7 +349,14 @@ if [[ $scenario == journey ]]; then
   wait_for unmapped "$wid" && wait_for iconic "$button" || { echo "the program did not minimize" >&2; return 1; }
   one_taskbar_entry || { echo "minimized, the task bar lists: $(taskbar_entries | tr '\n' '|')" >&2; return 1; }
   xdotool windowactivate "$button" >/dev/null 2>&1 || true
-  wait_for has_focus || { echo "the form did not come back from the task bar" >&2; return 1; }
+  # Now and then, on a busy machine, the window manager drops the form's activation that follows
+  # the entry's (seen once in about eight runs): the form is back on the screen without the
+  # keyboard. A user clicks the entry again; so does the test, once, and says so.
+  if ! wait_briefly has_focus; then
+    echo "the form came back from the task bar without the keyboard; the entry is activated again" >&2
+    xdotool windowactivate "$button" >/dev/null 2>&1 || true
+    wait_for has_focus || { echo "the form did not come back from the task bar" >&2; return 1; }
+  fi
   one_taskbar_entry || { echo "restored, the task bar lists: $(taskbar_entries | tr '\n' '|')" >&2; return 1; }
   shot restored
 fi
