@@ -17,6 +17,12 @@ namespace {
 std::atomic<long> allocations{0};
 }
 
+// The replacements below pair malloc with free themselves; the compiler, seeing free called on
+// what "operator new" returned once they are inlined, would take them for a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(std::size_t size)
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
