@@ -105,6 +105,22 @@ void placeRow(std::vector<std::string>& cells, const TEntryForm& e, const FloorN
     }
 }
 
+// Each active entry of the club (its code padded to 10) in an entries file's image, with its
+// record number; the header record is passed over.
+template <class Each>
+void forEachActiveEntryOf(const std::string& image, std::string_view clubCode, Each each)
+{
+    char code[10];
+    for (std::size_t at = sizeof(TEntryRec); at + sizeof(TEntryRec) <= image.size(); at += sizeof(TEntryRec)) {
+        const auto* rec = reinterpret_cast<const TEntryRec*>(image.data() + at);
+        const std::string_view stored = rec->entry.ClubCode.view();
+        std::memset(code, ' ', sizeof code);
+        std::memcpy(code, stored.data(), stored.size());
+        if (rec->entry.EntryActive != 0 && std::string_view(code, sizeof code) == clubCode)
+            each(rec, at / sizeof(TEntryRec));
+    }
+}
+
 // The club's active entries keyed and sorted, four cells placed per row.
 std::size_t sortedRows(const std::string& image, std::string_view clubCode, const FloorNames& names)
 {
@@ -114,14 +130,7 @@ std::size_t sortedRows(const std::string& image, std::string_view clubCode, cons
         bool operator<(const RowKey& other) const { return std::memcmp(key, other.key, sizeof key) < 0; }
     };
     std::vector<RowKey> keys;
-    char code[10];
-    for (std::size_t at = sizeof(TEntryRec); at + sizeof(TEntryRec) <= image.size(); at += sizeof(TEntryRec)) {
-        const auto* rec = reinterpret_cast<const TEntryRec*>(image.data() + at);
-        const std::string_view stored = rec->entry.ClubCode.view();
-        std::memset(code, ' ', sizeof code);
-        std::memcpy(code, stored.data(), stored.size());
-        if (rec->entry.EntryActive == 0 || std::string_view(code, sizeof code) != clubCode)
-            continue;
+    forEachActiveEntryOf(image, clubCode, [&](const TEntryRec* rec, std::size_t) {
         RowKey& k = keys.emplace_back();
         const std::string_view name = rec->entry.AthleteName.view(), born = rec->entry.AthleteBorn.view();
         std::memset(k.key, ' ', sizeof k.key);
@@ -129,7 +138,7 @@ std::size_t sortedRows(const std::string& image, std::string_view clubCode, cons
         RSort_bef(k.key, k.key + 20);
         std::memcpy(k.key + 20, born.data(), born.size());
         k.rec = rec;
-    }
+    });
     std::sort(keys.begin(), keys.end());
     std::vector<std::string> cells;
     cells.reserve(4 * keys.size());
@@ -212,17 +221,10 @@ FloorRows floorRowsOf(const std::string& folder, std::string_view clubCode, std:
 {
     FloorRows rows;
     const std::string image = readWhole(folder + "/" + EntriesFileName);
-    char code[10];
-    for (std::size_t at = sizeof(TEntryRec); at + sizeof(TEntryRec) <= image.size(); at += sizeof(TEntryRec)) {
-        const auto* rec = reinterpret_cast<const TEntryRec*>(image.data() + at);
-        const std::string_view stored = rec->entry.ClubCode.view();
-        std::memset(code, ' ', sizeof code);
-        std::memcpy(code, stored.data(), stored.size());
-        if (rec->entry.EntryActive == 0 || std::string_view(code, sizeof code) != clubCode)
-            continue;
+    forEachActiveEntryOf(image, clubCode, [&](const TEntryRec* rec, std::size_t recNo) {
         rows.keys += gridRowKey(pad(rec->entry.AthleteName.view(), 20), pad(rec->entry.AthleteBorn.view(), 8));
-        rows.recNos.push_back(std::int32_t(at / sizeof(TEntryRec)));
-    }
+        rows.recNos.push_back(std::int32_t(recNo));
+    });
     constexpr std::size_t K = GridRowKeyLength;
     for (std::size_t i = rows.recNos.size(); i > 1; --i) {
         seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;

@@ -57,32 +57,25 @@ painted() { picture= && wait_for settled; }
 # The program takes the keys and clicks in the order they come, each after the one before has
 # done its work, so a key that follows one whose effect cannot be seen needs no wait of its own.
 
-# How often the program's main thread woke up during one second (each wake-up is a voluntary
+# How often the program's main thread has woken up so far (each wake-up is a voluntary
 # switch away from it when it sleeps again).
 wake_ups() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$app/task/$app/status"; }
-sleeps_through_a_second() {
-  local before after
+# At most LIMIT wake-ups in SECONDS seconds (said as WHEN in the message).
+sleeps_through() {
+  local seconds=$1 limit=$2 when=$3 before after
   before=$(wake_ups)
-  sleep 1 # the span measured, not a wait for anything
+  sleep "$seconds" # the span measured, not a wait for anything
   after=$(wake_ups)
-  if (( after - before > 3 )); then
-    echo "the idle window woke up $((after - before)) times in a second" >&2
+  if (( after - before > limit )); then
+    echo "the idle window woke up $((after - before)) times $when" >&2
     return 1
   fi
 }
+sleeps_through_a_second() { sleeps_through 1 3 "in a second"; }
 # Right after the first activation, for two seconds: a window that looked for its frame every
 # 40 ms, a frame that never comes without a window manager, would wake fifty times; one that waits
 # for the window system's events sleeps, but for the few the start itself brings.
-sleeps_after_the_start() {
-  local before after
-  before=$(wake_ups)
-  sleep 2 # the span measured, not a wait for anything
-  after=$(wake_ups)
-  if (( after - before > 6 )); then
-    echo "the idle window woke up $((after - before)) times in the two seconds after its start" >&2
-    return 1
-  fi
-}
+sleeps_after_the_start() { sleeps_through 2 6 "in the two seconds after its start"; }
 # The start kept what it measured of the line font for the next one.
 fonts_kept() {
   local kept=$XDG_CACHE_HOME/Torvena/fonts
