@@ -8,7 +8,6 @@ namespace torvena {
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent), WidgetControl<ILabel>(this)
 {
-    setTextFormat(Qt::RichText);
     setWordWrap(false);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextInteractionFlags(Qt::NoTextInteraction);
@@ -22,7 +21,11 @@ void TLabel::setCaption(const std::string& caption)
     // A text that does not fit at the form's size is drawn smaller, as far as the form's smallest
     // size; what does not fit then is cut.
     setFont(fittedFormFont(shown, width(), font().bold()));
-    setText(displayText(text));
+    // A caption without an access-key mark is drawn as plain text, which costs no text document;
+    // one with a mark needs the underline.
+    const bool marked = text.contains(u'&');
+    setTextFormat(marked ? Qt::RichText : Qt::PlainText);
+    setText(marked ? displayText(text) : text);
     // Assistive tools read the label by what it shows: the race title, the club's name.
     setAccessibleName(shown);
 }

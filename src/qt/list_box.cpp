@@ -39,8 +39,8 @@ public:
     const SortedLines& lines() const { return lines_; }
 
 private:
-    void insertingRow(int row) override { beginInsertRows(QModelIndex(), row, row); }
-    void insertedRow(int) override { endInsertRows(); }
+    void insertingRows(int first, int count) override { beginInsertRows(QModelIndex(), first, first + count - 1); }
+    void insertedRows(int, int) override { endInsertRows(); }
     void reordering() override { beginResetModel(); }
     void reordered() override { endResetModel(); }
 

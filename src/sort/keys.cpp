@@ -44,9 +44,14 @@ std::string clubListKey(std::string_view clubName, std::string_view clubCode)
 {
     std::string key;
     key.reserve(ClubListKeyLength);
+    appendClubListKey(key, clubName, clubCode);
+    return key;
+}
+
+void appendClubListKey(std::string& key, std::string_view clubName, std::string_view clubCode)
+{
     appendField(key, clubName, ClubNameWidth, true);
     appendField(key, clubCode, ClubCodeWidth, false);
-    return key;
 }
 
 std::string clubListKeyName(std::string_view key)

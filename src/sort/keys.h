@@ -20,6 +20,8 @@ inline constexpr std::size_t ListingKeyLength = ClubNameWidth + AthleteNameWidth
 
 // Club list: the club name (coded), then the club code (uncoded).
 std::string clubListKey(std::string_view clubName, std::string_view clubCode);
+// The same key appended to `key`.
+void appendClubListKey(std::string& key, std::string_view clubName, std::string_view clubCode);
 // The club name of a club list key as text: a character without a sort code shows as a space.
 std::string clubListKeyName(std::string_view key);
 // The club code of a club list key, as it went in (padded).

@@ -11,8 +11,8 @@ namespace {
 // Tells nobody: for a list that no view shows.
 class NoListener final : public SortedLines::Listener {
 public:
-    void insertingRow(int) override {}
-    void insertedRow(int) override {}
+    void insertingRows(int, int) override {}
+    void insertedRows(int, int) override {}
     void reordering() override {}
     void reordered() override {}
 };
@@ -39,30 +39,30 @@ SortedLines::Slot SortedLines::keep(std::string_view line)
 
 void SortedLines::insertRow(int row, Slot slot)
 {
-    listener_->insertingRow(row);
+    listener_->insertingRows(row, 1);
     rows_.insert(rows_.begin() + row, slot);
-    listener_->insertedRow(row);
+    listener_->insertedRows(row, 1);
 }
 
 void SortedLines::appendRows(const std::vector<Slot>& slots)
 {
-    rows_.reserve(rows_.size() + slots.size());
-    for (const Slot s : slots) {
-        const int row = rows();
-        listener_->insertingRow(row);
-        rows_.push_back(s);
-        listener_->insertedRow(row);
-    }
+    if (slots.empty())
+        return;
+    const int first = rows();
+    const int count = int(slots.size());
+    listener_->insertingRows(first, count);
+    rows_.insert(rows_.end(), slots.begin(), slots.end());
+    listener_->insertedRows(first, count);
 }
 
 void SortedLines::add(std::string_view line)
 {
-    if (!key_) {
-        insertRow(rows(), keep(line));
-        return;
-    }
     if (updates_ > 0) {
         keep(line); // takes its row when the update ends
+        return;
+    }
+    if (!key_) {
+        insertRow(rows(), keep(line));
         return;
     }
     // After every line whose key is not greater; the lines' keys are made only for the lines the
@@ -97,6 +97,14 @@ int SortedLines::placeGathered(int current)
     if (first >= end)
         return current;
     const std::size_t gathered = end - first;
+    if (!key_) {
+        // A list that keeps no order shows them after its last row, in the order they came.
+        std::vector<Slot> came(gathered);
+        for (std::size_t i = 0; i < gathered; ++i)
+            came[i] = Slot(first + i);
+        appendRows(came);
+        return current;
+    }
 
     // In key order, lines with equal keys in the order they came: each then goes where it would
     // have gone on its own.

@@ -19,14 +19,15 @@ public:
     // which they came.
     using LineKey = std::function<void(std::string_view line, std::string& key)>;
 
-    // What a view needs to hear so as to follow the rows: before and after one row comes in at
-    // `row`, and before and after all rows change their order at once. A lone added line and each
-    // line of a run appended after the last row come in one by one, as if each had been added
-    // alone; lines merged among shown ones come as one reordering.
+    // What a view needs to hear so as to follow the rows: before and after `count` rows come in
+    // from `first` on, and before and after all rows change their order at once. A line added
+    // alone comes in as a run of one; the lines gathered in an update of a list that shows none
+    // yet, or of a list that keeps no order, come in as one run after the last row when the update
+    // ends; lines merged among shown ones come as one reordering.
     class Listener {
     public:
-        virtual void insertingRow(int row) = 0;
-        virtual void insertedRow(int row) = 0;
+        virtual void insertingRows(int first, int count) = 0;
+        virtual void insertedRows(int first, int count) = 0;
         virtual void reordering() = 0;
         virtual void reordered() = 0;
 
@@ -45,9 +46,9 @@ public:
     std::string_view line(int row) const { return slotText(rows_[std::size_t(row)]); }
     std::string lineAt(int row) const;
 
-    // Adds the line: at the end at once, or, when the lines are kept sorted, after every line whose
-    // key is not greater. Inside an update a sorted list only keeps the line, which takes its row
-    // when the outermost update ends.
+    // Adds the line: at the end, or, when the lines are kept sorted, after every line whose key is
+    // not greater. Inside an update the list only keeps the line, which takes its row when the
+    // outermost update ends; until then rows() and line() do not show it.
     void add(std::string_view line);
     void beginUpdate() { ++updates_; }
     // Ends an update. When the outermost one ends, the lines gathered in it take their places,

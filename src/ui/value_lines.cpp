@@ -63,7 +63,7 @@ std::size_t hashOf(std::string_view key)
 {
     std::uint64_t h = 14695981039346656037ull;
     for (const char c : key)
-        h = (h ^ upperCp1250(static_cast<std::uint8_t>(c))) * 1099511628211ull;
+        h = (h ^ Upper[static_cast<std::uint8_t>(c)]) * 1099511628211ull;
     return std::size_t(h ^ (h >> 29));
 }
 
@@ -73,7 +73,7 @@ bool sameKey(std::string_view a, std::string_view b)
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (upperCp1250(static_cast<std::uint8_t>(a[i])) != upperCp1250(static_cast<std::uint8_t>(b[i])))
+        if (Upper[static_cast<std::uint8_t>(a[i])] != Upper[static_cast<std::uint8_t>(b[i])])
             return false;
     return true;
 }

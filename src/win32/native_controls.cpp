@@ -221,9 +221,11 @@ void ListBox::setLineFont(HFONT font, int lineHeight, int textTop)
     ::InvalidateRect(handle(), nullptr, TRUE);
 }
 
-void ListBox::insertedRow(int row)
+void ListBox::insertedRows(int first, int count)
 {
-    if (!lines_.inUpdate() && !endingUpdate_)
+    if (lines_.inUpdate() || endingUpdate_)
+        return;
+    for (int row = first; row < first + count; ++row)
         ::SendMessageW(handle(), LB_INSERTSTRING, WPARAM(row), 0);
 }
 

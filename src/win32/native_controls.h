@@ -65,8 +65,8 @@ public:
 private:
     // A row that comes in alone is inserted into the native list at once; rows that come in
     // during an update, or take their places as it ends, are counted in when it has ended.
-    void insertingRow(int) override {}
-    void insertedRow(int row) override;
+    void insertingRows(int, int) override {}
+    void insertedRows(int first, int count) override;
     void reordering() override {}
     void reordered() override {}
 

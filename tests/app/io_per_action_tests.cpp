@@ -205,12 +205,11 @@ TEST_F(IoPerAction, TheRosterFillsFromTheFrontInItsOwnOrder)
     fx.chooseClub(ZIL);
     EXPECT_TRUE(fx.dialogs.shown.empty());
 
-    // Each athlete goes in once, after the ones before it: no line is moved to make room.
-    ASSERT_EQ(inserted.count(), 43);
-    for (int i = 0; i < inserted.count(); ++i) {
-        EXPECT_EQ(inserted[i][1].toInt(), i);
-        EXPECT_EQ(inserted[i][2].toInt(), i);
-    }
+    // The athletes go in once, together, from the front: no line is moved to make room, and the
+    // view hears of them as one run of rows.
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 0);
+    EXPECT_EQ(inserted[0][2].toInt(), 42);
     // The list's own order; lines it finds equal keep the order they came in.
     std::vector<std::string> expected = sameButCase;
     expected.push_back(padded(cp("Ďurica Ján"), 20));

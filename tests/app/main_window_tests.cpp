@@ -273,6 +273,30 @@ TEST(MainWindow, AnAmpersandInTheTitleUnderlinesTheNextCharacter)
     EXPECT_EQ(TLabel::displayText(QStringLiteral("A&&B<")), QStringLiteral("<span style=\"white-space:pre\">A&amp;B&lt;</span>"));
 }
 
+TEST(MainWindow, ALabelShowsItsCaptionsCharactersAsTheyAre)
+{
+    // A caption without a mark is plain text, one with a mark the text with its underline: markup
+    // in a race's name or a club's is never read as markup, and runs of spaces stay.
+    struct Case {
+        const char* caption;
+        Qt::TextFormat format;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"<b>Klub</b>  < 1", Qt::PlainText, "<b>Klub</b>  < 1"},
+        {"Beh  <i>x</i>", Qt::PlainText, "Beh  <i>x</i>"},
+        {"A&B <b>", Qt::RichText, "<span style=\"white-space:pre\">A<u>B</u> &lt;b&gt;</span>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        TLabel label;
+        label.resize(400, 16);
+        label.setCaption(c.caption);
+        EXPECT_EQ(label.textFormat(), c.format);
+        EXPECT_EQ(label.text(), QString::fromUtf8(c.shown));
+    }
+}
+
 TEST(MainWindow, CreationSetsTheGridHeaderAndHidesTheEditingControls)
 {
     FormFixture fx;

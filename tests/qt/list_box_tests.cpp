@@ -166,7 +166,10 @@ TEST(UnsortedList, LinesStayInTheOrderAddedAndReadBackByteForByte)
         list.addLine(line);
     list.endUpdate();
     EXPECT_EQ(linesOf(list), lines);
-    EXPECT_EQ(inserted.count(), int(lines.size()));
+    // The view hears of the update's lines once, as one run of rows.
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 0);
+    EXPECT_EQ(inserted[0][2].toInt(), int(lines.size()) - 1);
     // What the view shows is the same text.
     for (int i = 0; i < list.lineCount(); ++i)
         EXPECT_EQ(list.model()->data(list.item(i)).toString(), fromCp1250(lines[std::size_t(i)]));

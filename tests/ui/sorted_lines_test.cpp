@@ -29,16 +29,19 @@ public:
     std::vector<std::string> events;
     const SortedLines* lines = nullptr;
 
-    void insertingRow(int row) override
+    void insertingRows(int first, int count) override
     {
-        events.push_back("+" + std::to_string(row));
+        events.push_back("+" + std::to_string(first) + (count > 1 ? ".." + std::to_string(first + count - 1) : ""));
         rowsBefore = lines->rows();
     }
-    void insertedRow(int row) override
+    void insertedRows(int first, int count) override
     {
-        // The row is there by now, and only it.
-        EXPECT_EQ(lines->rows(), rowsBefore + 1);
-        events.push_back(std::string(lines->line(row)));
+        // The rows are there by now, and only they.
+        EXPECT_EQ(lines->rows(), rowsBefore + count);
+        std::string shown;
+        for (int row = first; row < first + count; ++row)
+            shown += std::string(row > first ? " " : "") + std::string(lines->line(row));
+        events.push_back(shown);
     }
     void reordering() override { events.push_back("reordering"); }
     void reordered() override { events.push_back("reordered"); }
@@ -82,7 +85,7 @@ TEST(SortedLines, EveryWayOfAddingPutsEachLineWhereItsKeySays)
     }
 }
 
-TEST(SortedLines, TheViewHearsOfEachRowAsItComesAndOfAMergeAsOneReordering)
+TEST(SortedLines, TheViewHearsOfALoneLineAsItComesOfAnUpdatesLinesAsOneRunAndOfAMergeAsOne)
 {
     struct Case {
         const char* name;
@@ -93,10 +96,12 @@ TEST(SortedLines, TheViewHearsOfEachRowAsItComesAndOfAMergeAsOneReordering)
         std::vector<std::string> shown;    // the rows in the end
     };
     const Case cases[] = {
-        // Unsorted lines come in at once, even inside an update.
-        {"unsorted", false, {"b"}, {"c", "a"}, {"+1", "c", "+2", "a"}, {"b", "c", "a"}},
-        // Into an empty list, row after row in sorted order.
-        {"sorted, empty before", true, {}, {"c", "a", "b"}, {"+0", "a", "+1", "b", "+2", "c"}, {"a", "b", "c"}},
+        // Lines gathered in an update come in as one run when it ends: a list of tens of
+        // thousands of lines told of each alone updates its view as often.
+        {"unsorted", false, {"b"}, {"c", "a"}, {"+1..2", "c a"}, {"b", "c", "a"}},
+        {"unsorted, empty before", false, {}, {"c", "a", "b"}, {"+0..2", "c a b"}, {"c", "a", "b"}},
+        // Into an empty list, in sorted order.
+        {"sorted, empty before", true, {}, {"c", "a", "b"}, {"+0..2", "a b c"}, {"a", "b", "c"}},
         {"sorted, over shown lines", true, {"b", "d"}, {"c", "a"}, {"reordering", "reordered"}, {"a", "b", "c", "d"}},
     };
     for (const Case& c : cases) {
