@@ -31,6 +31,20 @@ namespace {
 // The grid's vertical scroll bar. A row added to a long grid moves the thumb by less than a pixel:
 // the bar repaints only when what it shows changes, the thumb's place and size and whether an
 // end is reached.
+// The grid's header: its row is as high as every row and its sections as wide as their columns,
+// whatever their texts, so that nothing is measured for it (the toolkit's own header measures
+// every section's text in a bold font it never draws).
+class GridHeader final : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        return {sectionSize(logicalIndex), layout::GridRowHeight};
+    }
+};
+
 class RowScrollBar final : public QScrollBar {
 public:
     explicit RowScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
@@ -281,8 +295,11 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 TStringGrid::TStringGrid(QWidget* parent)
     : QTableView(parent), WidgetControl<IStringGrid>(this), model_(new GridModel(this))
 {
-    setModel(model_);
+    // The font before the model: the view measures its header once the model is there, and a font
+    // set after it would have it measured again, in the new font.
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setLineFont(listFont());
+    setModel(model_);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(layout::GridRowHeight);
