@@ -174,23 +174,52 @@ std::uint32_t discCodeNumber(std::string_view code)
 
 std::size_t floorStart(const std::string& folder)
 {
-    std::vector<std::string> lines;
+    // Every line back to back in one buffer, as the lists keep them; the clubs' keys in another,
+    // sorted by the program's own sort.
+    std::string text;
+    std::vector<std::uint32_t> ends;
+    const auto put = [&text](std::string_view field, std::size_t width) {
+        field = field.substr(0, std::min(field.size(), width));
+        text.append(field);
+        text.append(width - field.size(), ' ');
+    };
+    const auto endLine = [&] { ends.push_back(std::uint32_t(text.size())); };
     const std::string race = readWhole(folder + "/" + RaceHeaderFileName);
-    lines.push_back(race.substr(0, 41));
+    text.append(race, 0, 41);
+    endLine();
     forEachRecord<TDisciplineRec>(readWhole(folder + "/" + DisciplineFileName), [&](TDisciplineRec d, std::size_t) {
         d.DiscCode.padLeft(3);
-        lines.push_back(d.DiscCode.str() + "  " + pad(d.DiscName.view(), 12) + " " + pad(d.DiscCategory.view(), 13));
-        lines.push_back(d.DiscCode.str() + "=" + pad(d.DiscName.view(), 20) + pad(d.DiscCategory.view(), 30));
+        text.append(d.DiscCode.view());
+        text.append("  ");
+        put(d.DiscName.view(), 12);
+        text.push_back(' ');
+        put(d.DiscCategory.view(), 13);
+        endLine();
+        text.append(d.DiscCode.view());
+        text.push_back('=');
+        put(d.DiscName.view(), 20);
+        put(d.DiscCategory.view(), 30);
+        endLine();
     });
-    std::vector<std::string> keys;
-    forEachRecord<TClubRec>(readWhole(folder + "/" + ClubFileName), [&](const TClubRec& c, std::size_t) {
-        const std::string name = pad(c.ClubName.view(), 40), code = pad(c.ClubCode.view(), 10);
-        keys.push_back(clubListKey(name, code));
-        lines.push_back(code + "=" + name);
+    const std::string clubs = readWhole(folder + "/" + ClubFileName);
+    PackedKeys keys(clubs.size() / sizeof(TClubRec));
+    keys.reserveBytes(clubs.size() / sizeof(TClubRec) * ClubListKeyLength);
+    forEachRecord<TClubRec>(clubs, [&](const TClubRec& c, std::size_t) {
+        appendClubListKey(keys.open(), c.ClubName.view(), c.ClubCode.view());
+        keys.close();
+        put(c.ClubCode.view(), 10);
+        text.push_back('=');
+        put(c.ClubName.view(), 40);
+        endLine();
     });
-    std::sort(keys.begin(), keys.end());
-    for (const std::string& key : keys)
-        lines.push_back(clubListKeyName(key) + " " + clubListKeyCode(key));
+    for (const std::uint32_t i : orderOfKeys(keys)) {
+        const std::size_t at = text.size();
+        text.append(keys[i].substr(0, ClubNameWidth));
+        RSort_aft(text.data() + at, text.data() + text.size());
+        text.push_back(' ');
+        text.append(keys[i].substr(ClubNameWidth));
+        endLine();
+    }
     const int fd = ::open((folder + "/" + EntriesFileName).c_str(), O_RDWR | O_CLOEXEC);
     if (fd >= 0)
         ::close(fd);

@@ -17,7 +17,7 @@ const std::vector<CaseTarget>& programTargets()
         {.name = "sort_rows", .title = "sort the rows", .largeMs = 15, .paceFloorMs = 6.5},
         {.name = "listing", .title = "listing of all entries", .largeMs = 80, .paceFloorMs = 45, .floorRatio = 2},
         {.name = "listing_scrambled", .title = "listing, entries scrambled", .shown = true},
-        {.name = "program_start", .title = "program start to idle window", .needsFloor = true},
+        {.name = "program_start", .title = "program start to idle window", .floorRatio = 1.1, .needsFloor = true},
     };
     return targets;
 }

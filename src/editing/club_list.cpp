@@ -39,6 +39,7 @@ void fillClubList(OrganiserFiles& files, const std::string& folder, IListBox& cl
     // one buffer too. A club list of tens of thousands of clubs then costs no allocation a club
     // beyond the lines the lists keep.
     PackedKeys keys;
+    std::string value;
     // The list is filled before the club file is closed: a failing close leaves it filled. Its
     // lines come together, in one update: a list told of tens of thousands of lines one by one
     // updates itself as often.
@@ -48,7 +49,8 @@ void fillClubList(OrganiserFiles& files, const std::string& folder, IListBox& cl
         [&](const TClubRec& club) {
             appendClubListKey(keys.open(), club.ClubName.view(), club.ClubCode.view());
             keys.close();
-            clubNames.appendLine(clubValueLine(club));
+            putClubValueLine(club, value);
+            clubNames.appendLine(value);
         },
         [&] {
             std::string line;

@@ -30,9 +30,17 @@ std::string disciplineListLine(const TDisciplineRec& disc)
 
 std::string clubValueLine(const TClubRec& club)
 {
-    LineBuilder value;
-    value.put(ClubValue::Name, club.ClubName.view());
-    return club.ClubCode.str() + "=" + value.str();
+    std::string line;
+    putClubValueLine(club, line);
+    return line;
+}
+
+void putClubValueLine(const TClubRec& club, std::string& line)
+{
+    // The code, "=", then the name as the value's field holds it.
+    line.assign(club.ClubCode.view());
+    line += '=';
+    line += part(club.ClubName.view(), 0, ClubValue::Name.width);
 }
 
 } // namespace torvena

@@ -19,5 +19,7 @@ std::string disciplineListLine(const TDisciplineRec& disc);
 
 // Club look-up line: code (10) "=" name (40), the name as stored.
 std::string clubValueLine(const TClubRec& club);
+// The same line written over `line`, which keeps its storage.
+void putClubValueLine(const TClubRec& club, std::string& line);
 
 } // namespace torvena

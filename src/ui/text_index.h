@@ -63,6 +63,14 @@ public:
 
     std::size_t size() const { return count_; }
 
+    // Room for `items` items in all, at most half full, made at once: an index about to take many
+    // items is rebuilt once instead of at every doubling.
+    void reserve(std::size_t items, const Texts& texts)
+    {
+        if (2 * items > places_.size())
+            grow(texts, 2 * items);
+    }
+
 private:
     std::size_t homeOf(std::string_view text, const Texts& texts) const
     {
@@ -78,9 +86,12 @@ private:
                 return i;
     }
 
-    void grow(const Texts& texts)
+    void grow(const Texts& texts, std::size_t atLeast = 0)
     {
-        std::vector<std::uint32_t> old(std::max<std::size_t>(16, 2 * places_.size()), 0);
+        std::size_t size = std::max<std::size_t>(16, 2 * places_.size());
+        while (size < atLeast)
+            size *= 2;
+        std::vector<std::uint32_t> old(size, 0);
         old.swap(places_);
         const std::size_t mask = places_.size() - 1;
         for (const std::uint32_t item : old)

@@ -98,7 +98,6 @@ void ValueLines::append(std::string_view line)
         throw std::length_error("value list too long");
     bytes_.append(line);
     ends_.push_back(std::uint32_t(bytes_.size()));
-    firstByKey_.insert(std::uint32_t(ends_.size()), KeyedLines{*this});
 }
 
 std::string_view ValueLines::line(int index) const
@@ -110,6 +109,12 @@ std::string_view ValueLines::line(int index) const
 
 std::optional<std::string> ValueLines::valueOf(const std::string& key) const
 {
+    if (indexed_ < ends_.size()) {
+        // In the order the lines came: a key's first line stays the one found.
+        firstByKey_.reserve(ends_.size(), KeyedLines{*this});
+        for (; indexed_ < ends_.size(); ++indexed_)
+            firstByKey_.insert(indexed_ + 1, KeyedLines{*this});
+    }
     const std::uint32_t held = firstByKey_.find(key, KeyedLines{*this});
     if (held == 0)
         return std::nullopt;

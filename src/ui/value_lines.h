@@ -41,8 +41,11 @@ private:
     // A club list of tens of thousands of lines lives in a few large blocks.
     std::string bytes_;
     std::vector<std::uint32_t> ends_;
-    // The first line of each key.
-    TextIndex<KeyedLines> firstByKey_;
+    // The first line of each key, of the lines before indexed_: the lines are indexed at the first
+    // look-up after they came, so that a list filled at the start costs nothing more until it is
+    // looked into.
+    mutable TextIndex<KeyedLines> firstByKey_;
+    mutable std::uint32_t indexed_ = 0;
 };
 
 // A hidden key/value list of the form: the control face over its lines. The Qt window's TValueList,

@@ -56,6 +56,9 @@ TEST(ValueLines, ManyLinesKeepTheirOrderAndTheFirstLineOfEachKey)
     const auto key = [](int k) { return "k\xE1" + std::to_string(k); }; // ká<k>
     for (int k = 0; k < Keys; ++k)
         lines.append(key(k) + "=first " + std::to_string(k));
+    // A look-up between the two rounds: the lines that come after it are found as well, and none
+    // of them takes the place of a key's first line.
+    EXPECT_EQ(lines.valueOf(key(Keys - 1)), "first " + std::to_string(Keys - 1));
     for (int k = 0; k < Keys; ++k)
         lines.append(upperCp1250(key(k)) + "=second");
     ASSERT_EQ(lines.count(), 2 * Keys);
@@ -65,8 +68,10 @@ TEST(ValueLines, ManyLinesKeepTheirOrderAndTheFirstLineOfEachKey)
         EXPECT_EQ(lines.line(Keys + k), upperCp1250(key(k)) + "=second");
     }
     EXPECT_EQ(lines.valueOf(key(Keys)), std::nullopt);
+    lines.append(key(Keys) + "=late");
+    EXPECT_EQ(lines.valueOf(upperCp1250(key(Keys))), "late");
     EXPECT_EQ(lines.valueOf("k\xE1"), std::nullopt);
-    EXPECT_THROW(lines.line(2 * Keys), ListIndexError);
+    EXPECT_THROW(lines.line(2 * Keys + 1), ListIndexError);
 }
 
 } // namespace
