@@ -428,14 +428,13 @@ void scrambledListingFloor(benchmark::State& state, const RaceSize* size)
 // (bench_bare_window.cpp), which reads no file, and the start's reading (floorStart) in a fresh
 // process of its own, as the program reads in one that just started; their sum is the least a
 // start that shows the folder can take.
-void programStartFloor(benchmark::State& state, const RaceSize* size)
+void programStartFloorIn(benchmark::State& state, const std::string& folder, std::size_t clubs)
 {
-    const std::string& folder = races->of(*size).startFolder();
     for (auto _ : state) {
         try {
             const double bare = timeProgramStart(TORVENA_BARE_WINDOW, folder);
             const std::vector<long> reading = numbersFromChild({"--start-floor=" + folder}, 2);
-            if (reading[1] != long(size->clubs)) {
+            if (clubs && reading[1] != long(clubs)) {
                 state.SkipWithError("the floor's club list is incomplete");
                 break;
             }
@@ -446,6 +445,12 @@ void programStartFloor(benchmark::State& state, const RaceSize* size)
         }
     }
 }
+void programStartFloor(benchmark::State& state, const RaceSize* size)
+{
+    programStartFloorIn(state, races->of(*size).startFolder(), size->clubs);
+}
+// The sample race's, shown beside the table.
+void sampleStartFloor(benchmark::State& state, const std::string* folder) { programStartFloorIn(state, *folder, 0); }
 
 // The child process of the program start's floor: the start's reading over `folder`; prints its
 // time in ns and the number of club lines.
@@ -555,6 +560,11 @@ void registerCases()
                 add(c.target.name + "/" + size->name + "/floor", c.floor, size, c.iterations);
         }
     benchmark::RegisterBenchmark("program_start/sample", programStartIn, &races->sample)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5)
+        ->Repetitions(Repetitions);
+    benchmark::RegisterBenchmark("program_start/sample/floor", sampleStartFloor, &races->sample)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5)
@@ -774,7 +784,12 @@ int main(int argc, char** argv)
         }
         if (round.count("program_start/sample")) {
             const Spread s = spreadOf(round["program_start/sample"]);
-            std::printf("program start, sample race folder: %.2f ms [%.2f-%.2f]\n", s.median, s.q1, s.q3);
+            std::printf("program start, sample race folder: %.2f ms [%.2f-%.2f]", s.median, s.q1, s.q3);
+            if (round.count("program_start/sample/floor")) {
+                const Spread f = spreadOf(round["program_start/sample/floor"]);
+                std::printf(", its floor %.2f ms [%.2f-%.2f]: %.2fx", f.median, f.q1, f.q3, s.median / f.median);
+            }
+            std::printf("\n");
         }
         memoryMet = measureMemory(folders, round) && memoryMet;
         std::fflush(stdout);
