@@ -67,6 +67,8 @@ public:
     void open();
     void close();
 
+    // Whole records in the file now, the header record included.
+    std::int64_t recordCount() { return file_.size(); }
     // Records 1 to the end, in file order; each is in EntryBuffer when `each` gets its number.
     void enumerateEntries(const std::function<void(std::int32_t recNo)>& each);
     void readHeader();

@@ -55,7 +55,6 @@ public:
 
 private:
     TextFile file_;
-    std::string paragraph_;
 };
 
 } // namespace torvena

@@ -79,15 +79,22 @@ void listingKey(std::string& key, std::string_view clubName, std::string_view at
 {
     // Built where it stands, in a text the listing keeps from entry to entry.
     key.resize(ListingKeyLength);
-    putField(key.data(), clubName, ClubNameWidth, true);
-    listingKeyAthlete(key, athleteName, athleteBorn);
+    putListingKeyClub(key.data(), clubName);
+    putListingKeyAthlete(key.data(), athleteName, athleteBorn);
 }
 
 void listingKeyAthlete(std::string& key, std::string_view athleteName, std::string_view athleteBorn)
 {
     key.resize(ListingKeyLength);
-    putField(key.data() + ClubNameWidth, athleteName, AthleteNameWidth, true);
-    putField(key.data() + ClubNameWidth + AthleteNameWidth, athleteBorn, AthleteBornWidth, false);
+    putListingKeyAthlete(key.data(), athleteName, athleteBorn);
+}
+
+void putListingKeyClub(char* key, std::string_view clubName) { putField(key, clubName, ClubNameWidth, true); }
+
+void putListingKeyAthlete(char* key, std::string_view athleteName, std::string_view athleteBorn)
+{
+    putField(key + ClubNameWidth, athleteName, AthleteNameWidth, true);
+    putField(key + ClubNameWidth + AthleteNameWidth, athleteBorn, AthleteBornWidth, false);
 }
 
 std::string listingKeyClubName(std::string_view key)

@@ -36,6 +36,10 @@ void listingKey(std::string& key, std::string_view clubName, std::string_view at
 // The athlete's name and born text written over those of a listing key, whose club part stays:
 // the key of another entry of the same club.
 void listingKeyAthlete(std::string& key, std::string_view athleteName, std::string_view athleteBorn);
+// The same two parts written into a listing key of ListingKeyLength bytes at `key`, where a caller
+// that keeps many keys side by side builds them.
+void putListingKeyClub(char* key, std::string_view clubName);
+void putListingKeyAthlete(char* key, std::string_view athleteName, std::string_view athleteBorn);
 // The parts of a listing key as text; the names show a space for a character without a sort code.
 std::string listingKeyClubName(std::string_view key);
 std::string listingKeyAthleteName(std::string_view key);
