@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -126,6 +127,34 @@ private:
     DisciplineCodes<std::string> known_;
 };
 
+// What the second pass takes of each listed entry's record: its discipline code as stored. The
+// records are read again in file order, in the file's large reads, and only the codes are kept. A
+// record that could not be read fails the listing when its entry's turn comes in the sorted order,
+// as reading it by its number would have then.
+struct Rereads {
+    std::vector<decltype(TEntryForm::DiscCode)> discCodes; // as GatheredKeys::recNos
+    std::size_t readUpTo = 0;                              // entries [0, readUpTo) were read again
+    std::exception_ptr failure;                            // why the rest were not
+};
+
+Rereads readAgain(EntriesFile& entries, const std::vector<std::int32_t>& recNos)
+{
+    Rereads r;
+    r.discCodes.resize(recNos.size());
+    try {
+        entries.enumerateEntries([&](std::int32_t recNo) {
+            if (r.readUpTo < recNos.size() && recNo == recNos[r.readUpTo])
+                r.discCodes[r.readUpTo++] = entries.EntryBuffer.entry.DiscCode;
+        });
+    } catch (const IoError&) {
+        r.failure = std::current_exception();
+    }
+    // A file that another program cut short since the first pass no longer holds the rest.
+    if (r.readUpTo < recNos.size() && !r.failure)
+        r.failure = std::make_exception_ptr(IoError(io::ReadBeyondEnd));
+    return r;
+}
+
 // Second pass: the entries in `order`, club block by club block. Each line is made in one room of
 // fixed size, the fields at their places.
 void writeEntries(EntriesFile& entries, const IValueList& disciplines, const GatheredKeys& gathered,
@@ -138,17 +167,13 @@ void writeEntries(EntriesFile& entries, const IValueList& disciplines, const Gat
     const char* prevKey = nullptr;
     DisciplineTexts discTexts(disciplines);
 
-    // Each entry's record is read anew; the records are read together, in file order.
-    std::vector<std::int32_t> recNos;
-    recNos.reserve(order.size());
-    for (const std::uint32_t k : order)
-        recNos.push_back(gathered.recNos[k]);
-    const GatheredRecords records = entries.gatherRecords(recNos);
-    recNos = {};
+    const Rereads records = readAgain(entries, gathered.recNos);
 
     for (std::size_t i = 0; i < order.size(); ++i) {
-        entries.readGathered(records, i);
-        const char* key = gathered.keys[order[i]].data();
+        const std::uint32_t k = order[i];
+        if (k >= records.readUpTo)
+            std::rethrow_exception(records.failure);
+        const char* key = gathered.keys[k].data();
 
         // A part coded as in the previous key decodes as it did; only a part that changed is
         // decoded again. Parts coded differently may still decode alike, so the texts decide.
@@ -187,7 +212,7 @@ void writeEntries(EntriesFile& entries, const IValueList& disciplines, const Gat
             std::memcpy(line + EntryBorn.offset, key + BornAt, AthleteBornWidth);
         }
         std::size_t size = EntryDiscName.offset;
-        const std::string_view discCode = entries.EntryBuffer.entry.DiscCode.view();
+        const std::string_view discCode = records.discCodes[k].view();
         if (!discCode.empty()) {
             if (const std::string* disc = discTexts.textOf(discCode)) {
                 std::memcpy(line + size, disc->data(), disc->size());
