@@ -7,6 +7,12 @@
 
 namespace torvena {
 
+namespace {
+// The gathered text's room holds a chunk and a line of up to this many bytes after it, so that it
+// is made once, not again for a line longer than the first.
+constexpr std::size_t LineRoomAhead = 4096;
+} // namespace
+
 TextFile::TextFile(FileApi& api, std::size_t chunkSize) : api_(&api), chunkSize_(chunkSize == 0 ? 1 : chunkSize)
 {
 }
@@ -59,7 +65,7 @@ char* TextFile::lineRoom(std::size_t most)
     requireOpen();
     const std::size_t need = pendingSize_ + most + 2;
     if (pending_.size() < need)
-        pending_.resize(std::max(need, chunkSize_ + most + 2));
+        pending_.resize(std::max(need, chunkSize_ + LineRoomAhead));
     return pending_.data() + pendingSize_;
 }
 

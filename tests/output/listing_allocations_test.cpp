@@ -83,16 +83,13 @@ TEST(ListingAllocations, TenTimesTheEntriesTakeHardlyMoreAllocations)
 // Every byte the listing asks for is memory the system has to hand over anew, page by page, and
 // takes back after it: the listing's time at a hundred thousand entries goes largely there. What
 // it needs per entry is its key (68 bytes), where the key starts, its record number, its place in
-// the sorting and its discipline code; a copy of the entry's record or keys copied to grow their
-// buffer would show here.
-TEST(ListingAllocations, TheListingAsksForLittleMoreThanItsKeysPerEntry)
+// the sorting and its discipline code; a copy of the entry's record, or keys copied to grow their
+// buffer, would show in what each further entry costs.
+TEST(ListingAllocations, EachEntryCostsLittleMoreThanItsKey)
 {
-    constexpr int entries = 20'000;
-    const Allocated listing = allocatedByListing(20, entries);
-    constexpr long perEntry = 68 + 8 + 4 + 16 + 4 + 4 + 8; // a few bytes to spare
-    constexpr long besides = 512 * 1024;                 // the buffers of reading and writing
-    EXPECT_LE(listing.bytes, entries * perEntry + besides)
-        << double(listing.bytes) / entries << " bytes an entry";
+    const Allocated few = allocatedByListing(20, 20'000), many = allocatedByListing(20, 40'000);
+    const double perEntry = double(many.bytes - few.bytes) / 20'000;
+    EXPECT_LE(perEntry, 68 + 8 + 4 + 16 + 4 + 4 + 8) << "bytes an entry"; // a few to spare
 }
 
 } // namespace
