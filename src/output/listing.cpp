@@ -142,7 +142,8 @@ Rereads readAgain(EntriesFile& entries, const std::vector<std::int32_t>& recNos)
     Rereads r;
     r.discCodes.resize(recNos.size());
     try {
-        entries.enumerateEntries([&](std::int32_t recNo) {
+        // Up to the last listed entry: nothing after it is asked of the file.
+        entries.enumerateEntries(recNos.back(), [&](std::int32_t recNo) {
             if (r.readUpTo < recNos.size() && recNo == recNos[r.readUpTo])
                 r.discCodes[r.readUpTo++] = entries.EntryBuffer.entry.DiscCode;
         });
