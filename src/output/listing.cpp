@@ -77,7 +77,7 @@ void collectKeys(EntriesFile& entries, const IValueList& clubs, GatheredKeys& ga
     gathered.recNos.reserve(records);
 
     PaddedCode code{}, lastCode{};
-    char clubPart[ListingKeyLength]; // the coded club name in its first ClubNameWidth bytes
+    char clubPart[ClubNameWidth]; // the club part of the keys of the club at hand
     bool looked = false;
     entries.enumerateEntries([&](std::int32_t recNo) {
         const TEntryForm& e = entries.EntryBuffer.entry;

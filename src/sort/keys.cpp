@@ -70,23 +70,10 @@ std::string gridRowKey(std::string_view athleteName, std::string_view athleteBor
 
 std::string listingKey(std::string_view clubName, std::string_view athleteName, std::string_view athleteBorn)
 {
-    std::string key;
-    listingKey(key, clubName, athleteName, athleteBorn);
-    return key;
-}
-
-void listingKey(std::string& key, std::string_view clubName, std::string_view athleteName, std::string_view athleteBorn)
-{
-    // Built where it stands, in a text the listing keeps from entry to entry.
-    key.resize(ListingKeyLength);
+    std::string key(ListingKeyLength, '\0');
     putListingKeyClub(key.data(), clubName);
     putListingKeyAthlete(key.data(), athleteName, athleteBorn);
-}
-
-void listingKeyAthlete(std::string& key, std::string_view athleteName, std::string_view athleteBorn)
-{
-    key.resize(ListingKeyLength);
-    putListingKeyAthlete(key.data(), athleteName, athleteBorn);
+    return key;
 }
 
 void putListingKeyClub(char* key, std::string_view clubName) { putField(key, clubName, ClubNameWidth, true); }
