@@ -2,6 +2,8 @@
 
 #include "data/errors.h"
 
+#include <cstdint>
+
 namespace torvena {
 
 namespace {
@@ -87,8 +89,13 @@ void EntriesFile::close() { file_.close(); }
 
 void EntriesFile::enumerateEntries(const std::function<void(std::int32_t)>& each)
 {
+    enumerateEntries(INT32_MAX, each);
+}
+
+void EntriesFile::enumerateEntries(std::int32_t last, const std::function<void(std::int32_t)>& each)
+{
     file_.seek(1);
-    while (!file_.eof()) {
+    while (file_.position() <= last && !file_.eof()) {
         file_.read(&EntryBuffer);
         each(lastRecNo());
     }

@@ -67,8 +67,12 @@ public:
     void open();
     void close();
 
+    // Whole records in the file now, the header record included.
+    std::int64_t recordCount() { return file_.size(); }
     // Records 1 to the end, in file order; each is in EntryBuffer when `each` gets its number.
     void enumerateEntries(const std::function<void(std::int32_t recNo)>& each);
+    // The same up to record `last`, or to the end of a file that ends before it.
+    void enumerateEntries(std::int32_t last, const std::function<void(std::int32_t recNo)>& each);
     void readHeader();
     void readRecord(std::int32_t recNo);
     // Many records by number: gatherRecords() reads them together, in few large reads, and

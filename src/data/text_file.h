@@ -33,6 +33,11 @@ public:
     void create(const std::string& path);
     // Writes the bytes as they are, then CR LF.
     void writeLine(std::string_view line);
+    // The same for a line made in place: lineRoom() gives room for a line of at most `most`
+    // bytes, in which the caller writes it, and endLine() takes its first `size` bytes as the
+    // line. A writer of many lines so copies each once.
+    char* lineRoom(std::size_t most);
+    void endLine(std::size_t size);
     // Hands the gathered lines to the file, makes them durable on the disk, then closes it. The
     // handle is released even when the last write or the sync fails.
     void close();
@@ -51,7 +56,10 @@ private:
     FileApi::Handle handle_ = FileApi::NoHandle;
     std::string path_;
     std::uint64_t written_ = 0; // bytes in the file
-    std::string pending_;       // gathered, not yet in the file
+    // Gathered, not yet in the file: the first `pendingSize_` bytes of `pending_`, whose room
+    // stays from chunk to chunk.
+    std::string pending_;
+    std::size_t pendingSize_ = 0;
 };
 
 } // namespace torvena

@@ -1,6 +1,9 @@
 #include "output/listing.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <exception>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -43,56 +46,80 @@ std::string raceLine(const TEntryHeaderForm& header)
 }
 
 // The entries one listing gathers: every key back to back in one buffer, each entry's record
-// number beside it. Made once per listing and dropped whole after it, a few large blocks however
-// many entries there are.
+// number beside it. Made once per listing, with room for every record the file holds, and dropped
+// whole after it: a few large blocks however many entries there are.
 struct GatheredKeys {
     PackedKeys keys;
     std::vector<std::int32_t> recNos;
 };
 
-// First pass: one key per active entry, in file order. The fields are brought to their widths in
-// EntryBuffer itself, as every reader of the entries file does; nothing is written back.
-// A club's entries mostly follow each other in the file (a club enters in sittings), so the club
-// name found last is kept for as long as the code stays the same: one look-up per run of a club's
-// entries, and nothing kept that the club list's own index already holds.
+// A club code as the club list knows it: brought to its width with spaces.
+struct PaddedCode {
+    char bytes[ClubCodeWidth];
+    std::string_view view() const { return {bytes, sizeof bytes}; }
+    void set(std::string_view code)
+    {
+        const std::string_view text = part(code, 0, ClubCodeWidth);
+        std::memcpy(bytes, text.data(), text.size());
+        std::memset(bytes + text.size(), ' ', ClubCodeWidth - text.size());
+    }
+};
+
+// First pass: one key per active entry, in file order, built where it is kept. A club's entries
+// mostly follow each other in the file (a club enters in sittings), so the club part coded last
+// is kept for as long as the code stays the same: one look-up per run of a club's entries, and
+// nothing kept that the club list's own index already holds.
 void collectKeys(EntriesFile& entries, const IValueList& clubs, GatheredKeys& gathered)
 {
-    std::string key; // the entry's key, built in the same room each time
-    std::string clubCode;
-    std::optional<std::string> clubName;
+    const std::size_t records = std::size_t(std::max<std::int64_t>(entries.recordCount() - 1, 0));
+    gathered.keys = PackedKeys(records);
+    gathered.keys.reserveBytes(records * ListingKeyLength);
+    gathered.recNos.reserve(records);
+
+    PaddedCode code{}, lastCode{};
+    char clubPart[ClubNameWidth]; // the club part of the keys of the club at hand
     bool looked = false;
     entries.enumerateEntries([&](std::int32_t recNo) {
-        TEntryForm& e = entries.EntryBuffer.entry;
+        const TEntryForm& e = entries.EntryBuffer.entry;
         if (e.EntryActive == 0)
             return;
-        e.ClubCode.padRight();
-        e.AthleteName.padRight();
-        e.AthleteBorn.padRight();
-        if (!looked || e.ClubCode.view() != clubCode) {
-            clubCode.assign(e.ClubCode.view());
-            clubName = clubs.valueOf(clubCode);
+        code.set(e.ClubCode.view());
+        if (!looked || code.view() != lastCode.view()) {
+            const std::string clubCode(code.view());
+            const std::optional<std::string> clubName = clubs.valueOf(clubCode);
+            putListingKeyClub(clubPart, clubName ? ClubValue::Name.in(*clubName) : std::string_view(clubCode));
+            lastCode = code;
             looked = true;
-            listingKey(key, clubName ? ClubValue::Name.in(*clubName) : std::string_view(clubCode), e.AthleteName.view(),
-                       e.AthleteBorn.view());
-        } else {
-            // The club part as coded for the entry before.
-            listingKeyAthlete(key, e.AthleteName.view(), e.AthleteBorn.view());
         }
-        gathered.keys.open().append(key);
+        std::string& bytes = gathered.keys.open();
+        bytes.append(clubPart, ClubNameWidth);
+        bytes.resize(bytes.size() + AthleteNameWidth + AthleteBornWidth);
+        putListingKeyAthlete(bytes.data() + bytes.size() - ListingKeyLength, e.AthleteName.view(),
+                             e.AthleteBorn.view());
         gathered.keys.close();
         gathered.recNos.push_back(recNo);
     });
 }
 
-// The disciplines the listing met so far, by the code as stored.
-class DisciplineNames {
+// What an entry line shows of its discipline after the born text, by the code as stored, made
+// once per code the listing meets: the discipline's name, two spaces and the first characters of
+// its category, each as much of it as the look-up list's value holds.
+class DisciplineTexts {
 public:
-    explicit DisciplineNames(const IValueList& disciplines) : disciplines_(disciplines) {}
+    explicit DisciplineTexts(const IValueList& disciplines) : disciplines_(disciplines) {}
 
-    // The value of the code's discipline, or null when the list has none.
-    const std::string* valueOf(std::string_view code)
+    // The text of the code's discipline, or null when the list has none.
+    const std::string* textOf(std::string_view code)
     {
-        return known_.find(code, [this](std::string_view c) { return disciplines_.valueOf(std::string(c)); });
+        return known_.find(code, [this](std::string_view c) -> std::optional<std::string> {
+            const std::optional<std::string> value = disciplines_.valueOf(std::string(c));
+            if (!value)
+                return std::nullopt;
+            std::string text(DisciplineValue::Name.in(*value));
+            text.append(EntryCategory.offset - EntryDiscName.end(), ' ');
+            text += DisciplineValue::ListedCategory.in(*value);
+            return text;
+        });
     }
 
 private:
@@ -100,73 +127,101 @@ private:
     DisciplineCodes<std::string> known_;
 };
 
-// Two keys whose characters [from, from + count) agree.
-bool samePart(std::string_view a, std::string_view b, std::size_t from, std::size_t count)
+// What the second pass takes of each listed entry's record: its discipline code as stored. The
+// records are read again in file order, in the file's large reads, and only the codes are kept. A
+// record that could not be read fails the listing when its entry's turn comes in the sorted order,
+// as reading it by its number would have then.
+struct Rereads {
+    std::vector<decltype(TEntryForm::DiscCode)> discCodes; // as GatheredKeys::recNos
+    std::size_t readUpTo = 0;                              // entries [0, readUpTo) were read again
+    std::exception_ptr failure;                            // why the rest were not
+};
+
+Rereads readAgain(EntriesFile& entries, const std::vector<std::int32_t>& recNos)
 {
-    return part(a, from, count) == part(b, from, count);
+    Rereads r;
+    r.discCodes.resize(recNos.size());
+    try {
+        // Up to the last listed entry: nothing after it is asked of the file.
+        entries.enumerateEntries(recNos.back(), [&](std::int32_t recNo) {
+            if (r.readUpTo < recNos.size() && recNo == recNos[r.readUpTo])
+                r.discCodes[r.readUpTo++] = entries.EntryBuffer.entry.DiscCode;
+        });
+    } catch (const IoError&) {
+        r.failure = std::current_exception();
+    }
+    // A file that another program cut short since the first pass no longer holds the rest.
+    if (r.readUpTo < recNos.size() && !r.failure)
+        r.failure = std::make_exception_ptr(IoError(io::ReadBeyondEnd));
+    return r;
 }
 
-// Second pass: the entries in `order`, club block by club block.
+// Second pass: the entries in `order`, club block by club block. Each line is made in one room of
+// fixed size, the fields at their places.
 void writeEntries(EntriesFile& entries, const IValueList& disciplines, const GatheredKeys& gathered,
                   const std::vector<std::uint32_t>& order, ListingDocument& out)
 {
+    constexpr std::size_t NameAt = ClubNameWidth, BornAt = ClubNameWidth + AthleteNameWidth;
     const std::string separator(SeparatorWidth, '-');
-    std::string prevKey, prevName, prevBorn;
-    std::string club, name; // decoded from the key of the item at hand
-    LineBuilder line;
-    DisciplineNames discNames(disciplines);
+    char club[ClubNameWidth], name[AthleteNameWidth]; // decoded from the keys met so far
+    char line[SeparatorWidth + 64];
+    const char* prevKey = nullptr;
+    DisciplineTexts discTexts(disciplines);
 
-    // Each entry's record is read anew; the records are read together, in file order.
-    std::vector<std::int32_t> recNos;
-    recNos.reserve(order.size());
-    for (const std::uint32_t k : order)
-        recNos.push_back(gathered.recNos[k]);
-    const GatheredRecords records = entries.gatherRecords(recNos);
-    recNos = {};
+    const Rereads records = readAgain(entries, gathered.recNos);
 
     for (std::size_t i = 0; i < order.size(); ++i) {
-        entries.readGathered(records, i);
-        const std::string_view key = gathered.keys[order[i]];
+        const std::uint32_t k = order[i];
+        if (k >= records.readUpTo)
+            std::rethrow_exception(records.failure);
+        const char* key = gathered.keys[k].data();
 
         // A part coded as in the previous key decodes as it did; only a part that changed is
         // decoded again. Parts coded differently may still decode alike, so the texts decide.
-        bool newClub = i == 0;
-        if (i == 0 || !samePart(key, prevKey, 0, ClubNameWidth)) {
-            std::string decodedClub = listingKeyClubName(key);
-            newClub = newClub || decodedClub != club;
-            club = std::move(decodedClub);
+        bool newClub = prevKey == nullptr;
+        if (newClub || std::memcmp(key, prevKey, ClubNameWidth) != 0) {
+            char decoded[ClubNameWidth];
+            std::memcpy(decoded, key, ClubNameWidth);
+            RSort_aft(decoded, decoded + ClubNameWidth);
+            if (newClub || std::memcmp(decoded, club, ClubNameWidth) != 0) {
+                newClub = true;
+                std::memcpy(club, decoded, ClubNameWidth);
+            }
         }
-        if (i == 0 || !samePart(key, prevKey, ClubNameWidth, AthleteNameWidth)) {
-            // Decoded in place, in a text that keeps its room from entry to entry.
-            name.assign(part(key, ClubNameWidth, AthleteNameWidth));
-            RSort_aft(name);
+        // A further entry of the athlete just listed (same name and born text in the same club
+        // block) shows spaces for the name and the born text.
+        bool sameAthlete = !newClub && std::memcmp(key + BornAt, prevKey + BornAt, AthleteBornWidth) == 0;
+        if (newClub || std::memcmp(key + NameAt, prevKey + NameAt, AthleteNameWidth) != 0) {
+            char decoded[AthleteNameWidth];
+            std::memcpy(decoded, key + NameAt, AthleteNameWidth);
+            RSort_aft(decoded, decoded + AthleteNameWidth);
+            if (newClub || std::memcmp(decoded, name, AthleteNameWidth) != 0) {
+                sameAthlete = false;
+                std::memcpy(name, decoded, AthleteNameWidth);
+            }
         }
-        const std::string_view born = part(key, ClubNameWidth + AthleteNameWidth, AthleteBornWidth);
 
         if (newClub) {
             out.writeLine("");
             out.writeLine(separator);
-            out.writeLine(club);
-            prevName.clear();
+            out.writeLine(std::string_view(club, ClubNameWidth));
         }
 
-        // A further entry of the athlete just listed shows spaces for the name and the born text.
-        line.clear();
-        if (name != prevName || born != prevBorn)
-            line.put(EntryName, name).put(EntryBorn, born);
-        line.skipTo(EntryDiscName);
-        const std::string_view discCode = entries.EntryBuffer.entry.DiscCode.view();
+        std::memset(line, ' ', EntryDiscName.offset);
+        if (!sameAthlete) {
+            std::memcpy(line + EntryName.offset, name, AthleteNameWidth);
+            std::memcpy(line + EntryBorn.offset, key + BornAt, AthleteBornWidth);
+        }
+        std::size_t size = EntryDiscName.offset;
+        const std::string_view discCode = records.discCodes[k].view();
         if (!discCode.empty()) {
-            if (const std::string* disc = discNames.valueOf(discCode)) {
-                line.put(EntryDiscName, DisciplineValue::Name.in(*disc))
-                    .put(EntryCategory, DisciplineValue::ListedCategory.in(*disc));
+            if (const std::string* disc = discTexts.textOf(discCode)) {
+                std::memcpy(line + size, disc->data(), disc->size());
+                size += disc->size();
             }
         }
-        out.writeLine(line.str());
-
+        out.writeLine(std::string_view(line, size));
         prevKey = key;
-        prevName = name;
-        prevBorn.assign(born);
     }
 }
 

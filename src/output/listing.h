@@ -45,10 +45,11 @@ inline constexpr const char* ListingReplacedText = "In\xFD program presunul aleb
 enum class ListingFailure { None, Other, FileReplaced };
 
 // Writes torvena.rtf in `folder` from the entries file, reading it through its EntryBuffer: once
-// in file order to collect the sort keys, then once per listed entry, in sorted order, for its
-// discipline code. `VListOdd` maps a 10-character club code to the club name, `VListDisc` a
-// 3-character discipline code to the discipline name (20) and category (30). The entries file is
-// only read; EntryBuffer is left holding one of the records read.
+// in file order to collect the sort keys, then, after the sorting, once more for every listed
+// entry's discipline code, again in file order and in large reads. `VListOdd` maps a 10-character
+// club code to the club name, `VListDisc` a 3-character discipline code to the discipline name
+// (20) and category (30). The entries file is only read; EntryBuffer is left holding one of the
+// records read.
 //
 // Returns true when the listing is complete. On any failure of whatever kind the listing stops at
 // once: the file is closed holding what was written so far, the document's opening and the

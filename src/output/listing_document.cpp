@@ -111,10 +111,8 @@ void ListingDocument::create(const std::string& path)
 
 void ListingDocument::writeLine(std::string_view line)
 {
-    // One buffer for every paragraph: it keeps its room from line to line.
-    if (paragraph_.size() < paragraphLength(line.size()))
-        paragraph_.resize(paragraphLength(line.size()));
-    file_.writeLine(std::string_view(paragraph_.data(), writeParagraph(paragraph_.data(), line)));
+    // The paragraph is made where the file gathers its lines.
+    file_.endLine(writeParagraph(file_.lineRoom(paragraphLength(line.size())), line));
 }
 
 void ListingDocument::finish()

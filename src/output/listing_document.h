@@ -12,6 +12,7 @@
 // Within a paragraph the bytes 0x80-0xFF are written as \'hh (lower-case hex), "\", "{" and "}"
 // with a backslash in front; every other byte stands for itself. A control character (0x00-0x1F)
 // from an organiser's text would end or break the line, so it is written as a space.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -42,7 +43,12 @@ std::string listingParagraph(std::string_view line);
 // without its closing brace: the file holds exactly what was written before the failure.
 class ListingDocument {
 public:
-    explicit ListingDocument(FileApi& api) : file_(api) {}
+    // Every chunk's write first makes sure that the file is still the one at its name, a look-up
+    // by name that costs some systems more than the write itself: a listing of a hundred thousand
+    // entries (12 MB) goes out in a dozen chunks, not in two hundred.
+    static constexpr std::size_t ChunkSize = 1024 * 1024;
+
+    explicit ListingDocument(FileApi& api) : file_(api, ChunkSize) {}
 
     // Creates (or empties) the file and writes the opening. Throws IoError.
     void create(const std::string& path);
@@ -55,7 +61,6 @@ public:
 
 private:
     TextFile file_;
-    std::string paragraph_;
 };
 
 } // namespace torvena

@@ -75,24 +75,18 @@ std::string gridRowKey(std::string_view athleteName, std::string_view athleteBor
 
 std::string listingKey(std::string_view clubName, std::string_view athleteName, std::string_view athleteBorn)
 {
-    std::string key;
-    listingKey(key, clubName, athleteName, athleteBorn);
+    std::string key(ListingKeyLength, '\0');
+    putListingKeyClub(key.data(), clubName);
+    putListingKeyAthlete(key.data(), athleteName, athleteBorn);
     return key;
 }
 
-void listingKey(std::string& key, std::string_view clubName, std::string_view athleteName, std::string_view athleteBorn)
-{
-    // Built where it stands, in a text the listing keeps from entry to entry.
-    key.resize(ListingKeyLength);
-    putField(key.data(), clubName, ClubNameWidth, true);
-    listingKeyAthlete(key, athleteName, athleteBorn);
-}
+void putListingKeyClub(char* key, std::string_view clubName) { putField(key, clubName, ClubNameWidth, true); }
 
-void listingKeyAthlete(std::string& key, std::string_view athleteName, std::string_view athleteBorn)
+void putListingKeyAthlete(char* key, std::string_view athleteName, std::string_view athleteBorn)
 {
-    key.resize(ListingKeyLength);
-    putField(key.data() + ClubNameWidth, athleteName, AthleteNameWidth, true);
-    putField(key.data() + ClubNameWidth + AthleteNameWidth, athleteBorn, AthleteBornWidth, false);
+    putField(key + ClubNameWidth, athleteName, AthleteNameWidth, true);
+    putField(key + ClubNameWidth + AthleteNameWidth, athleteBorn, AthleteBornWidth, false);
 }
 
 std::string listingKeyClubName(std::string_view key)

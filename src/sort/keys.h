@@ -32,12 +32,11 @@ std::string gridRowKey(std::string_view athleteName, std::string_view athleteBor
 
 // Entries listing: the club name (coded), the athlete's name (coded), then the born text (uncoded).
 std::string listingKey(std::string_view clubName, std::string_view athleteName, std::string_view athleteBorn);
-// The same key written over `key`, which keeps its room.
-void listingKey(std::string& key, std::string_view clubName, std::string_view athleteName,
-                std::string_view athleteBorn);
-// The athlete's name and born text written over those of a listing key, whose club part stays:
-// the key of another entry of the same club.
-void listingKeyAthlete(std::string& key, std::string_view athleteName, std::string_view athleteBorn);
+// The same key written in two parts into the ListingKeyLength bytes at `key`, where a caller that
+// keeps many keys side by side builds them: the club part, and the athlete's name and born text
+// after it, so that the entries of one club share the club part coded once.
+void putListingKeyClub(char* key, std::string_view clubName);
+void putListingKeyAthlete(char* key, std::string_view athleteName, std::string_view athleteBorn);
 // The parts of a listing key as text; the names show a space for a character without a sort code.
 std::string listingKeyClubName(std::string_view key);
 std::string listingKeyAthleteName(std::string_view key);

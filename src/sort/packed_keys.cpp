@@ -1,6 +1,7 @@
 #include "sort/packed_keys.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace torvena {
@@ -16,6 +17,14 @@ struct Entry {
 // Bytes [at, at + 8) of the key as a number, the first byte highest; zeros past the key's end.
 std::uint64_t wordOf(std::string_view key, std::size_t at)
 {
+    if (at + 8 <= key.size()) {
+        // Eight whole bytes: one load, turned so that the first byte is the highest.
+        std::uint64_t w;
+        std::memcpy(&w, key.data() + at, 8);
+        if constexpr (std::endian::native == std::endian::little)
+            w = __builtin_bswap64(w);
+        return w;
+    }
     if (at >= key.size())
         return 0;
     unsigned char bytes[8] = {};

@@ -424,6 +424,9 @@ TEST_F(ListingTest, ListsAHundredThousandEntriesReadingEachRecordTwiceInLargeRea
     EXPECT_EQ(lines[lines.size() - 2].substr(0, 39), "     Pretek\xE1r 99999         2000       ");
     // The document leaves in large writes, not line by line.
     EXPECT_LE(api.calls(FaultyFileApi::Op::Write), int(document().size() / 4096) + 1);
+    // Each write first looks the file up by its name, which on Windows costs more than the write:
+    // the megabytes of a large listing go out in a few writes of half a megabyte or more.
+    EXPECT_LE(api.calls(FaultyFileApi::Op::Write), int(document().size() / (512 * 1024)) + 1);
 }
 
 } // namespace

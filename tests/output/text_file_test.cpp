@@ -2,6 +2,7 @@
 // each kind of failure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <string>
 
@@ -98,6 +99,47 @@ TEST_F(TextFileTest, LinesReachTheFileInChunksOfAtLeastTheChunkSize)
     for (std::size_t i = 0; i + 1 < writeSizes.size(); ++i)
         EXPECT_GE(writeSizes[i], chunk) << "write " << i;
     EXPECT_EQ(std::accumulate(writeSizes.begin(), writeSizes.end(), std::size_t(0)), 30 * line.size() + 60);
+}
+
+// A line made in the writer's own room counts only as far as endLine() says, the room beyond
+// its end not at all, mixed freely with lines handed over whole, across every chunk boundary.
+TEST_F(TextFileTest, LinesMadeInPlaceReachTheFileAsLinesHandedOverDo)
+{
+    struct Line {
+        std::string text;
+        bool inPlace;
+        std::size_t room; // asked for a line made in place, at least its size
+    };
+    const std::vector<Line> lines = {
+        {"first", true, 5},   {"", true, 40},         {"handed over", false, 0}, {"x", true, 300},
+        {"", false, 0},       {"last made", true, 9}, {"tail", false, 0},
+    };
+    std::string expected;
+    for (const Line& l : lines)
+        expected += l.text + "\r\n";
+    for (const std::size_t chunk : {std::size_t(1), std::size_t(7), std::size_t(16), TextFile::DefaultChunkSize}) {
+        SCOPED_TRACE(chunk);
+        FaultyFileApi files;
+        TextFile out(files, chunk);
+        out.create(path);
+        for (const Line& l : lines) {
+            if (!l.inPlace) {
+                out.writeLine(l.text);
+                continue;
+            }
+            char* room = out.lineRoom(l.room);
+            // The room beyond the line is scribbled over: none of it may reach the file.
+            std::fill(room, room + l.room, '#');
+            std::copy(l.text.begin(), l.text.end(), room);
+            out.endLine(l.text.size());
+        }
+        out.close();
+        EXPECT_EQ(readFileIfPresent(path), expected);
+        std::size_t written = 0;
+        for (const FaultyFileApi::Call& w : files.of(FaultyFileApi::Op::Write))
+            written += w.size;
+        EXPECT_EQ(written, expected.size());
+    }
 }
 
 TEST_F(TextFileTest, AFailedWriteLeavesWhatTheSystemTookAndReportsTheCause)
