@@ -120,7 +120,7 @@ BENCH_WINDOWS_ARGS ?=
 bench-windows: windows build
 	$(BUILD)/torvena_bench_races $(CURDIR)/$(BUILD)/bench-races
 	@prefix=$$(mktemp -d /tmp/torvena-wine-XXXXXX); \
-	WINEPREFIX=$$prefix WINEDEBUG=-all X_SESSION_SCREEN=1280x1024x24 bash tests/support/with_x_session.sh sh -c '\
+	WINEPREFIX=$$prefix WINEDEBUG=-all X_SESSION_SCREEN=2048x1536x24 bash tests/support/with_x_session.sh sh -c '\
 	  env -u DISPLAY wineboot -i >/dev/null 2>&1; wineserver -w; \
 	  wine $(WINDOWS_BUILD)/torvena_bench_windows.exe --races=Z:$(CURDIR)/$(BUILD)/bench-races $(BENCH_WINDOWS_ARGS)'; rc=$$?; \
 	WINEPREFIX=$$prefix wineserver -k 2>/dev/null; rm -rf "$$prefix"; exit $$rc

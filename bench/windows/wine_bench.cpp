@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "bench_floor.h"
+#include "floor_window.h"
 #include "bench_races.h"
 #include "bench_verdict.h"
 #include "data/entries_file.h"
@@ -80,6 +81,25 @@ std::string workFolder(const RaceSize& size, const std::string& purpose, EntryOr
     fs::copy_file(from / (order == EntryOrder::Sittings ? "odd_torvena.generated" : "odd_torvena.scrambled"),
                   to / EntriesFileName);
     return to.generic_string();
+}
+
+// Every message waiting, through `window`'s dialog manager when it has one (`preTranslate`), and
+// every repaint they caused: the thread's windows are idle again.
+void settleWindows(HWND window, const std::function<bool(MSG&)>& preTranslate)
+{
+    for (int round = 0; round < 3; ++round) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT)
+                continue;
+            if (preTranslate && preTranslate(msg))
+                continue;
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        if (window)
+            ::RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -170,11 +190,8 @@ public:
     // every repaint they caused: the window is idle again.
     void settle()
     {
-        for (int round = 0; round < 3; ++round) {
-            pump();
-            if (window_)
-                ::RedrawWindow(window_->handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        }
+        settleWindows(window_ ? window_->handle() : nullptr,
+                      [this](MSG& msg) { return window_ && window_->preTranslate(msg); });
     }
 
     win32::MainWindow& window() { return *window_; }
@@ -360,13 +377,23 @@ std::vector<Timed> clubChoiceCases(const RaceSize& size)
 }
 
 // The one-entry actions' floor works on an entries file of its own and a grid as large as the
-// case's.
-FloorEntries& floorEntries(const RaceSize& size)
+// case's, and shows what the action changes in a bare window of its own (floor_window.h), painted
+// before the step ends as the case's window is.
+struct FloorShown {
+    FloorEntries entries;
+    FloorWindow window;
+    FloorShown(const std::string& path, std::size_t rows) : entries(path, rows), window(int(rows)) {}
+    void settle() { settleWindows(window.handle(), {}); }
+};
+
+FloorShown& floorEntries(const RaceSize& size)
 {
-    static std::map<std::string, std::unique_ptr<FloorEntries>> kept;
-    std::unique_ptr<FloorEntries>& f = kept[size.name];
-    if (!f)
-        f = std::make_unique<FloorEntries>(workFolder(size, "floor") + "/" + EntriesFileName, size.clubEntries);
+    static std::map<std::string, std::unique_ptr<FloorShown>> kept;
+    std::unique_ptr<FloorShown>& f = kept[size.name];
+    if (!f) {
+        f = std::make_unique<FloorShown>(workFolder(size, "floor") + "/" + EntriesFileName, size.clubEntries);
+        f->settle();
+    }
     return *f;
 }
 
@@ -395,8 +422,12 @@ std::vector<Timed> editingCases(const std::string& kind, const RaceSize& size)
                      return ms;
                  }},
                 {name + "/floor", 40, [&size](int n) {
-                     FloorEntries& f = floorEntries(size);
-                     return meanOf(n, [](int) {}, [&](int) { f.add(); });
+                     FloorShown& f = floorEntries(size);
+                     return meanOf(n, [](int) {}, [&](int) {
+                         f.entries.add();
+                         f.window.rowAdded();
+                         f.settle();
+                     });
                  }}};
     if (kind == "set_discipline")
         // Enter on a discipline: the current row's entry read and written back with the
@@ -421,9 +452,13 @@ std::vector<Timed> editingCases(const std::string& kind, const RaceSize& size)
                      return ms;
                  }},
                 {name + "/floor", 40, [&size](int n) {
-                     FloorEntries& f = floorEntries(size);
+                     FloorShown& f = floorEntries(size);
                      static std::size_t set = 0;
-                     return meanOf(n, [](int) {}, [&](int) { f.setDiscipline(set++ * 104729); });
+                     return meanOf(n, [](int) {}, [&](int) {
+                         f.entries.setDiscipline(set * 104729);
+                         f.window.rowChanged(int(set++ * 104729 % size.clubEntries));
+                         f.settle();
+                     });
                  }}};
     if (kind == "delete_first_row")
         // The delete button with the first row current: the rows below move up, the entry is
@@ -439,8 +474,12 @@ std::vector<Timed> editingCases(const std::string& kind, const RaceSize& size)
                      return ms;
                  }},
                 {name + "/floor", 40, [&size](int n) {
-                     FloorEntries& f = floorEntries(size);
-                     return meanOf(n, [](int) {}, [&](int) { f.deleteFirstRow(); });
+                     FloorShown& f = floorEntries(size);
+                     return meanOf(n, [](int) {}, [&](int) {
+                         f.entries.deleteFirstRow();
+                         f.window.firstRowDeleted();
+                         f.settle();
+                     });
                  }}};
     // The sort button over rows in no order: the row list sorted, every row refilled from the file.
     return {{name, 3, [&size](int n) {
