@@ -38,9 +38,27 @@ std::string readWhole(const std::string& path)
 
 // A change of the entries file as the program makes it: under the file's exclusive lock, and on
 // the disk before the lock goes.
+// Whether the file open as `fd` is still the one at `path`: a change goes only to the file that
+// the entries file's name holds, as the program makes sure under the lock.
+#ifndef TORVENA_FLOOR_SAME_FILE
+bool sameFileAt(int fd, const std::string& path)
+{
+    struct stat open {}, named {};
+    return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+#endif
+
 class Change {
 public:
-    explicit Change(int fd) : fd_(fd) { lock(F_WRLCK); }
+    Change(int fd, const std::string& path) : fd_(fd)
+    {
+        lock(F_WRLCK);
+        if (!sameFileAt(fd, path)) {
+            lock(F_UNLCK);
+            throw std::runtime_error("the entries file was replaced");
+        }
+    }
     ~Change() { lock(F_UNLCK); }
     Change(const Change&) = delete;
     Change& operator=(const Change&) = delete;
@@ -445,7 +463,8 @@ std::size_t floorListing(const std::string& folder, const FloorNames& names, con
     return keys.size();
 }
 
-FloorEntries::FloorEntries(const std::string& path, std::size_t rows) : fd_(::open(path.c_str(), O_RDWR | O_CLOEXEC))
+FloorEntries::FloorEntries(const std::string& path, std::size_t rows)
+    : path_(path), fd_(::open(path.c_str(), O_RDWR | O_CLOEXEC))
 {
     if (fd_ < 0)
         throw std::runtime_error("cannot open " + path);
@@ -462,7 +481,7 @@ FloorEntries::~FloorEntries() { ::close(fd_); }
 
 void FloorEntries::add()
 {
-    Change change(fd_);
+    Change change(fd_, path_);
     struct stat st {};
     ::fstat(fd_, &st);
     TEntryRec rec{};
@@ -480,7 +499,7 @@ void FloorEntries::add()
 void FloorEntries::setDiscipline(std::size_t row)
 {
     Row& r = *rows_[row % rows_.size()];
-    Change change(fd_);
+    Change change(fd_, path_);
     TEntryRec rec;
     const off_t at = off_t(r.recNo) * off_t(sizeof rec);
     if (::pread(fd_, &rec, sizeof rec, at) != ssize_t(sizeof rec))
@@ -495,7 +514,7 @@ void FloorEntries::deleteFirstRow()
 {
     if (rows_.empty())
         throw std::runtime_error("no row left");
-    Change change(fd_);
+    Change change(fd_, path_);
     TEntryRec rec;
     const off_t at = off_t(rows_.front()->recNo) * off_t(sizeof rec);
     if (::pread(fd_, &rec, sizeof rec, at) != ssize_t(sizeof rec))

@@ -57,7 +57,8 @@ std::size_t floorSortRows(const std::string& folder, const FloorRows& rows, cons
 // `output` with one write. Returns the number of entries listed.
 std::size_t floorListing(const std::string& folder, const FloorNames& names, const std::string& output);
 
-// The actions on one entry, on an entries file of their own and a grid of plain strings.
+// The actions on one entry, on an entries file of their own and a grid of plain strings. Each
+// change is made under the file's lock, to the file still at its name, and synced.
 class FloorEntries {
 public:
     // Opens `path` and makes `rows` rows of four cells.
@@ -79,6 +80,7 @@ private:
         std::string cells[4];
         std::int32_t recNo = 0;
     };
+    std::string path_;
     int fd_;
     std::vector<std::unique_ptr<Row>> rows_;
 };

@@ -202,7 +202,10 @@ void FloorWindow::rowAdded()
     const int full = int(client.bottom - pitch_) / pitch_;
     const RECT rows{0, pitch_, client.right, (full + 1) * pitch_};
     ::ScrollWindowEx(grid_, 0, -pitch_, &rows, &rows, nullptr, nullptr, 0);
-    paintNow(grid_, gridSlot(full));
+    // The row that was current loses its mark, the new one gets it.
+    RECT lastTwo = gridSlot(full);
+    lastTwo.top -= pitch_;
+    paintNow(grid_, lastTwo);
     setScrollBar();
     rosterFocused_ = false;
     paintNow(roster_, listLine(0));

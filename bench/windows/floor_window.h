@@ -6,8 +6,8 @@
 //
 // Each step invalidates what the action changes for the user and paints it before it returns:
 //   rowAdded:        the grid one row longer and scrolled by a row to show it at the bottom (the
-//                    rows in view moved up by a copy of their pixels, the new row painted, the
-//                    scroll bar set); the focus from the roster to the disciplines (both lists'
+//                    rows in view moved up by a copy of their pixels, the new row and the one
+//                    that was current painted, the scroll bar set); the focus from the roster to the disciplines (both lists'
 //                    current lines painted in their new look)
 //   rowChanged:      one row of the grid painted; the focus from the disciplines to the roster
 //   firstRowDeleted: the rows in view below the first moved up by a copy, the row that comes into

@@ -37,6 +37,7 @@
 #include "bench_floor.h"
 #include "floor_window.h"
 #include "bench_races.h"
+#include "bench_targets.h"
 #include "bench_verdict.h"
 #include "data/entries_file.h"
 #include "data/organiser_files.h"
@@ -318,7 +319,7 @@ std::vector<Timed> windowStartCases(const RaceSize& size)
 {
     // The window created (race header, disciplines) and activated for the first time (club list,
     // entries file opened).
-    return {{std::string("start/") + size.name, 3, [&size](int n) {
+    return {{std::string("start/") + size.name, 1, [&size](int n) {
                  const std::string folder = folderOf(size);
                  double total = 0;
                  for (int i = 0; i < n; ++i) {
@@ -334,7 +335,7 @@ std::vector<Timed> windowStartCases(const RaceSize& size)
                  }
                  return total / n;
              }},
-            {std::string("start/") + size.name + "/floor", 3, [&size](int n) {
+            {std::string("start/") + size.name + "/floor", 1, [&size](int n) {
                  std::size_t clubs = 0;
                  const double ms = meanOf(n, [](int) {}, [&](int) { clubs = floorStart(folderOf(size)); });
                  check(clubs == size.clubs, "the floor's club list is incomplete");
@@ -346,7 +347,7 @@ std::vector<Timed> clubChoiceCases(const RaceSize& size)
 {
     // Enter on the club: the roster read and filled, the grid loaded from the entries file and
     // sorted.
-    return {{std::string("club_choice/") + size.name, 3, [&size](int n) {
+    return {{std::string("club_choice/") + size.name, 1, [&size](int n) {
                  double total = 0;
                  for (int i = 0; i < n; ++i) {
                      std::optional<BenchWindow> w(std::in_place, folderOf(size));
@@ -362,7 +363,7 @@ std::vector<Timed> clubChoiceCases(const RaceSize& size)
                  }
                  return total / n;
              }},
-            {std::string("club_choice/") + size.name + "/floor", 3, [&size](int n) {
+            {std::string("club_choice/") + size.name + "/floor", 1, [&size](int n) {
                  static std::map<std::string, FloorNames> names;
                  const std::string folder = folderOf(size);
                  if (!names.count(folder))
@@ -622,7 +623,7 @@ std::vector<Timed> programStartCases(const RaceSize* size)
 {
     const std::wstring program = programFolder() + L"Torvena.exe";
     if (!size)
-        return {{"program_start/sample", 3, [program](int n) {
+        return {{"program_start/sample", 1, [program](int n) {
                      double total = 0;
                      for (int i = 0; i < n; ++i)
                          total += timeProgramStart(program, racesRoot + "/sample");
@@ -634,13 +635,13 @@ std::vector<Timed> programStartCases(const RaceSize* size)
     // file, and the start's reading in this process (floorStart); their sum is the least a start
     // that shows the folder can take.
     const std::wstring bare = programFolder() + L"torvena_bare_window.exe";
-    return {{name, 3, [program, folder](int n) {
+    return {{name, 1, [program, folder](int n) {
                  double total = 0;
                  for (int i = 0; i < n; ++i)
                      total += timeProgramStart(program, folder);
                  return total / n;
              }},
-            {name + "/floor", 3, [bare, folder, size](int n) {
+            {name + "/floor", 1, [bare, folder, size](int n) {
                  double total = 0;
                  std::size_t clubs = 0;
                  for (int i = 0; i < n; ++i) {
@@ -661,20 +662,7 @@ constexpr const char* Kinds[] = {"start",          "club_choice",      "add_athl
                                  "delete_first_row", "sort_rows",      "listing",     "listing_scrambled",
                                  "program_start"};
 
-std::vector<CaseTarget> targets()
-{
-    return {
-        {.name = "start", .title = "start (create + first activation)"},
-        {.name = "club_choice", .title = "club choice (roster, grid, sort)", .floorRatio = 3},
-        {.name = "add_athlete", .title = "add an athlete", .largeMs = 0.3},
-        {.name = "set_discipline", .title = "set a discipline", .largeMs = 0.3},
-        {.name = "delete_first_row", .title = "delete the first row", .largeMs = 0.3},
-        {.name = "sort_rows", .title = "sort the rows", .largeMs = 15},
-        {.name = "listing", .title = "listing of all entries", .largeMs = 80, .floorRatio = 2},
-        {.name = "listing_scrambled", .title = "listing, entries scrambled", .shown = true},
-        {.name = "program_start", .title = "program start to idle window", .needsFloor = true},
-    };
-}
+std::vector<CaseTarget> targets() { return programTargets(); }
 
 std::vector<Timed> casesOf(const std::string& kind)
 {
@@ -707,8 +695,54 @@ constexpr int Repetitions = 9;
 
 // In the case's process: every repetition of the kind's cases in random order; writes one line a
 // case to `out`, its name and its repetitions' times in ms, or its name, FAILED and why.
+// The process's working set now and at its peak, in MB.
+std::pair<double, double> workingSet()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+    return {double(counters.WorkingSetSize) / 1e6, double(counters.PeakWorkingSetSize) / 1e6};
+}
+
+// In a process of its own: the working set of the club choice at the large size (its peak), and
+// around two listings after it. Printed, not judged.
+void measureMemory()
+{
+    std::optional<BenchWindow> w(std::in_place, folderOf(Large));
+    w->create();
+    w->activate();
+    w->prepareClubChoice(w->clubLine(ChosenClubCode));
+    const auto [beforeChoice, peakBeforeChoice] = workingSet();
+    w->chooseClub();
+    checkNoBox(*w);
+    const auto [chosen, peakChosen] = workingSet();
+    std::printf("memory, large: working set %.1f MB before the club choice (peak %.1f), %.1f MB after it (peak %.1f)\n",
+                beforeChoice, peakBeforeChoice, chosen, peakChosen);
+    const std::string folder = workFolder(Large, "memory");
+    w.emplace(folder);
+    w->create();
+    w->activate();
+    w->prepareClubChoice(w->clubLine(ChosenClubCode));
+    w->chooseClub();
+    const auto [beforeListing, peakBeforeListing] = workingSet();
+    w->click(layout::Control::btnVypis);
+    const auto [first, peakFirst] = workingSet();
+    w->click(layout::Control::btnVypis);
+    const auto [second, peakSecond] = workingSet();
+    checkNoBox(*w);
+    std::printf("memory, large listing: working set %.1f MB before, %.1f after the first (peak %.1f), %.1f after the "
+                "second (peak %.1f)\n",
+                beforeListing, first, peakFirst, second, peakSecond);
+    (void)peakBeforeListing;
+    std::fflush(stdout);
+}
+
 int runCaseProcess(const std::string& kind, const std::string& out)
 {
+    if (kind == "memory") {
+        measureMemory();
+        return 0;
+    }
     const std::vector<Timed> cases = casesOf(kind);
     std::vector<std::size_t> order;
     for (std::size_t c = 0; c < cases.size(); ++c)
@@ -839,9 +873,16 @@ int wmain(int argc, wchar_t** argv)
             const std::wstring childArgs = L"--case-process=" + torvena::win32::wideFromUtf8(kind) + L" \"--races=" +
                                            torvena::win32::wideFromUtf8(racesRoot) + L"\" \"--out=" +
                                            torvena::win32::wideFromUtf8(out) + L"\"";
+            const Clock::time_point began = Clock::now();
             if (const int status = runSelf(childArgs); status != 0)
                 std::printf("%s: the case process ended with %d\n", kind, status);
+            std::printf("    %.1f s\n", msSince(began) / 1000);
             round.merge(readSamples(out));
+        }
+        if (filter.empty() || filter == "memory") {
+            std::printf("round %d of %d: memory ...\n", r + 1, rounds);
+            std::fflush(stdout);
+            runSelf(L"--case-process=memory \"--races=" + torvena::win32::wideFromUtf8(racesRoot) + L"\"");
         }
         if (const auto sample = round.find("program_start/sample"); sample != round.end())
             std::printf("program start, sample race folder: median %.2f ms\n", spreadOf(sample->second).median);

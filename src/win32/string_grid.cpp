@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdlib>
 #include <system_error>
 
 #include "win32/win32_text.h"
@@ -196,7 +197,12 @@ void StringGrid::deleteRow(int row)
     if (editing_)
         endEdit(editRow_ != row);
     cells_.deleteRow(row);
-    invalidateRows(row, before - 1);
+    // The rows below move up a slot by a copy of their pixels and the row takes the next one's
+    // texts; what was below the last row comes into view.
+    if (row >= topRow_ && inView(row) && moveBand((row - topRow_ + 2) * rowPitch(), -rowPitch()))
+        invalidateRows(row, row);
+    else
+        invalidateRows(row, before - 1);
     select(col_, std::min(row_, rowCount() - 1), false);
     relayout();
 }
@@ -419,10 +425,53 @@ void StringGrid::setTopRow(int top)
     top = std::clamp(top, 1, maxTopRow());
     if (top == topRow_)
         return;
+    const int moved = top - topRow_;
     topRow_ = top;
-    invalidateRows(1, INT_MAX);
+    // The rows that stay in view move by a copy of their pixels; only those that come into view
+    // are painted.
+    if (!moveBand(rowPitch() + 1, -moved * rowPitch()))
+        invalidateRows(1, INT_MAX);
     updateScrollBar();
     refreshEditor();
+}
+
+bool StringGrid::moveBand(int top, int by)
+{
+    // Not while the repaint is gathered for an update's end or the editor lies over the cells
+    // (the copy would take the editor's place along): then the caller repaints.
+    if (batch_ > 0 || editing_ || !::IsWindowVisible(handle()))
+        return false;
+    RECT client;
+    ::GetClientRect(handle(), &client);
+    const RECT band{0, LONG(top), client.right, client.bottom};
+    if (band.top >= band.bottom || std::abs(by) >= int(band.bottom - band.top))
+        return false;
+    // What is waiting to be repainted in the band moves with its pixels, whether or not the
+    // system moves it itself: it is taken out first and put back moved.
+    const HRGN waiting = ::CreateRectRgn(0, 0, 0, 0);
+    const HRGN inBand = ::CreateRectRgnIndirect(&band);
+    const HRGN staying = ::CreateRectRgn(0, 0, 0, 0);
+    const bool any = ::GetUpdateRgn(handle(), waiting, FALSE) > NULLREGION;
+    if (any) {
+        ::CombineRgn(staying, waiting, inBand, RGN_DIFF);
+        ::CombineRgn(waiting, waiting, inBand, RGN_AND);
+        ::ValidateRgn(handle(), nullptr);
+    }
+    RECT from = band, to = band;
+    if (by < 0)
+        from.top -= by; // the band's top rows go; the rest moves up over them
+    else
+        from.bottom -= by;
+    ::ScrollWindowEx(handle(), 0, by, &from, &to, nullptr, nullptr, SW_INVALIDATE);
+    if (any) {
+        ::OffsetRgn(waiting, 0, by);
+        ::CombineRgn(waiting, waiting, inBand, RGN_AND);
+        ::InvalidateRgn(handle(), waiting, FALSE);
+        ::InvalidateRgn(handle(), staying, FALSE);
+    }
+    for (HRGN r : {waiting, inBand, staying})
+        ::DeleteObject(r);
+    return true;
 }
 
 void StringGrid::scrollIntoView(int row)
