@@ -199,9 +199,13 @@ void StringGrid::deleteRow(int row)
     cells_.deleteRow(row);
     // The rows below move up a slot by a copy of their pixels and the row takes the next one's
     // texts; what was below the last row comes into view.
-    if (row >= topRow_ && inView(row) && moveBand((row - topRow_ + 2) * rowPitch(), -rowPitch()))
+    if (row >= topRow_ && inView(row) && moveBand((row - topRow_ + 2) * rowPitch(), -rowPitch(), (row - topRow_ + 1) * rowPitch())) {
         invalidateRows(row, row);
-    else
+        // The selection keeps its row numbers: its mark, moved up with the pixels, goes back down.
+        const int selectedLast = std::max(row_, anchorRow_);
+        if (selectedLast > row)
+            invalidateRows(std::max(row, std::min(row_, anchorRow_) - 1), selectedLast);
+    } else
         invalidateRows(row, before - 1);
     select(col_, std::min(row_, rowCount() - 1), false);
     relayout();
@@ -429,13 +433,13 @@ void StringGrid::setTopRow(int top)
     topRow_ = top;
     // The rows that stay in view move by a copy of their pixels; only those that come into view
     // are painted.
-    if (!moveBand(rowPitch() + 1, -moved * rowPitch()))
+    if (!moveBand(rowPitch() + 1, -moved * rowPitch(), rowPitch() + 1))
         invalidateRows(1, INT_MAX);
     updateScrollBar();
     refreshEditor();
 }
 
-bool StringGrid::moveBand(int top, int by)
+bool StringGrid::moveBand(int top, int by, int clipTop)
 {
     // Not while the repaint is gathered for an update's end or the editor lies over the cells
     // (the copy would take the editor's place along): then the caller repaints.
@@ -444,6 +448,7 @@ bool StringGrid::moveBand(int top, int by)
     RECT client;
     ::GetClientRect(handle(), &client);
     const RECT band{0, LONG(top), client.right, client.bottom};
+    const RECT clip{0, LONG(std::min(top, clipTop)), client.right, client.bottom};
     if (band.top >= band.bottom || std::abs(by) >= int(band.bottom - band.top))
         return false;
     // What is waiting to be repainted in the band moves with its pixels, whether or not the
@@ -457,17 +462,15 @@ bool StringGrid::moveBand(int top, int by)
         ::CombineRgn(waiting, waiting, inBand, RGN_AND);
         ::ValidateRgn(handle(), nullptr);
     }
-    RECT from = band, to = band;
-    if (by < 0)
-        from.top -= by; // the band's top rows go; the rest moves up over them
-    else
-        from.bottom -= by;
-    ::ScrollWindowEx(handle(), 0, by, &from, &to, nullptr, nullptr, SW_INVALIDATE);
+    // The band moves within the clip; what it leaves uncovered is repainted.
+    ::ScrollWindowEx(handle(), 0, by, &band, &clip, nullptr, nullptr, SW_INVALIDATE);
     if (any) {
+        const HRGN inClip = ::CreateRectRgnIndirect(&clip);
         ::OffsetRgn(waiting, 0, by);
-        ::CombineRgn(waiting, waiting, inBand, RGN_AND);
+        ::CombineRgn(waiting, waiting, inClip, RGN_AND);
         ::InvalidateRgn(handle(), waiting, FALSE);
         ::InvalidateRgn(handle(), staying, FALSE);
+        ::DeleteObject(inClip);
     }
     for (HRGN r : {waiting, inBand, staying})
         ::DeleteObject(r);
