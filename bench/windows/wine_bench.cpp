@@ -302,6 +302,15 @@ struct Sessions {
 };
 Sessions sessions;
 
+// A window over `folder`, not yet created, that stays open until the case's process ends: under
+// Wine without a window manager, hiding or destroying a shown window waits about two seconds for
+// the X server, which would make most of a round's time.
+BenchWindow* keptOpen(const std::string& folder)
+{
+    static std::vector<std::unique_ptr<BenchWindow>> kept;
+    return kept.emplace_back(std::make_unique<BenchWindow>(folder)).get();
+}
+
 // The time of each of `iterations` runs of `action` alone, `prepare` before each untimed.
 double meanOf(int iterations, const std::function<void(int)>& prepare, const std::function<void(int)>& action)
 {
@@ -323,7 +332,7 @@ std::vector<Timed> windowStartCases(const RaceSize& size)
                  const std::string folder = folderOf(size);
                  double total = 0;
                  for (int i = 0; i < n; ++i) {
-                     std::optional<BenchWindow> w(std::in_place, folder);
+                     BenchWindow* w = keptOpen(folder);
                      const Clock::time_point start = Clock::now();
                      w->create();
                      w->activate();
@@ -350,7 +359,7 @@ std::vector<Timed> clubChoiceCases(const RaceSize& size)
     return {{std::string("club_choice/") + size.name, 1, [&size](int n) {
                  double total = 0;
                  for (int i = 0; i < n; ++i) {
-                     std::optional<BenchWindow> w(std::in_place, folderOf(size));
+                     BenchWindow* w = keptOpen(folderOf(size));
                      w->create();
                      w->activate();
                      w->prepareClubChoice(w->clubLine(ChosenClubCode));
@@ -708,7 +717,7 @@ std::pair<double, double> workingSet()
 // around two listings after it. Printed, not judged.
 void measureMemory()
 {
-    std::optional<BenchWindow> w(std::in_place, folderOf(Large));
+    BenchWindow* w = keptOpen(folderOf(Large));
     w->create();
     w->activate();
     w->prepareClubChoice(w->clubLine(ChosenClubCode));
@@ -719,7 +728,7 @@ void measureMemory()
     std::printf("memory, large: working set %.1f MB before the club choice (peak %.1f), %.1f MB after it (peak %.1f)\n",
                 beforeChoice, peakBeforeChoice, chosen, peakChosen);
     const std::string folder = workFolder(Large, "memory");
-    w.emplace(folder);
+    w = keptOpen(folder);
     w->create();
     w->activate();
     w->prepareClubChoice(w->clubLine(ChosenClubCode));
@@ -741,7 +750,7 @@ int runCaseProcess(const std::string& kind, const std::string& out)
 {
     if (kind == "memory") {
         measureMemory();
-        return 0;
+        ::TerminateProcess(::GetCurrentProcess(), 0);
     }
     const std::vector<Timed> cases = casesOf(kind);
     std::vector<std::size_t> order;
@@ -762,7 +771,6 @@ int runCaseProcess(const std::string& kind, const std::string& out)
             std::fflush(stdout);
         }
     }
-    sessions.windows.clear();
     std::ofstream file(out);
     for (const Timed& t : cases) {
         file << t.name;
@@ -773,6 +781,10 @@ int runCaseProcess(const std::string& kind, const std::string& out)
                 file << '\t' << ms;
         file << '\n';
     }
+    file.close();
+    // The windows are left to the process's end, which takes them without waiting for the X server.
+    std::fflush(stdout);
+    ::TerminateProcess(::GetCurrentProcess(), file ? 0 : 1);
     return file ? 0 : 1;
 }
 
