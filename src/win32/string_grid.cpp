@@ -421,7 +421,17 @@ void StringGrid::updateScrollBar()
     info.nMax = rowCount() - 1;
     info.nPage = UINT(fullRows());
     info.nPos = topRow_;
-    ::SetScrollInfo(handle(), SB_VERT, &info, TRUE);
+    // Set without drawing, and the bar drawn once with the grid's next paint: a step that changes
+    // the row count and then scrolls (an added row shown) sets the bar twice, and under Wine each
+    // drawing of the bar costs more than the rows' repaint.
+    ::SetScrollInfo(handle(), SB_VERT, &info, FALSE);
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    if (::GetScrollBarInfo(handle(), OBJID_VSCROLL, &bar) && !(bar.rgstate[0] & STATE_SYSTEM_INVISIBLE)) {
+        RECT r = bar.rcScrollBar;
+        ::MapWindowPoints(HWND_DESKTOP, handle(), reinterpret_cast<POINT*>(&r), 2);
+        ::RedrawWindow(handle(), &r, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
+    }
 }
 
 void StringGrid::setTopRow(int top)

@@ -266,6 +266,24 @@ protected:
         return picture;
     }
 
+    // The scroll bar as it shows on the screen now.
+    std::vector<COLORREF> scrollBarOnScreen() const
+    {
+        SCROLLBARINFO bar{};
+        bar.cbSize = sizeof bar;
+        std::vector<COLORREF> pixels;
+        if (!::GetScrollBarInfo(grid(), OBJID_VSCROLL, &bar))
+            return pixels;
+        RECT window;
+        ::GetWindowRect(grid(), &window);
+        const HDC dc = ::GetWindowDC(grid());
+        for (LONG y = bar.rcScrollBar.top; y < bar.rcScrollBar.bottom; ++y)
+            for (LONG x = bar.rcScrollBar.left; x < bar.rcScrollBar.right; ++x)
+                pixels.push_back(::GetPixel(dc, x - window.left, y - window.top));
+        ::ReleaseDC(grid(), dc);
+        return pixels;
+    }
+
     // The pixels that WM_PAINT would repaint now.
     long long updateArea() const
     {
@@ -817,6 +835,13 @@ TEST_F(GridTest, RowsThatStayInViewAreMovedAndOnlyWhatComesIntoViewIsPainted)
         // The deleted row's slot, the focused row and the one above it, the row that comes in.
         {"a row in view deleted", [&] { g.deleteRow(g.row() - 3); }, 4},
         {"a page down", [&] { ::SendMessageW(grid(), WM_VSCROLL, SB_PAGEDOWN, 0); }, RowsInView + 1},
+        // As an added athlete's row: one more row, made current at the bottom of the view.
+        {"a row added and shown", [&] {
+             g.setCurrentCell(1, g.rowCount() - 1);
+             ::RedrawWindow(grid(), nullptr, nullptr, RDW_UPDATENOW);
+             g.setRowCount(g.rowCount() + 1);
+             g.setCurrentCell(1, g.rowCount() - 1);
+         }, 3},
     };
     UINT lines = 3;
     ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
@@ -836,6 +861,10 @@ TEST_F(GridTest, RowsThatStayInViewAreMovedAndOnlyWhatComesIntoViewIsPainted)
                 }
         EXPECT_EQ(firstY, -1) << s.what << ": the grid shows other pixels than painted whole, rows " << firstY << "-"
                               << lastY << " top " << ::GetScrollPos(grid(), SB_VERT) << " rows " << g.rowCount();
+        // The scroll bar, set without drawing during the step, shows what it shows drawn afresh.
+        const std::vector<COLORREF> bar = scrollBarOnScreen();
+        ::RedrawWindow(grid(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+        EXPECT_TRUE(bar == scrollBarOnScreen()) << s.what << ": the scroll bar is not drawn as it stands";
     }
 }
 
