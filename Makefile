@@ -113,16 +113,19 @@ test-windows: windows build
 
 # The benchmark of the Windows program under Wine, not part of `make test`: the same cases, folders,
 # floors and targets as `make bench` (bench/windows/README.md). The Linux build writes the race
-# folders into $(BUILD)/bench-races (kept for later runs); the cases run in a Wine prefix of their
-# own on an X display of their own. BENCH_WINDOWS_ARGS is handed on (e.g. --rounds=1 --filter=sort).
+# folders into BENCH_WINDOWS_RACES (kept for later runs): in memory (/dev/shm) where the system has
+# it, so that a change's sync costs the case and its floor alike next to nothing instead of what the
+# shared disk takes at that moment. The cases run in a Wine prefix of their own on an X display of
+# their own. BENCH_WINDOWS_ARGS is handed on (e.g. --rounds=1 --filter=sort).
 BENCH_WINDOWS_ARGS ?=
+BENCH_WINDOWS_RACES ?= $(if $(wildcard /dev/shm/.),/dev/shm/torvena-bench-windows-$(notdir $(CURDIR)),$(CURDIR)/$(BUILD)/bench-races)
 .PHONY: bench-windows
 bench-windows: windows build
-	$(BUILD)/torvena_bench_races $(CURDIR)/$(BUILD)/bench-races
+	$(BUILD)/torvena_bench_races $(BENCH_WINDOWS_RACES)
 	@prefix=$$(mktemp -d /tmp/torvena-wine-XXXXXX); \
-	WINEPREFIX=$$prefix WINEDEBUG=-all X_SESSION_SCREEN=1280x1024x24 bash tests/support/with_x_session.sh sh -c '\
+	WINEPREFIX=$$prefix WINEDEBUG=-all X_SESSION_SCREEN=2048x1536x24 bash tests/support/with_x_session.sh sh -c '\
 	  env -u DISPLAY wineboot -i >/dev/null 2>&1; wineserver -w; \
-	  wine $(WINDOWS_BUILD)/torvena_bench_windows.exe --races=Z:$(CURDIR)/$(BUILD)/bench-races $(BENCH_WINDOWS_ARGS)'; rc=$$?; \
+	  wine $(WINDOWS_BUILD)/torvena_bench_windows.exe --races=Z:$(BENCH_WINDOWS_RACES) $(BENCH_WINDOWS_ARGS)'; rc=$$?; \
 	WINEPREFIX=$$prefix wineserver -k 2>/dev/null; rm -rf "$$prefix"; exit $$rc
 
 # The Windows package in $(WINDOWS_BUILD)/: torvena-<version>-win64.zip (Torvena.exe, torvena-data.exe,

@@ -38,9 +38,27 @@ std::string readWhole(const std::string& path)
 
 // A change of the entries file as the program makes it: under the file's exclusive lock, and on
 // the disk before the lock goes.
+// Whether the file open as `fd` is still the one at `path`: a change goes only to the file that
+// the entries file's name holds, as the program makes sure under the lock.
+#ifndef TORVENA_FLOOR_SAME_FILE
+bool sameFileAt(int fd, const std::string& path)
+{
+    struct stat open {}, named {};
+    return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+#endif
+
 class Change {
 public:
-    explicit Change(int fd) : fd_(fd) { lock(F_WRLCK); }
+    Change(int fd, const std::string& path) : fd_(fd)
+    {
+        lock(F_WRLCK);
+        if (!sameFileAt(fd, path)) {
+            lock(F_UNLCK);
+            throw std::runtime_error("the entries file was replaced");
+        }
+    }
     ~Change() { lock(F_UNLCK); }
     Change(const Change&) = delete;
     Change& operator=(const Change&) = delete;
@@ -90,20 +108,43 @@ struct Keyed {
     bool operator<(const Keyed& other) const { return key < other.key; }
 };
 
-// The four cells of a row from an entry and the discipline look-up.
-void placeRow(std::vector<std::string>& cells, const TEntryForm& e, const FloorNames& names)
-{
-    cells.emplace_back(e.AthleteName.view());
-    cells.emplace_back(e.AthleteBorn.view());
-    const auto disc = names.disciplinesByCode.find(discCodeNumber(e.DiscCode.view()));
-    if (disc != names.disciplinesByCode.end()) {
-        cells.push_back(disc->second.substr(0, 20));
-        cells.push_back(disc->second.substr(20, 30));
-    } else {
-        cells.emplace_back();
-        cells.emplace_back();
+// The grid's cells of every row side by side in one buffer made once, with no cell of its own on
+// the heap: the cheapest way to place them on every system, so that the floor stays below a grid
+// that keeps its texts shared.
+constexpr std::size_t RowCellBytes = 20 + 8 + 20 + 30;
+
+class PlacedRows {
+public:
+    explicit PlacedRows(std::size_t rows) : bytes_(new char[rows * RowCellBytes]), rows_(rows) {}
+    // The four cells of row `row`: the athlete's name and year, the discipline's name and category
+    // from the look-up, blank when the code is unknown.
+    void place(std::size_t row, const TEntryForm& e, const FloorNames& names)
+    {
+        char* to = bytes_.get() + row * RowCellBytes;
+        const auto put = [&to](std::string_view text, std::size_t width) {
+            const std::size_t n = std::min(text.size(), width);
+            std::memcpy(to, text.data(), n);
+            std::memset(to + n, ' ', width - n);
+            to += width;
+        };
+        put(e.AthleteName.view(), 20);
+        put(e.AthleteBorn.view(), 8);
+        const auto disc = names.disciplinesByCode.find(discCodeNumber(e.DiscCode.view()));
+        put(disc != names.disciplinesByCode.end() ? std::string_view(disc->second).substr(0, 50) : std::string_view(), 50);
     }
-}
+    // The rows placed; the cells are handed on as the grid's would be, so that no compiler drops
+    // the stores into them.
+    std::size_t rows() const
+    {
+        const char* bytes = bytes_.get();
+        asm volatile("" : : "r"(bytes) : "memory");
+        return rows_;
+    }
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t rows_;
+};
 
 // Each active entry of the club (its code padded to 10) in an entries file's image, with its
 // record number; the header record is passed over.
@@ -140,11 +181,10 @@ std::size_t sortedRows(const std::string& image, std::string_view clubCode, cons
         k.rec = rec;
     });
     std::sort(keys.begin(), keys.end());
-    std::vector<std::string> cells;
-    cells.reserve(4 * keys.size());
-    for (const RowKey& k : keys)
-        placeRow(cells, k.rec->entry, names);
-    return cells.size() / 4;
+    PlacedRows cells(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        cells.place(i, keys[i].rec->entry, names);
+    return cells.rows();
 }
 
 } // namespace
@@ -308,11 +348,10 @@ std::size_t floorSortRows(const std::string& folder, const FloorRows& rows, cons
         k = end;
     }
     ::close(fd);
-    std::vector<std::string> cells;
-    cells.reserve(4 * n);
+    PlacedRows cells(n);
     for (std::size_t i = 0; i < n; ++i)
-        placeRow(cells, records[i].entry, names);
-    return cells.size() / 4;
+        cells.place(i, records[i].entry, names);
+    return cells.rows();
 }
 
 std::size_t floorListing(const std::string& folder, const FloorNames& names, const std::string& output)
@@ -453,7 +492,8 @@ std::size_t floorListing(const std::string& folder, const FloorNames& names, con
     return keys.size();
 }
 
-FloorEntries::FloorEntries(const std::string& path, std::size_t rows) : fd_(::open(path.c_str(), O_RDWR | O_CLOEXEC))
+FloorEntries::FloorEntries(const std::string& path, std::size_t rows)
+    : path_(path), fd_(::open(path.c_str(), O_RDWR | O_CLOEXEC))
 {
     if (fd_ < 0)
         throw std::runtime_error("cannot open " + path);
@@ -470,7 +510,7 @@ FloorEntries::~FloorEntries() { ::close(fd_); }
 
 void FloorEntries::add()
 {
-    Change change(fd_);
+    Change change(fd_, path_);
     struct stat st {};
     ::fstat(fd_, &st);
     TEntryRec rec{};
@@ -488,7 +528,7 @@ void FloorEntries::add()
 void FloorEntries::setDiscipline(std::size_t row)
 {
     Row& r = *rows_[row % rows_.size()];
-    Change change(fd_);
+    Change change(fd_, path_);
     TEntryRec rec;
     const off_t at = off_t(r.recNo) * off_t(sizeof rec);
     if (::pread(fd_, &rec, sizeof rec, at) != ssize_t(sizeof rec))
@@ -503,7 +543,7 @@ void FloorEntries::deleteFirstRow()
 {
     if (rows_.empty())
         throw std::runtime_error("no row left");
-    Change change(fd_);
+    Change change(fd_, path_);
     TEntryRec rec;
     const off_t at = off_t(rows_.front()->recNo) * off_t(sizeof rec);
     if (::pread(fd_, &rec, sizeof rec, at) != ssize_t(sizeof rec))

@@ -2,9 +2,11 @@
 // The floor of each case: the least work that gives the case's result on the same files, timed in
 // the same run so that a case's ratio to its floor holds on a busy machine. A floor reads each file
 // it needs once, whole, with one read; builds the same sort keys the program builds and sorts them
-// as the program sorts them; places as many strings in a plain vector as the lists and the grid
-// get; writes its output with one write, and makes a change of the entries file under its lock and
-// synced to the disk, as the program does. It shows nothing and keeps no record buffer.
+// as the program sorts them; places as many strings in a plain vector as the lists get, and the
+// grid's cells side by side in one buffer made once (no cell of its own on the heap); writes its
+// output with one write, and makes a change of the entries file under its lock and synced to the
+// disk, as the program does. It shows nothing and keeps no record buffer (the Windows benchmark
+// adds what a one-entry action shows, bench/windows/floor_window.h).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -34,7 +36,7 @@ FloorNames floorNames(const std::string& folder);
 std::size_t floorStart(const std::string& folder);
 
 // The club choice: the club's roster lines sorted by a case-folded key; the club's active entries
-// keyed and sorted, their four cells placed. Returns the number of grid rows.
+// keyed and sorted, their four cells placed in one buffer. Returns the number of grid rows.
 std::size_t floorClubChoice(const std::string& folder, std::string_view clubCode, const FloorNames& names);
 
 // What the grid holds before the sort: each row's key and its entry's record number, in the order
@@ -48,14 +50,15 @@ FloorRows floorRowsOf(const std::string& folder, std::string_view clubCode, std:
 
 // Sorting the grid: the rows' keys sorted as the program sorts them (sort/packed_keys.h), then
 // only those rows' records read, by number, in file order, in the program's gathering reads, and
-// their four cells placed. Returns the number of rows.
+// their four cells placed in one buffer. Returns the number of rows.
 std::size_t floorSortRows(const std::string& folder, const FloorRows& rows, const FloorNames& names);
 
 // The listing: every active entry keyed and sorted; the document's bytes built and written to
 // `output` with one write. Returns the number of entries listed.
 std::size_t floorListing(const std::string& folder, const FloorNames& names, const std::string& output);
 
-// The actions on one entry, on an entries file of their own and a grid of plain strings.
+// The actions on one entry, on an entries file of their own and a grid of plain strings. Each
+// change is made under the file's lock, to the file still at its name, and synced.
 class FloorEntries {
 public:
     // Opens `path` and makes `rows` rows of four cells.
@@ -77,6 +80,7 @@ private:
         std::string cells[4];
         std::int32_t recNo = 0;
     };
+    std::string path_;
     int fd_;
     std::vector<std::unique_ptr<Row>> rows_;
 };

@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/types.h>
@@ -77,3 +78,24 @@ inline int fcntl(int fd, int command, struct flock* what)
 
 // A change on the disk before the lock goes, as the program's seam makes it.
 inline int fdatasync(int fd) { return ::FlushFileBuffers(HANDLE(::_get_osfhandle(fd))) ? 0 : -1; }
+
+// Whether the file open as `fd` is the one at `path`, as the program's seam asks it on Windows: the
+// volume and file index of the open handle and of the name, opened without access to the file.
+#define TORVENA_FLOOR_SAME_FILE 1
+inline bool sameFileAt(int fd, const std::string& path)
+{
+    BY_HANDLE_FILE_INFORMATION open{}, named{};
+    if (!::GetFileInformationByHandle(HANDLE(::_get_osfhandle(fd)), &open))
+        return false;
+    std::wstring wide(std::size_t(::MultiByteToWideChar(CP_UTF8, 0, path.data(), int(path.size()), nullptr, 0)), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, path.data(), int(path.size()), wide.data(), int(wide.size()));
+    const HANDLE at = ::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+                                    nullptr);
+    if (at == INVALID_HANDLE_VALUE)
+        return false;
+    const bool known = ::GetFileInformationByHandle(at, &named) != 0;
+    ::CloseHandle(at);
+    return known && open.dwVolumeSerialNumber == named.dwVolumeSerialNumber &&
+           open.nFileIndexHigh == named.nFileIndexHigh && open.nFileIndexLow == named.nFileIndexLow;
+}

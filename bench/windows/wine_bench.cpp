@@ -35,7 +35,9 @@
 #include <vector>
 
 #include "bench_floor.h"
+#include "floor_window.h"
 #include "bench_races.h"
+#include "bench_targets.h"
 #include "bench_verdict.h"
 #include "data/entries_file.h"
 #include "data/organiser_files.h"
@@ -80,6 +82,25 @@ std::string workFolder(const RaceSize& size, const std::string& purpose, EntryOr
     fs::copy_file(from / (order == EntryOrder::Sittings ? "odd_torvena.generated" : "odd_torvena.scrambled"),
                   to / EntriesFileName);
     return to.generic_string();
+}
+
+// Every message waiting, through `window`'s dialog manager when it has one (`preTranslate`), and
+// every repaint they caused: the thread's windows are idle again.
+void settleWindows(HWND window, const std::function<bool(MSG&)>& preTranslate)
+{
+    for (int round = 0; round < 3; ++round) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT)
+                continue;
+            if (preTranslate && preTranslate(msg))
+                continue;
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        if (window)
+            ::RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -170,11 +191,8 @@ public:
     // every repaint they caused: the window is idle again.
     void settle()
     {
-        for (int round = 0; round < 3; ++round) {
-            pump();
-            if (window_)
-                ::RedrawWindow(window_->handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        }
+        settleWindows(window_ ? window_->handle() : nullptr,
+                      [this](MSG& msg) { return window_ && window_->preTranslate(msg); });
     }
 
     win32::MainWindow& window() { return *window_; }
@@ -284,6 +302,15 @@ struct Sessions {
 };
 Sessions sessions;
 
+// A window over `folder`, not yet created, that stays open until the case's process ends: under
+// Wine without a window manager, hiding or destroying a shown window waits about two seconds for
+// the X server, which would make most of a round's time.
+BenchWindow* keptOpen(const std::string& folder)
+{
+    static std::vector<std::unique_ptr<BenchWindow>> kept;
+    return kept.emplace_back(std::make_unique<BenchWindow>(folder)).get();
+}
+
 // The time of each of `iterations` runs of `action` alone, `prepare` before each untimed.
 double meanOf(int iterations, const std::function<void(int)>& prepare, const std::function<void(int)>& action)
 {
@@ -301,11 +328,11 @@ std::vector<Timed> windowStartCases(const RaceSize& size)
 {
     // The window created (race header, disciplines) and activated for the first time (club list,
     // entries file opened).
-    return {{std::string("start/") + size.name, 3, [&size](int n) {
+    return {{std::string("start/") + size.name, 1, [&size](int n) {
                  const std::string folder = folderOf(size);
                  double total = 0;
                  for (int i = 0; i < n; ++i) {
-                     std::optional<BenchWindow> w(std::in_place, folder);
+                     BenchWindow* w = keptOpen(folder);
                      const Clock::time_point start = Clock::now();
                      w->create();
                      w->activate();
@@ -317,7 +344,7 @@ std::vector<Timed> windowStartCases(const RaceSize& size)
                  }
                  return total / n;
              }},
-            {std::string("start/") + size.name + "/floor", 3, [&size](int n) {
+            {std::string("start/") + size.name + "/floor", 1, [&size](int n) {
                  std::size_t clubs = 0;
                  const double ms = meanOf(n, [](int) {}, [&](int) { clubs = floorStart(folderOf(size)); });
                  check(clubs == size.clubs, "the floor's club list is incomplete");
@@ -329,10 +356,10 @@ std::vector<Timed> clubChoiceCases(const RaceSize& size)
 {
     // Enter on the club: the roster read and filled, the grid loaded from the entries file and
     // sorted.
-    return {{std::string("club_choice/") + size.name, 3, [&size](int n) {
+    return {{std::string("club_choice/") + size.name, 1, [&size](int n) {
                  double total = 0;
                  for (int i = 0; i < n; ++i) {
-                     std::optional<BenchWindow> w(std::in_place, folderOf(size));
+                     BenchWindow* w = keptOpen(folderOf(size));
                      w->create();
                      w->activate();
                      w->prepareClubChoice(w->clubLine(ChosenClubCode));
@@ -345,7 +372,7 @@ std::vector<Timed> clubChoiceCases(const RaceSize& size)
                  }
                  return total / n;
              }},
-            {std::string("club_choice/") + size.name + "/floor", 3, [&size](int n) {
+            {std::string("club_choice/") + size.name + "/floor", 1, [&size](int n) {
                  static std::map<std::string, FloorNames> names;
                  const std::string folder = folderOf(size);
                  if (!names.count(folder))
@@ -360,13 +387,23 @@ std::vector<Timed> clubChoiceCases(const RaceSize& size)
 }
 
 // The one-entry actions' floor works on an entries file of its own and a grid as large as the
-// case's.
-FloorEntries& floorEntries(const RaceSize& size)
+// case's, and shows what the action changes in a bare window of its own (floor_window.h), painted
+// before the step ends as the case's window is.
+struct FloorShown {
+    FloorEntries entries;
+    FloorWindow window;
+    FloorShown(const std::string& path, std::size_t rows) : entries(path, rows), window(int(rows)) {}
+    void settle() { settleWindows(window.handle(), {}); }
+};
+
+FloorShown& floorEntries(const RaceSize& size)
 {
-    static std::map<std::string, std::unique_ptr<FloorEntries>> kept;
-    std::unique_ptr<FloorEntries>& f = kept[size.name];
-    if (!f)
-        f = std::make_unique<FloorEntries>(workFolder(size, "floor") + "/" + EntriesFileName, size.clubEntries);
+    static std::map<std::string, std::unique_ptr<FloorShown>> kept;
+    std::unique_ptr<FloorShown>& f = kept[size.name];
+    if (!f) {
+        f = std::make_unique<FloorShown>(workFolder(size, "floor") + "/" + EntriesFileName, size.clubEntries);
+        f->settle();
+    }
     return *f;
 }
 
@@ -395,8 +432,12 @@ std::vector<Timed> editingCases(const std::string& kind, const RaceSize& size)
                      return ms;
                  }},
                 {name + "/floor", 40, [&size](int n) {
-                     FloorEntries& f = floorEntries(size);
-                     return meanOf(n, [](int) {}, [&](int) { f.add(); });
+                     FloorShown& f = floorEntries(size);
+                     return meanOf(n, [](int) {}, [&](int) {
+                         f.entries.add();
+                         f.window.rowAdded();
+                         f.settle();
+                     });
                  }}};
     if (kind == "set_discipline")
         // Enter on a discipline: the current row's entry read and written back with the
@@ -421,9 +462,13 @@ std::vector<Timed> editingCases(const std::string& kind, const RaceSize& size)
                      return ms;
                  }},
                 {name + "/floor", 40, [&size](int n) {
-                     FloorEntries& f = floorEntries(size);
+                     FloorShown& f = floorEntries(size);
                      static std::size_t set = 0;
-                     return meanOf(n, [](int) {}, [&](int) { f.setDiscipline(set++ * 104729); });
+                     return meanOf(n, [](int) {}, [&](int) {
+                         f.entries.setDiscipline(set * 104729);
+                         f.window.rowChanged(int(set++ * 104729 % size.clubEntries));
+                         f.settle();
+                     });
                  }}};
     if (kind == "delete_first_row")
         // The delete button with the first row current: the rows below move up, the entry is
@@ -439,8 +484,12 @@ std::vector<Timed> editingCases(const std::string& kind, const RaceSize& size)
                      return ms;
                  }},
                 {name + "/floor", 40, [&size](int n) {
-                     FloorEntries& f = floorEntries(size);
-                     return meanOf(n, [](int) {}, [&](int) { f.deleteFirstRow(); });
+                     FloorShown& f = floorEntries(size);
+                     return meanOf(n, [](int) {}, [&](int) {
+                         f.entries.deleteFirstRow();
+                         f.window.firstRowDeleted();
+                         f.settle();
+                     });
                  }}};
     // The sort button over rows in no order: the row list sorted, every row refilled from the file.
     return {{name, 3, [&size](int n) {
@@ -583,7 +632,7 @@ std::vector<Timed> programStartCases(const RaceSize* size)
 {
     const std::wstring program = programFolder() + L"Torvena.exe";
     if (!size)
-        return {{"program_start/sample", 3, [program](int n) {
+        return {{"program_start/sample", 1, [program](int n) {
                      double total = 0;
                      for (int i = 0; i < n; ++i)
                          total += timeProgramStart(program, racesRoot + "/sample");
@@ -595,13 +644,13 @@ std::vector<Timed> programStartCases(const RaceSize* size)
     // file, and the start's reading in this process (floorStart); their sum is the least a start
     // that shows the folder can take.
     const std::wstring bare = programFolder() + L"torvena_bare_window.exe";
-    return {{name, 3, [program, folder](int n) {
+    return {{name, 1, [program, folder](int n) {
                  double total = 0;
                  for (int i = 0; i < n; ++i)
                      total += timeProgramStart(program, folder);
                  return total / n;
              }},
-            {name + "/floor", 3, [bare, folder, size](int n) {
+            {name + "/floor", 1, [bare, folder, size](int n) {
                  double total = 0;
                  std::size_t clubs = 0;
                  for (int i = 0; i < n; ++i) {
@@ -622,20 +671,7 @@ constexpr const char* Kinds[] = {"start",          "club_choice",      "add_athl
                                  "delete_first_row", "sort_rows",      "listing",     "listing_scrambled",
                                  "program_start"};
 
-std::vector<CaseTarget> targets()
-{
-    return {
-        {.name = "start", .title = "start (create + first activation)"},
-        {.name = "club_choice", .title = "club choice (roster, grid, sort)", .floorRatio = 3},
-        {.name = "add_athlete", .title = "add an athlete", .largeMs = 0.3},
-        {.name = "set_discipline", .title = "set a discipline", .largeMs = 0.3},
-        {.name = "delete_first_row", .title = "delete the first row", .largeMs = 0.3},
-        {.name = "sort_rows", .title = "sort the rows", .largeMs = 15},
-        {.name = "listing", .title = "listing of all entries", .largeMs = 80, .floorRatio = 2},
-        {.name = "listing_scrambled", .title = "listing, entries scrambled", .shown = true},
-        {.name = "program_start", .title = "program start to idle window", .needsFloor = true},
-    };
-}
+std::vector<CaseTarget> targets() { return programTargets(); }
 
 std::vector<Timed> casesOf(const std::string& kind)
 {
@@ -668,8 +704,54 @@ constexpr int Repetitions = 9;
 
 // In the case's process: every repetition of the kind's cases in random order; writes one line a
 // case to `out`, its name and its repetitions' times in ms, or its name, FAILED and why.
+// The process's working set now and at its peak, in MB.
+std::pair<double, double> workingSet()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+    return {double(counters.WorkingSetSize) / 1e6, double(counters.PeakWorkingSetSize) / 1e6};
+}
+
+// In a process of its own: the working set of the club choice at the large size (its peak), and
+// around two listings after it. Printed, not judged.
+void measureMemory()
+{
+    BenchWindow* w = keptOpen(folderOf(Large));
+    w->create();
+    w->activate();
+    w->prepareClubChoice(w->clubLine(ChosenClubCode));
+    const auto [beforeChoice, peakBeforeChoice] = workingSet();
+    w->chooseClub();
+    checkNoBox(*w);
+    const auto [chosen, peakChosen] = workingSet();
+    std::printf("memory, large: working set %.1f MB before the club choice (peak %.1f), %.1f MB after it (peak %.1f)\n",
+                beforeChoice, peakBeforeChoice, chosen, peakChosen);
+    const std::string folder = workFolder(Large, "memory");
+    w = keptOpen(folder);
+    w->create();
+    w->activate();
+    w->prepareClubChoice(w->clubLine(ChosenClubCode));
+    w->chooseClub();
+    const auto [beforeListing, peakBeforeListing] = workingSet();
+    w->click(layout::Control::btnVypis);
+    const auto [first, peakFirst] = workingSet();
+    w->click(layout::Control::btnVypis);
+    const auto [second, peakSecond] = workingSet();
+    checkNoBox(*w);
+    std::printf("memory, large listing: working set %.1f MB before, %.1f after the first (peak %.1f), %.1f after the "
+                "second (peak %.1f)\n",
+                beforeListing, first, peakFirst, second, peakSecond);
+    (void)peakBeforeListing;
+    std::fflush(stdout);
+}
+
 int runCaseProcess(const std::string& kind, const std::string& out)
 {
+    if (kind == "memory") {
+        measureMemory();
+        ::TerminateProcess(::GetCurrentProcess(), 0);
+    }
     const std::vector<Timed> cases = casesOf(kind);
     std::vector<std::size_t> order;
     for (std::size_t c = 0; c < cases.size(); ++c)
@@ -689,7 +771,6 @@ int runCaseProcess(const std::string& kind, const std::string& out)
             std::fflush(stdout);
         }
     }
-    sessions.windows.clear();
     std::ofstream file(out);
     for (const Timed& t : cases) {
         file << t.name;
@@ -700,6 +781,10 @@ int runCaseProcess(const std::string& kind, const std::string& out)
                 file << '\t' << ms;
         file << '\n';
     }
+    file.close();
+    // The windows are left to the process's end, which takes them without waiting for the X server.
+    std::fflush(stdout);
+    ::TerminateProcess(::GetCurrentProcess(), file ? 0 : 1);
     return file ? 0 : 1;
 }
 
@@ -800,9 +885,16 @@ int wmain(int argc, wchar_t** argv)
             const std::wstring childArgs = L"--case-process=" + torvena::win32::wideFromUtf8(kind) + L" \"--races=" +
                                            torvena::win32::wideFromUtf8(racesRoot) + L"\" \"--out=" +
                                            torvena::win32::wideFromUtf8(out) + L"\"";
+            const Clock::time_point began = Clock::now();
             if (const int status = runSelf(childArgs); status != 0)
                 std::printf("%s: the case process ended with %d\n", kind, status);
+            std::printf("    %.1f s\n", msSince(began) / 1000);
             round.merge(readSamples(out));
+        }
+        if (filter.empty() || filter == "memory") {
+            std::printf("round %d of %d: memory ...\n", r + 1, rounds);
+            std::fflush(stdout);
+            runSelf(L"--case-process=memory \"--races=" + torvena::win32::wideFromUtf8(racesRoot) + L"\"");
         }
         if (const auto sample = round.find("program_start/sample"); sample != round.end())
             std::printf("program start, sample race folder: median %.2f ms\n", spreadOf(sample->second).median);

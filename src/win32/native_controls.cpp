@@ -275,7 +275,7 @@ void ListBox::draw(const DRAWITEMSTRUCT& item) const
         COLORREF fill = background_, text = ::GetSysColor(COLOR_WINDOWTEXT);
         layout::SelectedLineLook look{};
         if (selected) {
-            look = layout::selectedLineLook(::GetFocus() == handle());
+            look = layout::selectedLineLook(focused_);
             fill = systemColour(look.fill);
             text = systemColour(look.text);
             focusFrame = look.focusFrame;
@@ -352,13 +352,23 @@ bool ListBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& res
         }
         return false;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        // The selected line is drawn otherwise with the focus than without it.
+    case WM_KILLFOCUS: {
+        // The selected line is drawn otherwise with the focus than without it, and it is the only
+        // line that changes. The native list draws its caret line as the focus comes and goes;
+        // when that is the selected line, it is drawn there in its new look, else it is
+        // repainted on its own.
+        focused_ = message == WM_SETFOCUS;
         result = ::DefSubclassProc(handle(), message, wParam, lParam);
-        ::InvalidateRect(handle(), nullptr, FALSE);
+        const int selected = itemIndex();
+        if (selected >= 0 && ::SendMessageW(handle(), LB_GETCARETINDEX, 0, 0) != selected) {
+            RECT line;
+            if (::SendMessageW(handle(), LB_GETITEMRECT, WPARAM(selected), LPARAM(&line)) != LB_ERR)
+                ::InvalidateRect(handle(), &line, FALSE);
+        }
         if (message == WM_KILLFOCUS)
             typeAhead_.reset();
         return true;
+    }
     case WM_GETOBJECT:
         return accessibility_.answer(wParam, lParam, result);
     case WM_LBUTTONDBLCLK:

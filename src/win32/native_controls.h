@@ -84,6 +84,7 @@ private:
     HFONT font_ = nullptr;
     int textTop_ = 0;
     bool endingUpdate_ = false;
+    bool focused_ = false; // between the list's WM_SETFOCUS and its WM_KILLFOCUS
     SortedLines lines_{this};
     TypeAhead typeAhead_;
     std::wstring accessibleName_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdlib>
 #include <system_error>
 
 #include "win32/win32_text.h"
@@ -196,7 +197,16 @@ void StringGrid::deleteRow(int row)
     if (editing_)
         endEdit(editRow_ != row);
     cells_.deleteRow(row);
-    invalidateRows(row, before - 1);
+    // The rows below move up a slot by a copy of their pixels and the row takes the next one's
+    // texts; what was below the last row comes into view.
+    if (row >= topRow_ && inView(row) && moveBand((row - topRow_ + 2) * rowPitch(), -rowPitch(), (row - topRow_ + 1) * rowPitch())) {
+        invalidateRows(row, row);
+        // The selection keeps its row numbers: its mark, moved up with the pixels, goes back down.
+        const int selectedLast = std::max(row_, anchorRow_);
+        if (selectedLast > row)
+            invalidateRows(std::max(row, std::min(row_, anchorRow_) - 1), selectedLast);
+    } else
+        invalidateRows(row, before - 1);
     select(col_, std::min(row_, rowCount() - 1), false);
     relayout();
 }
@@ -411,7 +421,17 @@ void StringGrid::updateScrollBar()
     info.nMax = rowCount() - 1;
     info.nPage = UINT(fullRows());
     info.nPos = topRow_;
-    ::SetScrollInfo(handle(), SB_VERT, &info, TRUE);
+    // Set without drawing, and the bar drawn once with the grid's next paint: a step that changes
+    // the row count and then scrolls (an added row shown) sets the bar twice, and under Wine each
+    // drawing of the bar costs more than the rows' repaint.
+    ::SetScrollInfo(handle(), SB_VERT, &info, FALSE);
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    if (::GetScrollBarInfo(handle(), OBJID_VSCROLL, &bar) && !(bar.rgstate[0] & STATE_SYSTEM_INVISIBLE)) {
+        RECT r = bar.rcScrollBar;
+        ::MapWindowPoints(HWND_DESKTOP, handle(), reinterpret_cast<POINT*>(&r), 2);
+        ::RedrawWindow(handle(), &r, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
+    }
 }
 
 void StringGrid::setTopRow(int top)
@@ -419,10 +439,52 @@ void StringGrid::setTopRow(int top)
     top = std::clamp(top, 1, maxTopRow());
     if (top == topRow_)
         return;
+    const int moved = top - topRow_;
     topRow_ = top;
-    invalidateRows(1, INT_MAX);
+    // The rows that stay in view move by a copy of their pixels; only those that come into view
+    // are painted.
+    if (!moveBand(rowPitch() + 1, -moved * rowPitch(), rowPitch() + 1))
+        invalidateRows(1, INT_MAX);
     updateScrollBar();
     refreshEditor();
+}
+
+bool StringGrid::moveBand(int top, int by, int clipTop)
+{
+    // Not while the repaint is gathered for an update's end or the editor lies over the cells
+    // (the copy would take the editor's place along): then the caller repaints.
+    if (batch_ > 0 || editing_ || !::IsWindowVisible(handle()))
+        return false;
+    RECT client;
+    ::GetClientRect(handle(), &client);
+    const RECT band{0, LONG(top), client.right, client.bottom};
+    const RECT clip{0, LONG(std::min(top, clipTop)), client.right, client.bottom};
+    if (band.top >= band.bottom || std::abs(by) >= int(band.bottom - band.top))
+        return false;
+    // What is waiting to be repainted in the band moves with its pixels, whether or not the
+    // system moves it itself: it is taken out first and put back moved.
+    const HRGN waiting = ::CreateRectRgn(0, 0, 0, 0);
+    const HRGN inBand = ::CreateRectRgnIndirect(&band);
+    const HRGN staying = ::CreateRectRgn(0, 0, 0, 0);
+    const bool any = ::GetUpdateRgn(handle(), waiting, FALSE) > NULLREGION;
+    if (any) {
+        ::CombineRgn(staying, waiting, inBand, RGN_DIFF);
+        ::CombineRgn(waiting, waiting, inBand, RGN_AND);
+        ::ValidateRgn(handle(), nullptr);
+    }
+    // The band moves within the clip; what it leaves uncovered is repainted.
+    ::ScrollWindowEx(handle(), 0, by, &band, &clip, nullptr, nullptr, SW_INVALIDATE);
+    if (any) {
+        const HRGN inClip = ::CreateRectRgnIndirect(&clip);
+        ::OffsetRgn(waiting, 0, by);
+        ::CombineRgn(waiting, waiting, inClip, RGN_AND);
+        ::InvalidateRgn(handle(), waiting, FALSE);
+        ::InvalidateRgn(handle(), staying, FALSE);
+        ::DeleteObject(inClip);
+    }
+    for (HRGN r : {waiting, inBand, staying})
+        ::DeleteObject(r);
+    return true;
 }
 
 void StringGrid::scrollIntoView(int row)

@@ -86,6 +86,11 @@ private:
     void select(int col, int row, bool extend);
     void updateScrollBar();
     void setTopRow(int top);
+    // Moves the pixels of the client area from `top` down by `by` pixels (up when less than 0),
+    // with what waits to be repainted there, within the client area from `clipTop` down; what the
+    // band leaves uncovered there is repainted. False, and nothing moved, where that cannot be
+    // done: the caller repaints then.
+    bool moveBand(int top, int by, int clipTop);
     void scrollIntoView(int row);
     void relayout();
 

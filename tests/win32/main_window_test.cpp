@@ -1276,6 +1276,53 @@ TEST(Win32Window, TheFocusedListsSelectionLooksPlainlyOtherThanTheUnfocusedOnes)
     EXPECT_GT(colourDistance(disciplinesUnfocused, disciplines.background()), 30);
 }
 
+// The colour most of a list's selected line shows on the screen now.
+COLORREF selectedLineOnScreen(ListBox& list)
+{
+    HWND w = list.handle();
+    RECT line;
+    ::SendMessageW(w, LB_GETITEMRECT, WPARAM(list.itemIndex()), LPARAM(&line));
+    HDC screen = ::GetDC(w);
+    std::map<COLORREF, int> counts;
+    for (int y = line.top; y < line.bottom; ++y)
+        for (int x = line.left; x < line.right; ++x)
+            ++counts[::GetPixel(screen, x, y)];
+    ::ReleaseDC(w, screen);
+    return std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+               return a.second < b.second;
+           })->first;
+}
+
+TEST(Win32Window, TheFocusMovingBetweenListsRepaintsOnlyTheirSelectedLines)
+{
+    WindowRig rig;
+    rig.key(VK_RETURN); // the first club: the roster has the focus
+    ListBox& roster = rig.window->lbxSupiska();
+    ListBox& disciplines = rig.window->lbxDisc();
+    ASSERT_EQ(::GetFocus(), roster.handle());
+    // A selected line other than the first in each, so that a repaint of the whole list shows.
+    roster.setItemIndex(std::min(2, roster.lineCount() - 1));
+    disciplines.setItemIndex(std::min(1, disciplines.lineCount() - 1));
+    ::RedrawWindow(rig.window->handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    for (ListBox* to : {&disciplines, &roster, &disciplines}) {
+        ::SetFocus(to->handle());
+        for (ListBox* list : {&roster, &disciplines}) {
+            RECT waiting{}, line{};
+            ::GetUpdateRect(list->handle(), &waiting, FALSE);
+            ::SendMessageW(list->handle(), LB_GETITEMRECT, WPARAM(list->itemIndex()), LPARAM(&line));
+            RECT outside;
+            ::SubtractRect(&outside, &waiting, &line);
+            EXPECT_TRUE(::IsRectEmpty(&waiting) || ::IsRectEmpty(&outside))
+                << "waiting " << waiting.top << "-" << waiting.bottom << ", the selected line " << line.top << "-"
+                << line.bottom;
+        }
+        ::RedrawWindow(rig.window->handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        // What shows is the look of the list with or without the focus.
+        EXPECT_EQ(selectedLineOnScreen(roster), selectedLineFill(roster));
+        EXPECT_EQ(selectedLineOnScreen(disciplines), selectedLineFill(disciplines));
+    }
+}
+
 std::wstring stringOf(BSTR text)
 {
     std::wstring s = text ? std::wstring(text, ::SysStringLen(text)) : std::wstring();

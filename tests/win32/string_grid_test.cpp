@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -231,6 +233,72 @@ protected:
         ::DeleteObject(bitmap);
         ::DeleteDC(dc);
         return picture;
+    }
+
+    // The client area as it shows on the screen now.
+    Picture onScreen() const
+    {
+        RECT client;
+        ::GetClientRect(grid(), &client);
+        Picture picture;
+        picture.width = int(client.right);
+        picture.height = int(client.bottom);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = picture.width;
+        info.bmiHeader.biHeight = -picture.height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        const HDC screen = ::GetDC(grid());
+        const HDC dc = ::CreateCompatibleDC(screen);
+        void* bits = nullptr;
+        const HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        const HGDIOBJ old = ::SelectObject(dc, bitmap);
+        ::BitBlt(dc, 0, 0, picture.width, picture.height, screen, 0, 0, SRCCOPY);
+        ::GdiFlush();
+        const auto* first = static_cast<const std::uint32_t*>(bits);
+        picture.bits.assign(first, first + std::size_t(picture.width) * std::size_t(picture.height));
+        ::SelectObject(dc, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(dc);
+        ::ReleaseDC(grid(), screen);
+        return picture;
+    }
+
+    // The scroll bar as it shows on the screen now.
+    std::vector<COLORREF> scrollBarOnScreen() const
+    {
+        SCROLLBARINFO bar{};
+        bar.cbSize = sizeof bar;
+        std::vector<COLORREF> pixels;
+        if (!::GetScrollBarInfo(grid(), OBJID_VSCROLL, &bar))
+            return pixels;
+        RECT window;
+        ::GetWindowRect(grid(), &window);
+        const HDC dc = ::GetWindowDC(grid());
+        for (LONG y = bar.rcScrollBar.top; y < bar.rcScrollBar.bottom; ++y)
+            for (LONG x = bar.rcScrollBar.left; x < bar.rcScrollBar.right; ++x)
+                pixels.push_back(::GetPixel(dc, x - window.left, y - window.top));
+        ::ReleaseDC(grid(), dc);
+        return pixels;
+    }
+
+    // The pixels that WM_PAINT would repaint now.
+    long long updateArea() const
+    {
+        const HRGN waiting = ::CreateRectRgn(0, 0, 0, 0);
+        long long area = 0;
+        if (::GetUpdateRgn(grid(), waiting, FALSE) > NULLREGION) {
+            std::vector<char> data(::GetRegionData(waiting, 0, nullptr));
+            auto* region = reinterpret_cast<RGNDATA*>(data.data());
+            ::GetRegionData(waiting, DWORD(data.size()), region);
+            const auto* rects = reinterpret_cast<const RECT*>(region->Buffer);
+            for (DWORD i = 0; i < region->rdh.nCount; ++i)
+                area += (long long)(rects[i].right - rects[i].left) * (rects[i].bottom - rects[i].top);
+        }
+        ::DeleteObject(waiting);
+        return area;
     }
 
     // What WM_PAINT would repaint now; empty when nothing.
@@ -737,6 +805,67 @@ TEST_F(GridTest, AChangeRepaintsOnlyItsRowsInViewWhateverTheRowCount)
             << rows << ": " << r.top << "-" << r.bottom;
     }
     EXPECT_TRUE(::EqualRect(&deleted[0], &deleted[1]));
+}
+
+TEST_F(GridTest, RowsThatStayInViewAreMovedAndOnlyWhatComesIntoViewIsPainted)
+{
+    StringGrid& g = *grid_;
+    g.setRowCount(60);
+    for (int row = 1; row < 60; ++row)
+        g.setCell(0, row, "row " + std::to_string(row));
+    ::RedrawWindow(grid(), nullptr, nullptr, RDW_UPDATENOW);
+    RECT client;
+    ::GetClientRect(grid(), &client);
+    const long long row = (long long)(Pitch + 1) * client.right; // a row's slot with both its lines
+    // Each step leaves at most `rows` rows to paint, and the grid then shows what it shows when
+    // painted whole.
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        int rows;
+    } steps[] = {
+        {"a row down", [&] { ::SendMessageW(grid(), WM_VSCROLL, SB_LINEDOWN, 0); }, 1},
+        {"three rows down", [&] { ::SendMessageW(grid(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0); }, 3},
+        {"a row up", [&] { ::SendMessageW(grid(), WM_VSCROLL, SB_LINEUP, 0); }, 1},
+        {"the focus below the view", [&] { g.setCurrentCell(1, g.row() + RowsInView + 1); }, 3},
+        {"a row changed, then scrolled", [&] {
+             g.setCell(0, g.row(), "changed");
+             ::SendMessageW(grid(), WM_VSCROLL, SB_LINEUP, 0);
+         }, 2},
+        // The deleted row's slot, the focused row and the one above it, the row that comes in.
+        {"a row in view deleted", [&] { g.deleteRow(g.row() - 3); }, 4},
+        {"a page down", [&] { ::SendMessageW(grid(), WM_VSCROLL, SB_PAGEDOWN, 0); }, RowsInView + 1},
+        // As an added athlete's row: one more row, made current at the bottom of the view.
+        {"a row added and shown", [&] {
+             g.setCurrentCell(1, g.rowCount() - 1);
+             ::RedrawWindow(grid(), nullptr, nullptr, RDW_UPDATENOW);
+             g.setRowCount(g.rowCount() + 1);
+             g.setCurrentCell(1, g.rowCount() - 1);
+         }, 3},
+    };
+    UINT lines = 3;
+    ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    for (const auto& s : steps) {
+        s.step();
+        const int rows = s.rows == 3 ? std::max(int(lines), 3) : s.rows;
+        EXPECT_LE(updateArea(), rows * row) << s.what;
+        ::RedrawWindow(grid(), nullptr, nullptr, RDW_UPDATENOW);
+        const Picture shown = onScreen(), whole = capture();
+        int firstY = -1, lastY = -1;
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x)
+                if (shown.at(x, y) != whole.at(x, y)) {
+                    if (firstY < 0)
+                        firstY = y;
+                    lastY = y;
+                }
+        EXPECT_EQ(firstY, -1) << s.what << ": the grid shows other pixels than painted whole, rows " << firstY << "-"
+                              << lastY << " top " << ::GetScrollPos(grid(), SB_VERT) << " rows " << g.rowCount();
+        // The scroll bar, set without drawing during the step, shows what it shows drawn afresh.
+        const std::vector<COLORREF> bar = scrollBarOnScreen();
+        ::RedrawWindow(grid(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+        EXPECT_TRUE(bar == scrollBarOnScreen()) << s.what << ": the scroll bar is not drawn as it stands";
+    }
 }
 
 } // namespace
