@@ -414,7 +414,9 @@ std::size_t floorListing(const std::string& folder, const FloorNames& names, con
     const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         throw std::runtime_error("cannot write " + output);
-    std::string out(64 * 1024, '\0');
+    // Written in chunks of a megabyte, as large as the program's, so that the floor makes no more
+    // writes than the program does.
+    std::string out(1024 * 1024, '\0');
     std::size_t used = 0;
     const auto flush = [&] {
         if (::write(fd, out.data(), used) != ssize_t(used))
