@@ -207,7 +207,8 @@ protected:
             << row;
     }
 
-    Picture capture() const
+    // The client area drawn by `draw` into a bitmap of its size.
+    Picture pictureOf(const std::function<void(HDC into, int width, int height)>& draw) const
     {
         RECT client;
         ::GetClientRect(grid(), &client);
@@ -225,7 +226,7 @@ protected:
         void* bits = nullptr;
         const HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         const HGDIOBJ old = ::SelectObject(dc, bitmap);
-        ::SendMessageW(grid(), WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT);
+        draw(dc, picture.width, picture.height);
         ::GdiFlush();
         const auto* first = static_cast<const std::uint32_t*>(bits);
         picture.bits.assign(first, first + std::size_t(picture.width) * std::size_t(picture.height));
@@ -235,35 +236,20 @@ protected:
         return picture;
     }
 
+    // The grid painted whole, as it paints itself.
+    Picture capture() const
+    {
+        return pictureOf([this](HDC into, int, int) { ::SendMessageW(grid(), WM_PRINTCLIENT, WPARAM(into), PRF_CLIENT); });
+    }
+
     // The client area as it shows on the screen now.
     Picture onScreen() const
     {
-        RECT client;
-        ::GetClientRect(grid(), &client);
-        Picture picture;
-        picture.width = int(client.right);
-        picture.height = int(client.bottom);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = picture.width;
-        info.bmiHeader.biHeight = -picture.height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        const HDC screen = ::GetDC(grid());
-        const HDC dc = ::CreateCompatibleDC(screen);
-        void* bits = nullptr;
-        const HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        const HGDIOBJ old = ::SelectObject(dc, bitmap);
-        ::BitBlt(dc, 0, 0, picture.width, picture.height, screen, 0, 0, SRCCOPY);
-        ::GdiFlush();
-        const auto* first = static_cast<const std::uint32_t*>(bits);
-        picture.bits.assign(first, first + std::size_t(picture.width) * std::size_t(picture.height));
-        ::SelectObject(dc, old);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(dc);
-        ::ReleaseDC(grid(), screen);
-        return picture;
+        return pictureOf([this](HDC into, int width, int height) {
+            const HDC screen = ::GetDC(grid());
+            ::BitBlt(into, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+            ::ReleaseDC(grid(), screen);
+        });
     }
 
     // The scroll bar as it shows on the screen now.
