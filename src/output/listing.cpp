@@ -60,7 +60,8 @@ struct PaddedCode {
     void set(std::string_view code)
     {
         const std::string_view text = part(code, 0, ClubCodeWidth);
-        std::memcpy(bytes, text.data(), text.size());
+        if (!text.empty()) // an empty view may point nowhere
+            std::memcpy(bytes, text.data(), text.size());
         std::memset(bytes + text.size(), ' ', ClubCodeWidth - text.size());
     }
 };

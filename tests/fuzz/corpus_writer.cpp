@@ -213,6 +213,12 @@ void write(Corpus& corpus)
     corpus.add("listing", "small_write_fails", le16(smallEntries.size()) + smallEntries + std::string("F\x02\x00\x01", 4));
     corpus.add("listing", "small_third_read_fails", le16(smallEntries.size()) + smallEntries + std::string("F\x01\x02\x00", 4));
     corpus.add("listing", "header_only", le16(header.size()) + header);
+    // An entry without a club code: the code's empty text is brought to its width.
+    TRosterRec clubless = small.athletes.front();
+    clubless.ClubCode.assign({});
+    std::filesystem::create_directories(temp.file("clubless"));
+    const std::string clublessEntries = entriesFile(small, {clubless}, temp.file("clubless"));
+    corpus.add("listing", "entry_without_club", le16(clublessEntries.size()) + clublessEntries);
 
     // RTF documents: a listing as the program writes it, one cut short as a failed listing leaves
     // it, and one in the manner of a word processor, with tables, a picture, a field and Unicode.
