@@ -559,16 +559,14 @@ void registerCases()
             if (c.floor)
                 add(c.target.name + "/" + size->name + "/floor", c.floor, size, c.iterations);
         }
-    benchmark::RegisterBenchmark("program_start/sample", programStartIn, &races->sample)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5)
-        ->Repetitions(Repetitions);
-    benchmark::RegisterBenchmark("program_start/sample/floor", sampleStartFloor, &races->sample)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5)
-        ->Repetitions(Repetitions);
+    const std::pair<const char*, void (*)(benchmark::State&, const std::string*)> sample[] = {
+        {"program_start/sample", programStartIn}, {"program_start/sample/floor", sampleStartFloor}};
+    for (const auto& [name, run] : sample)
+        benchmark::RegisterBenchmark(name, run, &races->sample)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5)
+            ->Repetitions(Repetitions);
 }
 
 // The child process of one memory measurement: the club choice over `folder`.

@@ -129,6 +129,15 @@ nothing_in_start() {
   echo "written in the folder the program was started in: $(ls -A "$start")" >&2
   return 1
 }
+# After `what` (the words for the step that should have ended it): the program has ended with
+# status `want`, and wrote nothing where it was started.
+ends_with() {
+  local want=$1 what=$2 status=0
+  wait_for program_ended || { echo "the program did not end after $what" >&2; kill "$app"; return 1; }
+  wait "$app" || status=$?
+  [[ $status == "$want" ]] || { echo "the program ended with $status after $what" >&2; return 1; }
+  nothing_in_start
+}
 
 if [[ $scenario == missing-folder ]]; then
   box=$(timeout 20 xdotool search --sync --name '^torvena$' | head -n 1)
@@ -137,11 +146,7 @@ if [[ $scenario == missing-folder ]]; then
   import -window root "$shots/missing-folder.png"
   xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
   xdotool key Return
-  wait_for program_ended || { echo "the program did not end after its box" >&2; kill "$app"; exit 1; }
-  status=0
-  wait "$app" || status=$?
-  [[ $status == 2 ]] || { echo "the program ended with $status" >&2; exit 1; }
-  nothing_in_start || exit 1
+  ends_with 2 "its box" || exit 1
   [[ ! -e $entries ]] || { echo "an entries file was written" >&2; exit 1; }
   exit 0
 fi
@@ -163,11 +168,7 @@ if [[ $scenario == menu ]]; then
   mkdir -p "$shots"
   import -window root "$shots/menu-chooser.png"
   xdotool key Escape
-  wait_for program_ended || { echo "Escape in the chooser did not end the program" >&2; kill "$app"; exit 1; }
-  status=0
-  wait "$app" || status=$?
-  [[ $status == 0 ]] || { echo "the cancelled start ended with $status" >&2; exit 1; }
-  nothing_in_start || exit 1
+  ends_with 0 "Escape in the chooser" || exit 1
   [[ ! -e $entries && ! -e $settings ]] || { echo "the cancelled start wrote $entries or $settings" >&2; exit 1; }
 
   mkdir -p "$(dirname "$settings")"

@@ -142,28 +142,31 @@ void makeSampleRace(const std::string& race)
     ASSERT_TRUE(writeRaceFolder(sampleRace(), race, &error)) << error;
 }
 
-// Started elsewhere with a race file on its command line, the program works in the race's folder,
-// whose name has spaces, a comma and Slovak letters.
-TEST(Smoke, ARaceFileOnTheCommandLineOpensItsFolder)
+// The program finds its race folder however it is started, and works there:
+// - elsewhere, with a race file on its command line, in a folder whose name has spaces, a comma
+//   and Slovak letters;
+// - from the menu: the folder chooser; cancelled, nothing is written; the next start opens it at
+//   the race folder kept from before, and Enter there opens the race.
+TEST(Smoke, TheRaceFolderIsFoundFromTheCommandLineAndFromTheMenu)
 {
-    TempFolder top;
-    const std::string race = top.file("Preteky 2027, Žilina");
-    makeSampleRace(race);
-    TempFolder shots;
-    ASSERT_EQ(runInX(race, "argument", {}, QString::fromStdString(shots.path())), 0);
-    EXPECT_EQ(readFile(race + "/odd_torvena.dat").size(), 2u * 76) << "the club chosen and an athlete added there";
-}
-
-// Started from the menu: the folder chooser; cancelled, nothing is written; the next start opens
-// it at the race folder kept from before, and Enter there opens the race.
-TEST(Smoke, TheMenuStartAsksForTheRaceFolder)
-{
-    TempFolder top;
-    const std::string race = top.file("Preteky Žilina");
-    makeSampleRace(race);
-    TempFolder shots;
-    ASSERT_EQ(runInX(race, "menu", {}, QString::fromStdString(shots.path())), 0);
-    EXPECT_EQ(readFile(race + "/odd_torvena.dat").size(), 76u) << "the entries file made in the chosen folder";
+    const struct {
+        const char* scenario;
+        const char* folder;
+        std::size_t entriesBytes;
+        const char* what;
+    } cases[] = {
+        {"argument", "Preteky 2027, Žilina", 2u * 76, "the club chosen and an athlete added there"},
+        {"menu", "Preteky Žilina", 76u, "the entries file made in the chosen folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        TempFolder top;
+        const std::string race = top.file(c.folder);
+        makeSampleRace(race);
+        TempFolder shots;
+        ASSERT_EQ(runInX(race, c.scenario, {}, QString::fromStdString(shots.path())), 0);
+        EXPECT_EQ(readFile(race + "/odd_torvena.dat").size(), c.entriesBytes) << c.what;
+    }
 }
 
 // A race folder that does not exist: the box names it, and nothing is written anywhere.
