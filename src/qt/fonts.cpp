@@ -26,21 +26,23 @@ namespace torvena {
 
 namespace {
 
-// The form's faces that are installed, in the order of preference: a face that is not there
-// would send the font matching on a search for a substitute, the costliest part of a start.
-const QStringList& formFamilies()
+// The form's face: the first of the faces it prefers that is installed. A face that is not there
+// would send the font matching on a search for a substitute, the costliest part of a start; and a
+// second face named behind the first would have the toolkit sort every face of the machine for a
+// list of fallbacks at the first text, where with one face it asks for them only once some
+// character is missing from it.
+const QString& formFamily()
 {
-    static const QStringList families = [] {
+    static const QString family = [] {
         const QStringList wanted = {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
                                     QStringLiteral("DejaVu Sans")};
         const QStringList installed = QFontDatabase::families();
-        QStringList present;
         for (const QString& family : wanted)
             if (installed.contains(family))
-                present << family;
-        return present.isEmpty() ? wanted : present;
+                return family;
+        return wanted.front();
     }();
-    return families;
+    return family;
 }
 
 // What tells one face's file from another, as the face itself says it: its 'head' table holds the
@@ -132,10 +134,9 @@ QFont sizedFont(QFont font, qreal pixels)
 
 QFont formFace(qreal pixels, bool bold)
 {
-    const QStringList& families = formFamilies();
-    QFont f(families.front());
+    QFont f(formFamily());
     f.setStyleHint(QFont::SansSerif);
-    f.setFamilies(families);
+    f.setFamilies({formFamily()});
     f.setBold(bold);
     return sizedFont(f, pixels);
 }
@@ -148,7 +149,7 @@ int formSize = 0; // the window's choice, in device pixels; none yet while 0
 // the figure names the face it was measured with and the texts and rooms it was measured for.
 std::string formFontKey(qreal scale)
 {
-    return (QStringLiteral("form font ") + formFamilies().join(u',') + u'|' + measureConditions(scale)).toStdString();
+    return (QStringLiteral("form font ") + formFamily() + u'|' + measureConditions(scale)).toStdString();
 }
 
 QString formFontFigure(int size, const QString& face, std::size_t texts)

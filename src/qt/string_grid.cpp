@@ -31,9 +31,9 @@ namespace {
 // The grid's vertical scroll bar. A row added to a long grid moves the thumb by less than a pixel:
 // the bar repaints only when what it shows changes, the thumb's place and size and whether an
 // end is reached.
-// The grid's header: its row is as high as every row and its sections as wide as their columns,
-// whatever their texts, so that nothing is measured for it (the toolkit's own header measures
-// every section's text in a bold font it never draws).
+// The grid's headers: the top one's row is as high as every row and its sections as wide as their
+// columns, whatever their texts; the side one, never shown, is a row high. Nothing is measured for
+// them (the toolkit's own header measures every section's text in a bold face it never draws).
 class GridHeader final : public QHeaderView {
 public:
     using QHeaderView::QHeaderView;
@@ -41,7 +41,7 @@ public:
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override
     {
-        return {sectionSize(logicalIndex), layout::GridRowHeight};
+        return {orientation() == Qt::Horizontal ? sectionSize(logicalIndex) : 0, layout::GridRowHeight};
     }
 };
 
@@ -298,6 +298,7 @@ TStringGrid::TStringGrid(QWidget* parent)
     // The font before the model: the view measures its header once the model is there, and a font
     // set after it would have it measured again, in the new font.
     setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setLineFont(listFont());
     setModel(model_);
     verticalHeader()->hide();
