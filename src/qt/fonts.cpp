@@ -76,6 +76,8 @@ QString measureConditions(qreal scale)
 // The figures the program measured of its fonts on this machine (keepFontFiguresIn).
 QString figuresFile; // none: nothing is kept
 
+int formSize = 0; // the window's choice of the form font's size, in device pixels; none yet while 0
+
 KeptFigures& keptFigures()
 {
     static KeptFigures kept(fontFiguresVersion().toStdString());
@@ -98,6 +100,7 @@ void saveKeptFigures()
 void keepFontFiguresIn(const QString& file)
 {
     figuresFile = file;
+    formSize = 0; // the next window chooses its size from these figures
     std::string text;
     if (!file.isEmpty()) {
         QFile kept(file);
@@ -143,8 +146,6 @@ QFont formFace(qreal pixels, bool bold)
 
 namespace {
 
-int formSize = 0; // the window's choice, in device pixels; none yet while 0
-
 // The form font's size is kept under the faces it may take and the conditions of the measurement;
 // the figure names the face it was measured with and the texts and rooms it was measured for.
 std::string formFontKey(qreal scale)
@@ -182,7 +183,11 @@ int keptFormFontSize(qreal scale)
     if (!figure)
         return 0;
     const QStringList words = QString::fromStdString(*figure).split(u' ');
-    return words.size() >= 2 && words[0] == QStringLiteral("size") ? std::max(0, words[1].toInt()) : 0;
+    const int size = words.size() >= 2 && words[0] == QStringLiteral("size") ? words[1].toInt() : 0;
+    // A size the window would never choose is no figure of it.
+    const bool possible = size >= int(std::ceil(layout::SmallestFormFont * scale)) &&
+                          size <= int(std::floor(layout::FormFontSize * scale));
+    return possible ? size : 0;
 }
 
 } // namespace
@@ -196,6 +201,8 @@ int formFontDeviceSize()
         return kept;
     return int(std::floor(layout::FormFontSize * scale));
 }
+
+bool formFontSizeIsKept() { return formSize == 0 && keptFormFontSize(screenScale()) > 0; }
 
 void chooseFormFontSize(const std::vector<std::pair<QString, qreal>>& texts)
 {

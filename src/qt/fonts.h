@@ -25,6 +25,9 @@ QFont formFace(qreal pixels, bool bold = false);
 // its controls, in the rooms the style leaves them (ui/shown_whole.h).
 int formFontDeviceSize();
 void chooseFormFontSize(const std::vector<std::pair<QString, qreal>>& texts);
+// Whether the size is one kept from an earlier run (keepFontFiguresIn) that the window has not yet
+// confirmed by chooseFormFontSize.
+bool formFontSizeIsKept();
 QFont formFont(bool bold = false);
 
 // The form's font, made smaller as far as the smallest size the form allows, until `text` fits
@@ -64,7 +67,7 @@ std::optional<LineFont> coveringLineFont(const QString& family, qreal scale, Kep
 
 // The figures the program measured of its fonts (the line font's, the form font's size) are kept in
 // `file` between runs: read now, written when something new was measured. Until a file is named,
-// nothing is kept and every start measures.
+// nothing is kept and every start measures. The next window chooses its form font's size anew.
 void keepFontFiguresIn(const QString& file);
 
 // The version of the program and of the way its line font is measured, under which the figures are

@@ -234,7 +234,17 @@ void TfrmTorvena::createControls()
     for (std::size_t i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 
-    fitTheFormFont();
+    // A size kept from an earlier run is taken as it is and confirmed once the window is up: the
+    // first screen shows no text in the form's regular face, and measuring the captions in it would
+    // load that face before the first paint. The panel, whose buttons show it, has the size
+    // confirmed before it is first shown.
+    if (formFontSizeIsKept()) {
+        formFontToConfirm_ = true;
+        applyTheFormFont();
+        pnlTorvena->installEventFilter(this);
+    } else {
+        fitTheFormFont();
+    }
 
     pnlTorvenaControl_ = WidgetControl<IControl>(pnlTorvena);
     BevelControl_ = WidgetControl<IControl>(Bevel1);
@@ -247,6 +257,7 @@ void TfrmTorvena::fitTheFormFont()
 {
     // Each caption with the room its control leaves it at the style's own measures: a button's
     // less its frame, a radio item's beside its indicator.
+    rgMail->setTitle(QString::fromUtf8(layout::of(layout::Control::rgMail).caption));
     std::vector<std::pair<QString, qreal>> texts;
     for (const QPushButton* b : {btnZrus, btnTried, btnVypis, btnNavrat, btnMail})
         texts.emplace_back(TLabel::shownText(b->text()), b->width() - 2.0 * layout::ButtonTextGap);
@@ -262,6 +273,11 @@ void TfrmTorvena::fitTheFormFont()
     }
     texts.emplace_back(rgMail->title(), rgMail->width() - 2.0 * layout::ButtonTextGap);
     chooseFormFontSize(texts);
+    applyTheFormFont();
+}
+
+void TfrmTorvena::applyTheFormFont()
+{
     // The controls that have the form's font take the window's; the labels have their own.
     setFont(formFont());
     for (const layout::ControlLayout& c : layout::Controls)
@@ -288,7 +304,16 @@ QWidget* TfrmTorvena::createControl(const layout::ControlLayout& c, QWidget* par
         bevel->setFocusPolicy(Qt::NoFocus);
         return bevel;
     }
-    case Kind::Grid: return new TStringGrid(parent);
+    case Kind::Grid: {
+        // Made under a parent in the line font and then moved into its place: the view measures its
+        // headers as it is made, in its parent's font, and the form's regular face would be loaded
+        // for that before anything shows it.
+        QWidget lineFontParent;
+        lineFontParent.setFont(lineFont().font);
+        auto* grid = new TStringGrid(&lineFontParent);
+        grid->setParent(parent);
+        return grid;
+    }
     case Kind::Button: return new TButton(QString::fromUtf8(c.caption), parent);
     case Kind::ListBox: {
         auto* list = new TListBox(parent);
@@ -302,7 +327,9 @@ QWidget* TfrmTorvena::createControl(const layout::ControlLayout& c, QWidget* par
         QStringList items;
         for (const char* item : layout::MailRoutes)
             items.append(QString::fromUtf8(item));
-        auto* group = new TRadioGroup(QString::fromUtf8(c.caption), items, parent);
+        // The title comes with the form font's size (fitTheFormFont): the frame measures its title
+        // in the form's regular face as it gets it.
+        auto* group = new TRadioGroup(QString(), items, parent);
         group->setItemIndex(layout::MailRouteAtStart);
         return group;
     }
@@ -358,9 +385,35 @@ bool TfrmTorvena::event(QEvent* e)
         default: break;
         }
     }
-    if (e->type() == QEvent::WindowActivate)
+    if (e->type() == QEvent::WindowActivate) {
         logic_->activatedOnce();
+        if (formFontToConfirm_ && !confirmPosted_) {
+            confirmPosted_ = true;
+            QMetaObject::invokeMethod(this, &TfrmTorvena::confirmTheFormFont, Qt::QueuedConnection);
+        }
+    }
     return handled;
+}
+
+void TfrmTorvena::confirmTheFormFont()
+{
+    if (!formFontToConfirm_)
+        return;
+    formFontToConfirm_ = false;
+    pnlTorvena->removeEventFilter(this);
+    const int kept = formFontDeviceSize();
+    fitTheFormFont();
+    // The labels fit their captions anew at the size chosen.
+    if (formFontDeviceSize() != kept)
+        for (TLabel* label : {lbPreteky, lbOddiel})
+            label->setCaption(label->caption());
+}
+
+bool TfrmTorvena::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == pnlTorvena && e->type() == QEvent::Show)
+        confirmTheFormFont();
+    return QWidget::eventFilter(watched, e);
 }
 
 void TfrmTorvena::centreOnceFramed()

@@ -65,8 +65,12 @@ private:
     void waitRepainting(std::chrono::milliseconds most) override;
 
     void createControls();
-    // Chooses the form font's size at which every caption fits its control.
+    // Chooses the form font's size at which every caption fits its control, and gives it to them.
     void fitTheFormFont();
+    void applyTheFormFont();
+    // Measures a size that was taken as kept, once, and puts it right where it no longer holds.
+    void confirmTheFormFont();
+    bool eventFilter(QObject* watched, QEvent* e) override;
     static QWidget* createControl(const layout::ControlLayout& c, QWidget* parent);
     void connectEvents();
     // Places the window, its frame included, in the middle of the desktop's free area.
@@ -82,6 +86,8 @@ private:
     WidgetControl<IControl> BevelControl_;
     std::array<WidgetControl<IControl>, 5> buttons_; // btnZrus, btnTried, btnVypis, btnNavrat, btnMail
     std::unique_ptr<FormLogic> logic_;
+    bool formFontToConfirm_ = false;
+    bool confirmPosted_ = false;
     bool shown_ = false;
     bool placing_ = false; // shown, not yet framed and centred
     // A window manager that keeps the window elsewhere is asked this many times, then left alone.

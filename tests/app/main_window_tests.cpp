@@ -120,7 +120,8 @@ TEST(MainWindow, ControlsStandWhereTheFormPutsThem)
 
 // The form font's size, once measured, is kept with the other figures of the fonts, and the next
 // start takes it as kept; a kept size at which the captions do not fit, one kept for other captions
-// or rooms, or one kept for another face's file is measured again, and the figure put right.
+// or rooms, or one kept for another face's file is measured again once the window is up, and the
+// figure put right.
 TEST(MainWindow, TheFormFontsSizeIsKeptForTheNextStart)
 {
     TempFolder cache;
@@ -132,7 +133,8 @@ TEST(MainWindow, TheFormFontsSizeIsKeptForTheNextStart)
         keepFontFiguresIn(file);
         FormFixture fx;
         fx.writeRace(smallRace());
-        TfrmTorvena& f = fx.create();
+        TfrmTorvena& f = fx.activate();
+        QCoreApplication::sendPostedEvents();
         return std::pair(formFontDeviceSize(), f.btnZrus->font().pixelSize());
     };
     const int measured = start().first;
