@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "qt/cp1250.h"
 #include "qt/fonts.h"
@@ -169,9 +172,169 @@ QItemSelectionModel::SelectionFlags TListBox::selectionCommand(const QModelIndex
     return command;
 }
 
+int TListBox::firstShown() const { return verticalScrollBar()->value(); }
+
+int TListBox::wholeLinesShown() const { return std::max(1, viewport()->height() / ListLineHeight); }
+
+void TListBox::doItemsLayout() { QAbstractItemView::doItemsLayout(); }
+
+QRect TListBox::visualRect(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != lines_ || index.row() >= lineCount())
+        return {};
+    return {0, (index.row() - firstShown()) * ListLineHeight, viewport()->width(), ListLineHeight};
+}
+
+QModelIndex TListBox::indexAt(const QPoint& point) const
+{
+    if (point.x() < 0 || point.x() >= viewport()->width())
+        return {};
+    // A point above the view or below it finds the line that stands there out of view.
+    const int y = point.y();
+    const int row = firstShown() + (y >= 0 ? y / ListLineHeight : -((ListLineHeight - 1 - y) / ListLineHeight));
+    return row >= 0 && row < lineCount() ? lines_->index(row) : QModelIndex();
+}
+
+int TListBox::verticalOffset() const { return firstShown() * ListLineHeight; }
+
+void TListBox::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    const QRect rect = visualRect(index);
+    if (!rect.isValid())
+        return;
+    const QRect area = viewport()->rect();
+    if (hint == EnsureVisible) {
+        if (area.contains(rect)) {
+            viewport()->update(rect);
+            return;
+        }
+        hint = rect.top() < area.top() ? PositionAtTop : PositionAtBottom;
+    }
+    // As many lines as the view shows whole end with the line, or stand round it.
+    const int row = index.row();
+    const int whole = std::min(wholeLinesShown(), row + 1);
+    int first = row;
+    if (hint == PositionAtBottom)
+        first = row - whole + 1;
+    else if (hint == PositionAtCenter)
+        first = row - whole / 2;
+    verticalScrollBar()->setValue(first);
+}
+
+QModelIndex TListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers)
+{
+    const int count = lineCount();
+    if (count == 0)
+        return {};
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return lines_->index(0);
+    const int row = current.row();
+    // A page is one line less than the view shows whole.
+    const int page = std::max(1, wholeLinesShown() - 1);
+    int to = row;
+    switch (action) {
+    case MoveUp:
+    case MovePrevious: to = row - 1; break;
+    case MoveDown:
+    case MoveNext: to = row + 1; break;
+    case MovePageUp: to = row - page; break;
+    case MovePageDown: to = row + page; break;
+    case MoveHome: to = 0; break;
+    case MoveEnd: to = count - 1; break;
+    case MoveLeft:
+    case MoveRight: break;
+    }
+    return lines_->index(std::clamp(to, 0, count - 1));
+}
+
+void TListBox::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
+{
+    // A click selects the line under it; a rectangle, the lines it touches.
+    const QRect area = rect.normalized();
+    const int first = std::max(0, firstShown() + area.top() / ListLineHeight);
+    const int last = std::min(lineCount() - 1, firstShown() + area.bottom() / ListLineHeight);
+    QItemSelection selection;
+    if (area.right() >= 0 && area.left() < viewport()->width() && first <= last && area.bottom() >= 0)
+        selection.select(lines_->index(first), lines_->index(last));
+    selectionModel()->select(selection, command);
+}
+
+QRegion TListBox::visualRegionForSelection(const QItemSelection& selection) const
+{
+    QRegion region;
+    for (const QItemSelectionRange& range : selection)
+        if (range.isValid() && range.model() == lines_)
+            region += visualRect(range.topLeft()).united(visualRect(range.bottomRight()));
+    return region;
+}
+
+void TListBox::updateGeometries()
+{
+    // The scroll bar counts lines: its value is the first line in view, and it ends where the last
+    // line is the lowest the view shows whole.
+    const int count = lineCount();
+    const int whole = viewport()->height() / ListLineHeight;
+    QScrollBar* bar = verticalScrollBar();
+    if (geometry().isEmpty() || count * ListLineHeight <= viewport()->height() || whole < 1) {
+        bar->setRange(0, 0);
+    } else {
+        bar->setSingleStep(1);
+        bar->setPageStep(whole);
+        bar->setRange(0, count - whole);
+    }
+    horizontalScrollBar()->setRange(0, 0);
+    QAbstractItemView::updateGeometries();
+}
+
+void TListBox::scrollContentsBy(int dx, int dy) { QAbstractItemView::scrollContentsBy(dx, dy * ListLineHeight); }
+
+void TListBox::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    QStyleOptionViewItem base;
+    initViewItemOption(&base);
+    const QModelIndex current = currentIndex();
+    const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    const bool enabled = isEnabled();
+    const QRect area = event->rect();
+    const int first = firstShown();
+    const int from = std::max(0, first + area.top() / ListLineHeight);
+    const int to = std::min(lineCount() - 1, first + area.bottom() / ListLineHeight);
+    for (int row = from; row <= to; ++row) {
+        const QModelIndex index = lines_->index(row);
+        QStyleOptionViewItem option = base;
+        option.rect = visualRect(index);
+        if (selectionModel()->isSelected(index))
+            option.state |= QStyle::State_Selected;
+        if (enabled)
+            option.palette.setCurrentColorGroup(QPalette::Normal);
+        if (focus && index == current)
+            option.state |= QStyle::State_HasFocus;
+        itemDelegate()->paint(&painter, option, index);
+    }
+}
+
+void TListBox::announce(QAccessible::Event event, const QModelIndex& index)
+{
+    if (!QAccessible::isActive() || !index.isValid())
+        return;
+    QAccessibleEvent e(this, event);
+    e.setChild(index.row());
+    QAccessible::updateAccessibility(&e);
+}
+
+void TListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    announce(QAccessible::Focus, current);
+    QAbstractItemView::currentChanged(current, previous);
+}
+
 void TListBox::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    QListView::selectionChanged(selected, deselected);
+    announce(QAccessible::SelectionAdd, selected.indexes().value(0));
+    announce(QAccessible::SelectionRemove, deselected.indexes().value(0));
+    QAbstractItemView::selectionChanged(selected, deselected);
     // Whatever else took the highlight away, it goes back to the current line.
     const QModelIndex current = currentIndex();
     if (!clearing_ && current.isValid() && !selectionModel()->isSelected(current))

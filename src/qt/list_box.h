@@ -1,4 +1,5 @@
 #pragma once
+#include <QAccessible>
 #include <QListView>
 #include <cstdint>
 #include <functional>
@@ -55,7 +56,27 @@ signals:
     // A key pressed while the list has the focus, as its virtual key code (13 for Enter).
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
 
+public:
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void doItemsLayout() override;
+
 protected:
+    // Every line is one line high and as wide as the list, one under another: where a line stands
+    // follows from its row and the first row in view (the scroll bar's value, in lines), and the
+    // toolkit's list layout, which walks every line of the list, is never run. Keys, scrolling and
+    // the pointer behave as in the toolkit's own list of such lines.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override { return 0; }
+    int verticalOffset() const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
@@ -65,6 +86,12 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // The first line in view, and how many lines the view shows whole.
+    int firstShown() const;
+    int wholeLinesShown() const;
+    // Tells assistive tools which line became current or selected.
+    void announce(QAccessible::Event event, const QModelIndex& index);
+
     ListLines* lines_;
     LineDelegate* delegate_;
     bool clearing_ = false; // setItemIndex(-1) is taking the selection away

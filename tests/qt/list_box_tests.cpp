@@ -6,6 +6,9 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QListView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -20,6 +23,7 @@
 #include "qt/fonts.h"
 #include "qt/list_box.h"
 #include "sort/roster_order.h"
+#include "ui/form_layout.h"
 #include "support/list_ways.h"
 
 namespace torvena {
@@ -175,6 +179,110 @@ TEST(UnsortedList, LinesStayInTheOrderAddedAndReadBackByteForByte)
         EXPECT_EQ(list.model()->data(list.item(i)).toString(), fromCp1250(lines[std::size_t(i)]));
     EXPECT_THROW(list.line(list.lineCount()), ListIndexError);
     EXPECT_THROW(list.line(-1), ListIndexError);
+}
+
+// The list places its lines itself, one line high each; what the keys, the scroll bar, the pointer
+// and the picture make of that is the toolkit's own list view's, over the same lines in the same
+// sizes: the program's three lists, with no lines, fewer lines than they show, and many more.
+TEST(ListPlaces, KeysScrollingPointerAndPictureAreTheToolkitListsOwn)
+{
+    using layout::Control;
+    for (const Control id : {Control::lbxOddiely, Control::lbxSupiska, Control::lbxDisc}) {
+        const auto& b = layout::of(id).bounds;
+        for (const int count : {0, 1, 5, 16, 17, 18, 40, 300}) {
+            SCOPED_TRACE(std::string(layout::of(id).name) + ", " + std::to_string(count) + " lines");
+            QWidget window;
+            auto* list = new TListBox(&window);
+            for (int i = 0; i < count; ++i)
+                list->addLine("line " + std::to_string(i));
+            // The toolkit's list as the program's list was before it placed its lines itself.
+            auto* reference = new QListView(&window);
+            reference->setModel(list->model());
+            reference->setItemDelegate(list->itemDelegate());
+            reference->setFont(list->font());
+            reference->setSelectionMode(QAbstractItemView::SingleSelection);
+            reference->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            reference->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            reference->setUniformItemSizes(true);
+            reference->setTextElideMode(Qt::ElideNone);
+            reference->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            reference->setFrameShape(QFrame::Box);
+            list->setGeometry(0, 0, b.width, b.height);
+            reference->setGeometry(b.width + 10, 0, b.width, b.height);
+            window.resize(2 * b.width + 20, b.height);
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            QAbstractItemView* const views[] = {list, reference};
+            const auto compare = [&](const std::string& step) {
+                SCOPED_TRACE(step);
+                QApplication::processEvents();
+                EXPECT_EQ(list->currentIndex().row(), reference->currentIndex().row());
+                EXPECT_EQ(list->selectionModel()->selectedRows(), reference->selectionModel()->selectedRows());
+                const QScrollBar* ours = list->verticalScrollBar();
+                const QScrollBar* theirs = reference->verticalScrollBar();
+                EXPECT_EQ(ours->value(), theirs->value());
+                EXPECT_EQ(ours->maximum(), theirs->maximum());
+                EXPECT_EQ(ours->isVisible(), theirs->isVisible());
+                if (theirs->maximum() > 0) {
+                    EXPECT_EQ(ours->pageStep(), theirs->pageStep());
+                }
+                EXPECT_EQ(list->viewport()->size(), reference->viewport()->size());
+                for (int row = 0; row < count; ++row)
+                    if (reference->visualRect(list->item(row)).intersects(reference->viewport()->rect())) {
+                        EXPECT_EQ(list->visualRect(list->item(row)), reference->visualRect(list->item(row))) << row;
+                    }
+                for (int y = -1; y <= b.height; y += 5)
+                    EXPECT_EQ(list->indexAt(QPoint(20, y)), reference->indexAt(QPoint(20, y))) << y;
+                // Each drawn with the keyboard in it.
+                list->setFocus();
+                QApplication::processEvents();
+                const QImage ourPicture = list->viewport()->grab().toImage();
+                reference->setFocus();
+                QApplication::processEvents();
+                EXPECT_EQ(ourPicture, reference->viewport()->grab().toImage());
+            };
+            if (count > 0)
+                for (QAbstractItemView* view : views)
+                    view->setCurrentIndex(list->item(0));
+            compare("at the start");
+            const std::pair<Qt::Key, int> keys[] = {
+                {Qt::Key_Down, 3},   {Qt::Key_PageDown, 3}, {Qt::Key_End, 1},    {Qt::Key_PageUp, 2},
+                {Qt::Key_Up, 1},     {Qt::Key_Right, 1},    {Qt::Key_Home, 1},   {Qt::Key_PageDown, 1},
+                {Qt::Key_Left, 1},   {Qt::Key_Down, 20},    {Qt::Key_PageUp, 1}, {Qt::Key_End, 1},
+                {Qt::Key_Down, 1},   {Qt::Key_PageDown, 1}, {Qt::Key_Home, 1},   {Qt::Key_Up, 1},
+            };
+            for (const auto& [key, times] : keys)
+                for (int i = 0; i < times; ++i) {
+                    for (QAbstractItemView* view : views)
+                        QTest::keyClick(view, key);
+                    compare("key " + QKeySequence(key).toString().toStdString() + " #" + std::to_string(i));
+                }
+            // The pointer on a line (below the last one the list keeps its selection, which the
+            // toolkit's list does not), the scroll bar and the program placing a line.
+            for (const int y : {3, 40, 100, b.height - 8}) {
+                if (!reference->indexAt(QPoint(30, y)).isValid())
+                    continue;
+                for (QAbstractItemView* view : views)
+                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(30, y));
+                compare("click at " + std::to_string(y));
+            }
+            for (const int value : {1, 7, 1000, 0}) {
+                for (QAbstractItemView* view : views)
+                    view->verticalScrollBar()->setValue(value);
+                compare("scrolled to " + std::to_string(value));
+            }
+            for (const int row : {count - 1, count / 2, 0})
+                for (const auto hint : {QAbstractItemView::EnsureVisible, QAbstractItemView::PositionAtCenter,
+                                        QAbstractItemView::PositionAtBottom, QAbstractItemView::PositionAtTop}) {
+                    for (QAbstractItemView* view : views) {
+                        view->setCurrentIndex(list->item(row));
+                        view->scrollTo(list->item(row), hint);
+                    }
+                    compare("line " + std::to_string(row) + " placed, hint " + std::to_string(int(hint)));
+                }
+        }
+    }
 }
 
 // Two lists side by side in a shown window, each with its second line selected.
