@@ -15,8 +15,11 @@ namespace {
 // The club list line for a sort key, written over `line`.
 void putClubListLine(std::string_view key, std::string& line)
 {
-    // The name decoded where it stands in the line, then the code after the space.
-    const std::string_view name = part(key, 0, ClubNameWidth);
+    // The name decoded where it stands in the line, then the code after the space. The name's
+    // padding decodes to the spaces the line already holds.
+    static_assert(SortCodeTable[' '] == SpaceSortCode && SortCharTable[SpaceSortCode] == ' ');
+    std::string_view name = part(key, 0, ClubNameWidth);
+    name = name.substr(0, name.find_last_not_of(char(SpaceSortCode)) + 1);
     const std::string_view code = part(key, ClubNameWidth, ClubCodeWidth);
     line.assign(ClubListLine::Code.offset + code.size(), ' ');
     std::copy(name.begin(), name.end(), line.begin());

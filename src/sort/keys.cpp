@@ -14,7 +14,11 @@ namespace {
 // allocation each.
 void putField(char* at, std::string_view text, std::size_t width, bool code)
 {
-    const std::string_view field = part(text, 0, width);
+    std::string_view field = part(text, 0, width);
+    // The fields come padded with spaces; a space's code is the padding's, so that only the text
+    // before them needs coding.
+    if (code)
+        field = field.substr(0, field.find_last_not_of(' ') + 1);
     if (!field.empty())
         std::memcpy(at, field.data(), field.size());
     if (code)
