@@ -113,7 +113,7 @@ void keepFontFiguresIn(const QString& file)
 QString fontFiguresVersion()
 {
     // The second number counts the changes to how the fonts are measured and chosen.
-    return QStringLiteral(TORVENA_VERSION "/2");
+    return QStringLiteral(TORVENA_VERSION "/3");
 }
 
 qreal screenScale()
