@@ -121,7 +121,8 @@ TEST(MainWindow, ControlsStandWhereTheFormPutsThem)
 // The form font's size, once measured, is kept with the other figures of the fonts, and the next
 // start takes it as kept; a kept size at which the captions do not fit, one kept for other captions
 // or rooms, or one kept for another face's file is measured again once the window is up, and the
-// figure put right.
+// figure put right; and so before the panel first shows, should it show before the window's first
+// activation has been handled.
 TEST(MainWindow, TheFormFontsSizeIsKeptForTheNextStart)
 {
     TempFolder cache;
@@ -129,10 +130,16 @@ TEST(MainWindow, TheFormFontsSizeIsKeptForTheNextStart)
     struct Forget {
         ~Forget() { keepFontFiguresIn(QString()); }
     } forget;
-    const auto start = [&] {
+    const auto start = [&](bool panelFirst = false) {
         keepFontFiguresIn(file);
         FormFixture fx;
         fx.writeRace(smallRace());
+        if (panelFirst) {
+            TfrmTorvena& f = fx.create();
+            f.pnlTorvena->show();
+            f.show();
+            return std::pair(formFontDeviceSize(), f.btnZrus->font().pixelSize());
+        }
         TfrmTorvena& f = fx.activate();
         QCoreApplication::sendPostedEvents();
         return std::pair(formFontDeviceSize(), f.btnZrus->font().pixelSize());
@@ -162,18 +169,19 @@ TEST(MainWindow, TheFormFontsSizeIsKeptForTheNextStart)
         {"kept for other captions", sizeWord + otherTexts, measured},
         {"kept for another file", "size " + std::to_string(measured - 1) + " " + otherFace, measured},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::string edited = first;
-        edited.replace(at + 1, line.size(), key + "\t" + c.figure);
-        writeFile(cache.file("fonts"), edited);
-        const auto [chosen, buttons] = start();
-        EXPECT_EQ(chosen, c.size);
-        EXPECT_EQ(buttons, c.size) << "the buttons' font";
-        const std::string after = readFile(cache.file("fonts"));
-        EXPECT_NE(after.find(key + "\t" + (c.size == measured ? figure : c.figure) + "\n"), std::string::npos)
-            << after;
-    }
+    for (const bool panelFirst : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (panelFirst ? ", the panel shown first" : ""));
+            std::string edited = first;
+            edited.replace(at + 1, line.size(), key + "\t" + c.figure);
+            writeFile(cache.file("fonts"), edited);
+            const auto [chosen, buttons] = start(panelFirst);
+            EXPECT_EQ(chosen, c.size);
+            EXPECT_EQ(buttons, c.size) << "the buttons' font";
+            const std::string after = readFile(cache.file("fonts"));
+            EXPECT_NE(after.find(key + "\t" + (c.size == measured ? figure : c.figure) + "\n"), std::string::npos)
+                << after;
+        }
 }
 
 TEST(MainWindow, CaptionsHintsFontsAndColours)
