@@ -43,7 +43,8 @@ LRESULT CALLBACK FloorWindow::partProc(HWND window, UINT message, WPARAM wParam,
     switch (message) {
     case WM_KEYDOWN:
         if (list && wParam == VK_RETURN) {
-            const std::function<void()>& enter = part->kind == PartKind::Roster ? w.onRosterEnter : w.onDisciplinesEnter;
+            const std::function<void()>& enter =
+                part->kind == PartKind::Roster ? w.onRosterEnter : w.onDisciplinesEnter;
             if (enter)
                 enter();
             return 0;

@@ -536,8 +536,7 @@ std::vector<Timed> editingCases(const std::string& kind, const RaceSize& size)
                 {name + "/floor", 40, [&size](int n) {
                      FloorShown& f = floorEntries(size);
                      return meanOf(
-                         n, [&](int) { keepActive(f.window.handle()); },
-                         [&](int) { f.click(f.window.button()); });
+                         n, [&](int) { keepActive(f.window.handle()); }, [&](int) { f.click(f.window.button()); });
                  }}};
     // The sort button over rows in no order: the row list sorted, every row refilled from the file.
     return {{name, 3, [&size](int n) {

@@ -44,8 +44,8 @@ const ChooserFunctions& chooserFunctions()
 // The shell's item for a folder, or none when the folder is not there.
 bool itemOf(const std::string& folder, Held<IShellItem>& item)
 {
-    return !folder.empty() && SUCCEEDED(chooserFunctions().itemFromName(wideFromUtf8(folder).c_str(), nullptr,
-                                                                        IID_PPV_ARGS(&item.p)));
+    return !folder.empty() &&
+           SUCCEEDED(chooserFunctions().itemFromName(wideFromUtf8(folder).c_str(), nullptr, IID_PPV_ARGS(&item.p)));
 }
 
 } // namespace
@@ -100,9 +100,9 @@ std::optional<std::string> askForFolder(HWND owner, const std::string& startAt, 
     std::optional<std::string> picked;
     {
         Held<IFileOpenDialog> dialog;
-        HRESULT result = com.complete() ? com.create(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
-                                                     IID_PPV_ARGS(&dialog.p))
-                                        : E_FAIL;
+        HRESULT result = com.complete()
+                             ? com.create(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog.p))
+                             : E_FAIL;
         if (FAILED(result)) {
             dialogs.showError(title, "Výber priečinka pretekov sa nedá zobraziť. Spustite Torvenu v priečinku "
                                      "pretekov alebo ho zadajte na príkazovom riadku.");

@@ -22,12 +22,14 @@ std::string what(const std::string& target)
 struct ComForTheShell {
     ComForTheShell()
     {
-        static const auto initialise = win32::lateBound<decltype(::CoInitializeEx)>(win32::LateDll::Ole32, "CoInitializeEx");
+        static const auto initialise =
+            win32::lateBound<decltype(::CoInitializeEx)>(win32::LateDll::Ole32, "CoInitializeEx");
         initialised = initialise && SUCCEEDED(initialise(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
     }
     ~ComForTheShell()
     {
-        static const auto uninitialise = win32::lateBound<decltype(::CoUninitialize)>(win32::LateDll::Ole32, "CoUninitialize");
+        static const auto uninitialise =
+            win32::lateBound<decltype(::CoUninitialize)>(win32::LateDll::Ole32, "CoUninitialize");
         if (initialised)
             uninitialise();
     }
@@ -69,11 +71,13 @@ void Win32Shell::open(const std::string& target)
     const HWND owner = owner_ != nullptr && ::IsWindow(owner_) ? owner_ : nullptr;
     INT_PTR result = 0;
     {
-        static const auto shellExecute = win32::lateBound<decltype(::ShellExecuteW)>(win32::LateDll::Shell32, "ShellExecuteW");
+        static const auto shellExecute =
+            win32::lateBound<decltype(::ShellExecuteW)>(win32::LateDll::Shell32, "ShellExecuteW");
         const ComForTheShell com;
-        result = shellExecute ? reinterpret_cast<INT_PTR>(shellExecute(owner, L"open", win32::wideFromUtf8(target).c_str(),
-                                                                       nullptr, nullptr, SW_SHOWNORMAL))
-                              : INT_PTR(SE_ERR_DLLNOTFOUND);
+        result = shellExecute
+                     ? reinterpret_cast<INT_PTR>(shellExecute(owner, L"open", win32::wideFromUtf8(target).c_str(),
+                                                              nullptr, nullptr, SW_SHOWNORMAL))
+                     : INT_PTR(SE_ERR_DLLNOTFOUND);
     }
     if (result <= 32 && failure_)
         failure_(shellFailureText(target, result));

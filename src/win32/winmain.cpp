@@ -14,17 +14,17 @@
 #include "form/start_folder.h"
 #include "win32/dll_search.h"
 #include "win32/folder_chooser.h"
+#include "win32/fonts.h"
+#include "win32/late_bound.h"
+#include "win32/main_window.h"
+#include "win32/mapi_reports.h"
+#include "win32/native_controls.h"
+#include "win32/string_grid.h"
 #include "win32/win32_dialogs.h"
 #include "win32/win32_mapi.h"
 #include "win32/win32_registry.h"
 #include "win32/win32_shell.h"
 #include "win32/win32_text.h"
-#include "win32/native_controls.h"
-#include "win32/fonts.h"
-#include "win32/late_bound.h"
-#include "win32/main_window.h"
-#include "win32/mapi_reports.h"
-#include "win32/string_grid.h"
 
 namespace {
 
@@ -63,8 +63,8 @@ std::vector<std::string> arguments()
     }
     if (*at == L'\0')
         return words;
-    static const auto splitLine =
-        torvena::win32::lateBound<decltype(::CommandLineToArgvW)>(torvena::win32::LateDll::Shell32, "CommandLineToArgvW");
+    static const auto splitLine = torvena::win32::lateBound<decltype(::CommandLineToArgvW)>(
+        torvena::win32::LateDll::Shell32, "CommandLineToArgvW");
     if (!splitLine)
         return words;
     int count = 0;
