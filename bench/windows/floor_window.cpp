@@ -36,9 +36,47 @@ LRESULT CALLBACK FloorWindow::partProc(HWND window, UINT message, WPARAM wParam,
     const auto* part = reinterpret_cast<const Part*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     if (message == WM_ERASEBKGND)
         return 1;
-    if (message != WM_PAINT || !part)
+    if (!part)
         return ::DefWindowProcW(window, message, wParam, lParam);
-    const FloorWindow& w = *part->owner;
+    FloorWindow& w = *part->owner;
+    const bool list = part->kind == PartKind::Roster || part->kind == PartKind::Disciplines;
+    switch (message) {
+    case WM_KEYDOWN:
+        if (list && wParam == VK_RETURN) {
+            const std::function<void()>& enter =
+                part->kind == PartKind::Roster ? w.onRosterEnter : w.onDisciplinesEnter;
+            if (enter)
+                enter();
+            return 0;
+        }
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        // A list's current line looks other with the focus than without.
+        if (list) {
+            w.paintNow(window, w.listLine(0));
+            return 0;
+        }
+        break;
+    case BM_CLICK:
+        if (part->kind == PartKind::Button) {
+            // Pressed, then let go, and the click's work.
+            RECT face;
+            ::GetClientRect(window, &face);
+            ::SetPropW(window, L"pushed", HANDLE(1));
+            w.paintNow(window, face);
+            ::RemovePropW(window, L"pushed");
+            w.paintNow(window, face);
+            if (w.onButtonClick)
+                w.onButtonClick();
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    if (message != WM_PAINT)
+        return ::DefWindowProcW(window, message, wParam, lParam);
     PAINTSTRUCT ps;
     const HDC dc = ::BeginPaint(window, &ps);
     const RECT& area = ps.rcPaint;
@@ -69,7 +107,7 @@ LRESULT CALLBACK FloorWindow::partProc(HWND window, UINT message, WPARAM wParam,
     case PartKind::Disciplines: {
         // The current line, the only one an action changes: selected and focused, or selected
         // in the list without the focus.
-        const bool focused = (part->kind == PartKind::Roster) == w.rosterFocused_;
+        const bool focused = ::GetFocus() == window;
         ::SelectObject(dc, w.font_);
         const RECT line = w.listLine(0);
         ::SetBkColor(dc, ::GetSysColor(focused ? COLOR_HIGHLIGHT : COLOR_BTNSHADOW));
@@ -93,7 +131,7 @@ LRESULT CALLBACK FloorWindow::partProc(HWND window, UINT message, WPARAM wParam,
     return 0;
 }
 
-FloorWindow::FloorWindow(int rows) : rows_(rows)
+FloorWindow::FloorWindow(int rows, bool atTheRight) : rows_(rows)
 {
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
     static const bool registered = [instance] {
@@ -118,8 +156,8 @@ FloorWindow::FloorWindow(int rows) : rows_(rows)
     formFont_ = win32::formFont(scale, false).font;
     pitch_ = layout::GridRowHeight;
 
-    // The parts side by side at their sizes in the form, in a window at the screen's top left
-    // corner, where the case's window (centred) does not cover it.
+    // The parts side by side at their sizes in the form, in a window at a top corner of the
+    // screen, where the case's window (centred) does not cover it.
     const Bounds grid = layout::of(layout::Control::strGrTorvena).bounds,
                  roster = layout::of(layout::Control::lbxSupiska).bounds,
                  disciplines = layout::of(layout::Control::lbxDisc).bounds,
@@ -128,13 +166,16 @@ FloorWindow::FloorWindow(int rows) : rows_(rows)
     const int bottom = std::max(grid.height + gap + button.height, roster.height + gap + disciplines.height);
     RECT outer{0, 0, right, bottom};
     ::AdjustWindowRectEx(&outer, WS_POPUP | WS_BORDER, FALSE, 0);
-    window_ = ::CreateWindowExW(WS_EX_NOACTIVATE, FrameClass, L"floor", WS_POPUP | WS_BORDER | WS_CLIPCHILDREN, 0, 0,
-                                outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance,
-                                nullptr);
-    static Part parts[] = {{nullptr, PartKind::Grid}, {nullptr, PartKind::Roster}, {nullptr, PartKind::Disciplines},
-                           {nullptr, PartKind::Button}};
-    for (Part& p : parts)
-        p.owner = this;
+    const int width = outer.right - outer.left;
+    const int left = atTheRight ? ::GetSystemMetrics(SM_CXSCREEN) - width : 0;
+    window_ = ::CreateWindowExW(0, FrameClass, L"floor", WS_POPUP | WS_BORDER | WS_CLIPCHILDREN, left, 0, width,
+                                outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
+    // Each window's parts of its own: they lead the window procedure to this window's callbacks.
+    parts_ = std::make_unique<Part[]>(4);
+    const PartKind kinds[] = {PartKind::Grid, PartKind::Roster, PartKind::Disciplines, PartKind::Button};
+    for (int i = 0; i < 4; ++i)
+        parts_[std::size_t(i)] = Part{this, kinds[i]};
+    Part* parts = parts_.get();
     const auto child = [&](Part& part, int left, int top, const Bounds& b, DWORD style) {
         return ::CreateWindowExW(0, PartClass, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, left, top,
                                  b.width, b.height, window_, nullptr, instance, &part);
@@ -207,9 +248,7 @@ void FloorWindow::rowAdded()
     lastTwo.top -= pitch_;
     paintNow(grid_, lastTwo);
     setScrollBar();
-    rosterFocused_ = false;
-    paintNow(roster_, listLine(0));
-    paintNow(disciplines_, listLine(0));
+    ::SetFocus(disciplines_);
 }
 
 void FloorWindow::rowChanged(int row)
@@ -218,20 +257,11 @@ void FloorWindow::rowChanged(int row)
     ::GetClientRect(grid_, &client);
     const int full = std::max(1, int(client.bottom - pitch_) / pitch_);
     paintNow(grid_, gridSlot(1 + row % full));
-    rosterFocused_ = true;
-    paintNow(disciplines_, listLine(0));
-    paintNow(roster_, listLine(0));
+    ::SetFocus(roster_);
 }
 
 void FloorWindow::firstRowDeleted()
 {
-    // The button pressed and let go.
-    ::SetPropW(button_, L"pushed", HANDLE(1));
-    RECT face;
-    ::GetClientRect(button_, &face);
-    paintNow(button_, face);
-    ::RemovePropW(button_, L"pushed");
-    paintNow(button_, face);
     // The rows below the first move up a slot; the first (current) row and the one that comes into
     // view at the bottom are painted.
     --rows_;

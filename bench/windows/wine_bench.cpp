@@ -388,20 +388,66 @@ std::vector<Timed> clubChoiceCases(const RaceSize& size)
 
 // The one-entry actions' floor works on an entries file of its own and a grid as large as the
 // case's, and shows what the action changes in a bare window of its own (floor_window.h), painted
-// before the step ends as the case's window is.
+// before the step ends as the case's window is. Its actions come as the case's do: Enter posted to
+// a list and handed on by the message loop, the click sent to the button; the list or button then
+// changes the file and shows the change, moving the keyboard focus where the program's does.
 struct FloorShown {
     FloorEntries entries;
     FloorWindow window;
-    FloorShown(const std::string& path, std::size_t rows) : entries(path, rows), window(int(rows)) {}
+    std::size_t nextRow = 0; // the row the next discipline goes to
+    FloorShown(const std::string& path, std::size_t rows, bool atTheRight)
+        : entries(path, rows), window(int(rows), atTheRight)
+    {
+        window.onRosterEnter = [this] {
+            entries.add();
+            window.rowAdded();
+        };
+        window.onDisciplinesEnter = [this] {
+            entries.setDiscipline(nextRow);
+            window.rowChanged(int(nextRow % entries.rows()));
+        };
+        window.onButtonClick = [this] {
+            entries.deleteFirstRow();
+            window.firstRowDeleted();
+        };
+    }
     void settle() { settleWindows(window.handle(), {}); }
+    // What the case's BenchWindow does with the case's window, without a dialog manager.
+    void key(HWND control, WPARAM vk)
+    {
+        ::PostMessageW(control, WM_KEYDOWN, vk, 1);
+        ::PostMessageW(control, WM_KEYUP, vk, LPARAM(0xC0000001));
+        settle();
+    }
+    void focus(HWND control)
+    {
+        ::SetFocus(control);
+        settle();
+    }
+    void click(HWND button)
+    {
+        ::SendMessageW(button, BM_CLICK, 0, 0);
+        settle();
+    }
 };
+
+// The case's and the floor's windows take turns; each step finds its own window active, as the
+// step before it left it, and not the other's (activating it would be the other's doing).
+void keepActive(HWND window)
+{
+    if (::GetActiveWindow() != window) {
+        ::SetActiveWindow(window);
+        settleWindows(window, {});
+    }
+}
 
 FloorShown& floorEntries(const RaceSize& size)
 {
     static std::map<std::string, std::unique_ptr<FloorShown>> kept;
     std::unique_ptr<FloorShown>& f = kept[size.name];
     if (!f) {
-        f = std::make_unique<FloorShown>(workFolder(size, "floor") + "/" + EntriesFileName, size.clubEntries);
+        f = std::make_unique<FloorShown>(workFolder(size, "floor") + "/" + EntriesFileName, size.clubEntries,
+                                         &size != Sizes[0]);
         f->settle();
     }
     return *f;
@@ -433,11 +479,9 @@ std::vector<Timed> editingCases(const std::string& kind, const RaceSize& size)
                  }},
                 {name + "/floor", 40, [&size](int n) {
                      FloorShown& f = floorEntries(size);
-                     return meanOf(n, [](int) {}, [&](int) {
-                         f.entries.add();
-                         f.window.rowAdded();
-                         f.settle();
-                     });
+                     return meanOf(
+                         n, [&](int) { f.focus(f.window.roster()); },
+                         [&](int) { f.key(f.window.roster(), VK_RETURN); });
                  }}};
     if (kind == "set_discipline")
         // Enter on a discipline: the current row's entry read and written back with the
@@ -464,11 +508,13 @@ std::vector<Timed> editingCases(const std::string& kind, const RaceSize& size)
                 {name + "/floor", 40, [&size](int n) {
                      FloorShown& f = floorEntries(size);
                      static std::size_t set = 0;
-                     return meanOf(n, [](int) {}, [&](int) {
-                         f.entries.setDiscipline(set * 104729);
-                         f.window.rowChanged(int(set++ * 104729 % size.clubEntries));
-                         f.settle();
-                     });
+                     return meanOf(
+                         n,
+                         [&](int) {
+                             f.nextRow = set++ * 104729;
+                             f.focus(f.window.disciplines());
+                         },
+                         [&](int) { f.key(f.window.disciplines(), VK_RETURN); });
                  }}};
     if (kind == "delete_first_row")
         // The delete button with the first row current: the rows below move up, the entry is
@@ -477,7 +523,11 @@ std::vector<Timed> editingCases(const std::string& kind, const RaceSize& size)
                      BenchWindow& w = sessions.clubChosen("editing", size);
                      const std::size_t before = w.gridRows();
                      const double ms = meanOf(
-                         n, [&](int) { w.window().strGrTorvena().setCurrentCell(0, 1); },
+                         n,
+                         [&](int) {
+                             keepActive(w.window().handle());
+                             w.window().strGrTorvena().setCurrentCell(0, 1);
+                         },
                          [&](int) { w.click(layout::Control::btnZrus); });
                      checkNoBox(w);
                      check(w.gridRows() == before - std::size_t(n), "a row was not deleted");
@@ -485,11 +535,8 @@ std::vector<Timed> editingCases(const std::string& kind, const RaceSize& size)
                  }},
                 {name + "/floor", 40, [&size](int n) {
                      FloorShown& f = floorEntries(size);
-                     return meanOf(n, [](int) {}, [&](int) {
-                         f.entries.deleteFirstRow();
-                         f.window.firstRowDeleted();
-                         f.settle();
-                     });
+                     return meanOf(
+                         n, [&](int) { keepActive(f.window.handle()); }, [&](int) { f.click(f.window.button()); });
                  }}};
     // The sort button over rows in no order: the row list sorted, every row refilled from the file.
     return {{name, 3, [&size](int n) {

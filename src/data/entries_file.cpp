@@ -15,8 +15,21 @@ class ChangeLock {
 public:
     ChangeLock(RecordFile& file, LockWait& wait) : file_(file)
     {
-        if (!file_.lockWithin(wait, EntriesLockWaitLimit))
+        // The wait is watched, so that the change knows whether time passed before it got the lock.
+        struct Watched final : LockWait {
+            LockWait& wait;
+            bool paused = false;
+            explicit Watched(LockWait& w) : wait(w) {}
+            Clock::time_point now() override { return wait.now(); }
+            void pause(std::chrono::milliseconds most) override
+            {
+                paused = true;
+                wait.pause(most);
+            }
+        } watched{wait};
+        if (!file_.lockWithin(watched, EntriesLockWaitLimit))
             throw EntriesFileHeld();
+        waited_ = watched.paused;
     }
     ~ChangeLock()
     {
@@ -28,9 +41,23 @@ public:
     ChangeLock(const ChangeLock&) = delete;
     ChangeLock& operator=(const ChangeLock&) = delete;
 
+    // Another program held the lock at first, and the change waited for it.
+    bool waited() const { return waited_; }
+
 private:
     RecordFile& file_;
+    bool waited_ = false;
 };
+
+// The check of a change under its lock. The caller's check stands for it when nothing let time
+// pass since: the lock came at once. After a wait, another program had all that time to move or
+// replace the file.
+void requireUnderLock(EntriesFile& entries, const ChangeLock& lock, EntriesFile::FileAtName known)
+{
+    if (known == EntriesFile::FileAtName::CheckedJustNow && !lock.waited())
+        return;
+    entries.requireFileAtItsName();
+}
 
 } // namespace
 
@@ -155,10 +182,10 @@ std::int32_t EntriesFile::appendEntry(std::int32_t athleteNo, std::string_view n
     return recNo;
 }
 
-void EntriesFile::setDiscipline(std::int32_t recNo, std::string_view discCode)
+void EntriesFile::setDiscipline(std::int32_t recNo, std::string_view discCode, FileAtName known)
 {
     ChangeLock lock(file_, *lockWait_);
-    requireFileAtItsName();
+    requireUnderLock(*this, lock, known);
     readRecord(recNo);
     EntryBuffer.entry.DiscCode.assign(discCode);
     file_.seek(recNo);
@@ -166,10 +193,10 @@ void EntriesFile::setDiscipline(std::int32_t recNo, std::string_view discCode)
     file_.sync();
 }
 
-void EntriesFile::withdraw(std::int32_t recNo)
+void EntriesFile::withdraw(std::int32_t recNo, FileAtName known)
 {
     ChangeLock lock(file_, *lockWait_);
-    requireFileAtItsName();
+    requireUnderLock(*this, lock, known);
     readRecord(recNo);
     EntryBuffer.entry.EntryActive = 0;
     file_.seek(recNo);

@@ -86,10 +86,15 @@ public:
     // that has fewer records than this run has seen is refused with "Read beyond end of file".
     std::int32_t appendEntry(std::int32_t athleteNo, std::string_view name, std::string_view born,
                              std::string_view clubCode);
+    // What a change may take as known of the file at its name: nothing, or that the caller has
+    // just called requireFileAtItsName() with nothing between that lets time pass (the caller
+    // checked before it changed what the user sees). Such a change checks again only when it had
+    // to wait for the lock; else the one check stands for both.
+    enum class FileAtName { Unchecked, CheckedJustNow };
     // Read, set the discipline code, write back in place.
-    void setDiscipline(std::int32_t recNo, std::string_view discCode);
+    void setDiscipline(std::int32_t recNo, std::string_view discCode, FileAtName known = FileAtName::Unchecked);
     // Read, clear the active flag, write back in place.
-    void withdraw(std::int32_t recNo);
+    void withdraw(std::int32_t recNo, FileAtName known = FileAtName::Unchecked);
 
     // How a change lets the time pass while another program holds the file's lock; the thread
     // sleeps unless the window gives its own way. Every change that still finds the lock held
@@ -101,7 +106,7 @@ public:
     // versions), deleted it, or put another file in its place. Writing on would put the entries
     // where nobody looks, and the mail would send the file at the name without them. Throws
     // FileReplacedError with EntriesFileReplacedText; the changes below call it under the lock,
-    // and a caller may call it before it changes what the user sees.
+    // and a caller may call it before it changes what the user sees (and tell the change so).
     void requireFileAtItsName();
 
     // The number of the record read or written last.

@@ -159,7 +159,8 @@ bool EntryGrid::setDiscipline(const std::string& disciplineLine)
     grid_.setCell(3, row, fieldOf(disciplineLine, DisciplineListLine::Category));
     if (!item)
         throw ListIndexError(row);
-    entries_.setDiscipline(item->RecNo, fieldOf(disciplineLine, DisciplineListLine::Code));
+    entries_.setDiscipline(item->RecNo, fieldOf(disciplineLine, DisciplineListLine::Code),
+                           EntriesFile::FileAtName::CheckedJustNow);
     return true;
 }
 
@@ -170,6 +171,7 @@ void EntryGrid::deleteCurrentRow()
     const std::size_t target = std::size_t(grid_.rowCount() < 3 ? 1 : grid_.row());
     if (target < list.size() && list[target])
         entries_.requireFileAtItsName();
+    // Only that target's entry is withdrawn below, and the check stands for the withdrawal's.
     if (grid_.rowCount() < 3) {
         // Row 1's item comes first: a row list without one (no club was loaded) fails here, and
         // the grid stays as it is.

@@ -62,7 +62,9 @@ private:
         std::string category;
     };
     const DisciplineCells* disciplineCells(std::string_view code);
-    void withdraw(std::int32_t recNo) { entries_.withdraw(recNo); }
+    // The withdrawal of a row's entry that deleteCurrentRow() checked the file for before it
+    // changed the grid.
+    void withdraw(std::int32_t recNo) { entries_.withdraw(recNo, EntriesFile::FileAtName::CheckedJustNow); }
 
     IStringGrid& grid_;
     EntriesFile& entries_;

@@ -3,6 +3,7 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include "win32/late_bound.h"
 #include "win32/win32_text.h"
 
 namespace torvena::win32 {
@@ -23,11 +24,28 @@ template <class T> struct Held {
     T* operator->() const { return p; }
 };
 
+// The shell's and COM's functions the chooser calls, bound at its first use.
+struct ChooserFunctions {
+    decltype(::SHCreateItemFromParsingName)* itemFromName =
+        lateBound<decltype(::SHCreateItemFromParsingName)>(LateDll::Shell32, "SHCreateItemFromParsingName");
+    decltype(::CoInitializeEx)* initialise = lateBound<decltype(::CoInitializeEx)>(LateDll::Ole32, "CoInitializeEx");
+    decltype(::CoUninitialize)* uninitialise = lateBound<decltype(::CoUninitialize)>(LateDll::Ole32, "CoUninitialize");
+    decltype(::CoCreateInstance)* create = lateBound<decltype(::CoCreateInstance)>(LateDll::Ole32, "CoCreateInstance");
+    decltype(::CoTaskMemFree)* free = lateBound<decltype(::CoTaskMemFree)>(LateDll::Ole32, "CoTaskMemFree");
+    bool complete() const { return itemFromName && initialise && uninitialise && create && free; }
+};
+
+const ChooserFunctions& chooserFunctions()
+{
+    static const ChooserFunctions functions;
+    return functions;
+}
+
 // The shell's item for a folder, or none when the folder is not there.
 bool itemOf(const std::string& folder, Held<IShellItem>& item)
 {
     return !folder.empty() &&
-           SUCCEEDED(::SHCreateItemFromParsingName(wideFromUtf8(folder).c_str(), nullptr, IID_PPV_ARGS(&item.p)));
+           SUCCEEDED(chooserFunctions().itemFromName(wideFromUtf8(folder).c_str(), nullptr, IID_PPV_ARGS(&item.p)));
 }
 
 } // namespace
@@ -76,11 +94,15 @@ bool rememberRaceFolders(const std::vector<std::string>& folders, const wchar_t*
 std::optional<std::string> askForFolder(HWND owner, const std::string& startAt, const std::vector<std::string>& earlier,
                                         Dialogs& dialogs, const std::string& title)
 {
-    const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    const ChooserFunctions& com = chooserFunctions();
+    const HRESULT initialised =
+        com.complete() ? com.initialise(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE) : E_FAIL;
     std::optional<std::string> picked;
     {
         Held<IFileOpenDialog> dialog;
-        HRESULT result = ::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog.p));
+        HRESULT result = com.complete()
+                             ? com.create(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog.p))
+                             : E_FAIL;
         if (FAILED(result)) {
             dialogs.showError(title, "Výber priečinka pretekov sa nedá zobraziť. Spustite Torvenu v priečinku "
                                      "pretekov alebo ho zadajte na príkazovom riadku.");
@@ -106,14 +128,14 @@ std::optional<std::string> askForFolder(HWND owner, const std::string& startAt, 
             if (SUCCEEDED(result) && SUCCEEDED(dialog->GetResult(&chosen.p)) &&
                 SUCCEEDED(chosen->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
                 picked = utf8FromWide(path);
-                ::CoTaskMemFree(path);
+                com.free(path);
             } else if (result != HRESULT_FROM_WIN32(ERROR_CANCELLED)) {
                 dialogs.showError(title, "Vybraný priečinok sa nedá použiť ako priečinok pretekov.");
             }
         }
     }
-    if (SUCCEEDED(com))
-        ::CoUninitialize();
+    if (SUCCEEDED(initialised))
+        com.uninitialise();
     return picked;
 }
 

@@ -2,15 +2,36 @@
 
 #include <oleacc.h>
 
+#include "win32/late_bound.h"
+
 namespace torvena::win32 {
 
 namespace {
+
+// COM's and accessibility's functions, bound when a screen reader first asks.
+struct AccessibilityFunctions {
+    decltype(::CoInitializeEx)* initialise = lateBound<decltype(::CoInitializeEx)>(LateDll::Ole32, "CoInitializeEx");
+    decltype(::CreateStdAccessibleObject)* standardObject =
+        lateBound<decltype(::CreateStdAccessibleObject)>(LateDll::OleAcc, "CreateStdAccessibleObject");
+    decltype(::LresultFromObject)* resultFromObject =
+        lateBound<decltype(::LresultFromObject)>(LateDll::OleAcc, "LresultFromObject");
+    decltype(::SysAllocStringLen)* allocString =
+        lateBound<decltype(::SysAllocStringLen)>(LateDll::OleAut32, "SysAllocStringLen");
+    decltype(::VariantInit)* variantInit = lateBound<decltype(::VariantInit)>(LateDll::OleAut32, "VariantInit");
+    bool complete() const { return initialise && standardObject && resultFromObject && allocString && variantInit; }
+};
+
+const AccessibilityFunctions& com()
+{
+    static const AccessibilityFunctions functions;
+    return functions;
+}
 
 // COM on the window's thread, so that the object can be handed to another process; once, for as
 // long as the thread runs.
 void ensureCom()
 {
-    static const HRESULT initialised = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    static const HRESULT initialised = com().initialise(nullptr, COINIT_APARTMENTTHREADED);
     (void)initialised;
 }
 
@@ -22,7 +43,7 @@ class ListAccessible final : public IAccessible {
 public:
     ListAccessible(HWND list, const ListLinesSource* source) : list_(list), source_(source)
     {
-        ::CreateStdAccessibleObject(list, OBJID_CLIENT, AccessibleIid, reinterpret_cast<void**>(&standard_));
+        com().standardObject(list, OBJID_CLIENT, AccessibleIid, reinterpret_cast<void**>(&standard_));
     }
 
     void detach()
@@ -114,7 +135,7 @@ public:
                 return E_INVALIDARG;
             text = source_->accessibleLine(row);
         }
-        *name = ::SysAllocStringLen(text.data(), UINT(text.size()));
+        *name = com().allocString(text.data(), UINT(text.size()));
         return *name ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override
@@ -130,7 +151,7 @@ public:
             if (row < 0)
                 return S_FALSE;
             const std::wstring text = source_->accessibleLine(row);
-            *value = ::SysAllocStringLen(text.data(), UINT(text.size()));
+            *value = com().allocString(text.data(), UINT(text.size()));
             return *value ? S_OK : E_OUTOFMEMORY;
         }
         return line(child) >= 0 ? S_FALSE : E_INVALIDARG;
@@ -143,7 +164,7 @@ public:
     {
         if (!role)
             return E_POINTER;
-        ::VariantInit(role);
+        com().variantInit(role);
         if (!live())
             return CO_E_OBJNOTCONNECTED;
         if (isChild(child) && line(child) < 0)
@@ -156,7 +177,7 @@ public:
     {
         if (!state)
             return E_POINTER;
-        ::VariantInit(state);
+        com().variantInit(state);
         if (!live())
             return CO_E_OBJNOTCONNECTED;
         if (!isChild(child))
@@ -195,7 +216,7 @@ public:
     {
         if (!focus)
             return E_POINTER;
-        ::VariantInit(focus);
+        com().variantInit(focus);
         if (!live())
             return CO_E_OBJNOTCONNECTED;
         if (::GetFocus() != list_)
@@ -209,7 +230,7 @@ public:
     {
         if (!selection)
             return E_POINTER;
-        ::VariantInit(selection);
+        com().variantInit(selection);
         if (!live())
             return CO_E_OBJNOTCONNECTED;
         const int row = source_->accessibleCurrent();
@@ -250,7 +271,7 @@ public:
     {
         if (!end)
             return E_POINTER;
-        ::VariantInit(end);
+        com().variantInit(end);
         if (!live())
             return CO_E_OBJNOTCONNECTED;
         const int rows = source_->accessibleLineCount();
@@ -281,7 +302,7 @@ public:
     {
         if (!at)
             return E_POINTER;
-        ::VariantInit(at);
+        com().variantInit(at);
         if (!live())
             return CO_E_OBJNOTCONNECTED;
         POINT p{x, y};
@@ -341,12 +362,12 @@ private:
 
 bool ListAccessibility::answer(WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    if (LONG(lParam) != LONG(OBJID_CLIENT))
+    if (LONG(lParam) != LONG(OBJID_CLIENT) || !com().complete())
         return false;
     ensureCom();
     if (!object_)
         object_ = new ListAccessible(list_, &source_);
-    result = ::LresultFromObject(AccessibleIid, wParam, object_);
+    result = com().resultFromObject(AccessibleIid, wParam, object_);
     return true;
 }
 

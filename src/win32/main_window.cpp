@@ -100,9 +100,6 @@ MainWindow::~MainWindow()
 void MainWindow::createControls()
 {
     using namespace layout;
-    tooltips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
-                                  instance_, nullptr);
     // Tab goes round the children in the order they are made, and the round is the form's:
     // roster, disciplines, the panel's controls, the club list, and from there back to the roster.
     for (const Control id : creationOrder()) {
@@ -215,15 +212,26 @@ std::unique_ptr<Label>* MainWindow::labelOf(layout::Control id)
     }
 }
 
-void MainWindow::addHint(HWND button, const std::wstring& hint)
+void MainWindow::addHint(HWND button, const std::wstring& hint) { hints_.emplace_back(button, hint); }
+
+void MainWindow::makeTooltips()
 {
-    TOOLINFOW ti{};
-    ti.cbSize = TTTOOLINFOW_V2_SIZE;
-    ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    ti.hwnd = ::GetParent(button);
-    ti.uId = UINT_PTR(button);
-    ti.lpszText = const_cast<wchar_t*>(hint.c_str()); // the tooltip keeps a copy
-    ::SendMessageW(tooltips_, TTM_ADDTOOLW, 0, LPARAM(&ti));
+    if (tooltips_ || hints_.empty())
+        return;
+    tooltips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
+                                  instance_, nullptr);
+    // Each button's tool watches the button's own mouse messages (TTF_SUBCLASS), so the mouse move
+    // that follows this WM_SETCURSOR already counts for the hint.
+    for (const auto& [button, hint] : hints_) {
+        TOOLINFOW ti{};
+        ti.cbSize = TTTOOLINFOW_V2_SIZE;
+        ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        ti.hwnd = ::GetParent(button);
+        ti.uId = UINT_PTR(button);
+        ti.lpszText = const_cast<wchar_t*>(hint.c_str()); // the tooltip keeps a copy
+        ::SendMessageW(tooltips_, TTM_ADDTOOLW, 0, LPARAM(&ti));
+    }
 }
 
 void MainWindow::applyFonts()
@@ -494,6 +502,11 @@ LRESULT MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MEASUREITEM:
         reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = UINT(scale_.px(layout::ListLineHeight));
         return TRUE;
+    case WM_SETCURSOR:
+        // The mouse over the window or one of its controls (theirs come here through the system's
+        // default handling): from now on the buttons may show their hints.
+        makeTooltips();
+        break;
     case WM_CTLCOLORLISTBOX:
         for (ListBox* list : {lbxSupiska_.get(), lbxDisc_.get(), lbxOddiely_.get()})
             if (list && HWND(lParam) == list->handle())

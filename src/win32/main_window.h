@@ -8,6 +8,8 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "form/form_logic.h"
 #include "ui/form_layout.h"
@@ -83,7 +85,11 @@ private:
     // Presses the button whose access key `key` is, when it is shown and usable: true then.
     bool pressAccessKey(wchar_t key);
     void draw(const DRAWITEMSTRUCT& item);
+    // A button's hint, shown by the tooltip window. That window is made, and given every hint, when
+    // the mouse first comes over the window (WM_SETCURSOR): the first paint does not need it, and
+    // a user of the keyboard alone never sees a hint.
     void addHint(HWND button, const std::wstring& hint);
+    void makeTooltips();
     // The controls of the layout by their place in it.
     WindowControl<IControl>* buttonOf(layout::Control id);
     std::unique_ptr<ListBox>* listOf(layout::Control id);
@@ -96,6 +102,7 @@ private:
     Scale scale_;
     ChosenFont formFont_, boldFont_, lineFont_;
     HWND tooltips_ = nullptr;
+    std::vector<std::pair<HWND, std::wstring>> hints_;
     HWND savedFocus_ = nullptr;
 
     WindowControl<IControl> pnlTorvena_, Bevel1_;

@@ -3,6 +3,7 @@
 #include <objbase.h>
 #include <shellapi.h>
 
+#include "win32/late_bound.h"
 #include "win32/win32_text.h"
 
 namespace torvena {
@@ -20,17 +21,21 @@ std::string what(const std::string& target)
 // thread that already has it, in whichever model, keeps it as it is.
 struct ComForTheShell {
     ComForTheShell()
-        : initialised(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)))
     {
+        static const auto initialise =
+            win32::lateBound<decltype(::CoInitializeEx)>(win32::LateDll::Ole32, "CoInitializeEx");
+        initialised = initialise && SUCCEEDED(initialise(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
     }
     ~ComForTheShell()
     {
+        static const auto uninitialise =
+            win32::lateBound<decltype(::CoUninitialize)>(win32::LateDll::Ole32, "CoUninitialize");
         if (initialised)
-            ::CoUninitialize();
+            uninitialise();
     }
     ComForTheShell(const ComForTheShell&) = delete;
     ComForTheShell& operator=(const ComForTheShell&) = delete;
-    bool initialised;
+    bool initialised = false;
 };
 
 } // namespace
@@ -66,9 +71,13 @@ void Win32Shell::open(const std::string& target)
     const HWND owner = owner_ != nullptr && ::IsWindow(owner_) ? owner_ : nullptr;
     INT_PTR result = 0;
     {
+        static const auto shellExecute =
+            win32::lateBound<decltype(::ShellExecuteW)>(win32::LateDll::Shell32, "ShellExecuteW");
         const ComForTheShell com;
-        result = reinterpret_cast<INT_PTR>(
-            ::ShellExecuteW(owner, L"open", win32::wideFromUtf8(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        result = shellExecute
+                     ? reinterpret_cast<INT_PTR>(shellExecute(owner, L"open", win32::wideFromUtf8(target).c_str(),
+                                                              nullptr, nullptr, SW_SHOWNORMAL))
+                     : INT_PTR(SE_ERR_DLLNOTFOUND);
     }
     if (result <= 32 && failure_)
         failure_(shellFailureText(target, result));

@@ -14,16 +14,17 @@
 #include "form/start_folder.h"
 #include "win32/dll_search.h"
 #include "win32/folder_chooser.h"
+#include "win32/fonts.h"
+#include "win32/late_bound.h"
+#include "win32/main_window.h"
+#include "win32/mapi_reports.h"
+#include "win32/native_controls.h"
+#include "win32/string_grid.h"
 #include "win32/win32_dialogs.h"
 #include "win32/win32_mapi.h"
 #include "win32/win32_registry.h"
 #include "win32/win32_shell.h"
 #include "win32/win32_text.h"
-#include "win32/native_controls.h"
-#include "win32/fonts.h"
-#include "win32/main_window.h"
-#include "win32/mapi_reports.h"
-#include "win32/string_grid.h"
 
 namespace {
 
@@ -45,8 +46,29 @@ std::wstring programPath()
 std::vector<std::string> arguments()
 {
     std::vector<std::string> words;
+    // The program's name comes first: in quotes up to the closing one, else up to a blank. Most
+    // starts give nothing after it, and need not load the shell to split the line.
+    const wchar_t* line = ::GetCommandLineW();
+    const wchar_t* at = line;
+    if (*at == L'"') {
+        for (++at; *at && *at != L'"'; ++at) {
+        }
+        if (*at)
+            ++at;
+    } else {
+        for (; *at && *at != L' ' && *at != L'\t'; ++at) {
+        }
+    }
+    for (; *at == L' ' || *at == L'\t'; ++at) {
+    }
+    if (*at == L'\0')
+        return words;
+    static const auto splitLine = torvena::win32::lateBound<decltype(::CommandLineToArgvW)>(
+        torvena::win32::LateDll::Shell32, "CommandLineToArgvW");
+    if (!splitLine)
+        return words;
     int count = 0;
-    LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    LPWSTR* argv = splitLine(line, &count);
     for (int i = 1; argv && i < count; ++i)
         words.push_back(torvena::win32::utf8FromWide(argv[i]));
     if (argv)

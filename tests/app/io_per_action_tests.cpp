@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "form_fixture.h"
@@ -136,6 +137,44 @@ TEST_F(IoPerAction, DeletingARowReadsAndWritesOnlyItsRecordUnderTheLock)
     click(f.btnZrus);
     EXPECT_EQ(calls(api), std::vector<std::string>{});
     EXPECT_TRUE(fx.dialogs.shown.empty());
+}
+
+// Each change asks once whether the open file is still the one at the entries file's name (under
+// Wine that asks the Wine server, about half a millisecond): the check made before the grid
+// changes stands for the change's own under the lock, which got the lock at once.
+TEST_F(IoPerAction, EachChangeChecksTheFileAtItsNameOnce)
+{
+    TfrmTorvena& f = start();
+    struct Change {
+        const char* what;
+        int row; // the row made current first, 0 for none
+        std::function<void()> act;
+    };
+    const Change changes[] = {
+        {"add", 0, [&] { press(f.lbxSupiska, Qt::Key_Return); }},
+        {"set a discipline", 2, [&] { press(f.lbxDisc, Qt::Key_Return); }},
+        {"delete a middle row", 2, [&] { click(f.btnZrus); }},
+        {"delete the first row", 1, [&] { click(f.btnZrus); }},
+        {"delete the last row", 3, [&] { click(f.btnZrus); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        if (c.row > 0)
+            clickCell(f.strGrTorvena, 0, c.row);
+        api.resetLog();
+        c.act();
+        EXPECT_EQ(api.calls(Op::Write), 1) << "the change was not made";
+        EXPECT_EQ(api.fileChecks(), 1);
+    }
+    // The only row left goes the grid's other way, which empties the row in place.
+    for (int left = f.strGrTorvena->rowCount() - 1; left > 0; --left) {
+        clickCell(f.strGrTorvena, 0, 1);
+        api.resetLog();
+        click(f.btnZrus);
+        EXPECT_EQ(api.fileChecks(), 1) << left << " rows left";
+    }
+    EXPECT_EQ(rowRecNos(f), (std::vector<int>{-1, -1}));
+    EXPECT_TRUE(fx.dialogs.shown.empty()) << fx.dialogs.texts().join(" | ").toStdString();
 }
 
 TEST_F(IoPerAction, SortingReadsTheRowsRecordsAgainTogetherAndWritesNothing)

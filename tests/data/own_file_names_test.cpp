@@ -4,6 +4,7 @@
 // opened. The changes are made by a Unix program, also under Wine, where only one can make them.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "data/entries_file.h"
 #include "data/errors.h"
 #include "data/text_file.h"
+#include "support/faulty_file_api.h"
 #include "support/file_bytes.h"
 #include "support/other_program.h"
 #include "support/temp_folder.h"
@@ -103,6 +105,53 @@ TEST_P(OwnFileChanged, TheEntriesFileTakesNoChangeAndTheUserIsToldWhy)
     // Reading goes on from the file that is open.
     entries.readRecord(2);
     EXPECT_EQ(entries.EntryBuffer.entry.AthleteNo.get(), 402);
+    expectUntouched(c, path, away, before);
+}
+
+// A change whose caller checked the file just before may take that check for its own, but not
+// once it had to wait for another program's lock: the file is moved or replaced during the wait.
+TEST_P(OwnFileChanged, AChangeThatWaitedForTheLockChecksTheFileAgain)
+{
+    const Change& c = GetParam();
+    TempFolder folder;
+    const std::string path = folder.file(EntriesFileName);
+    const std::string away = folder.file("kept-by-a-sync-tool.dat");
+    FaultyFileApi api;
+    TRaceHeaderRec race{};
+    EntriesFile entries(api, path, race);
+    entries.createIfMissing();
+    entries.open();
+    entries.appendEntry(401, "Kov\xE1\xE8", "2011", "ZIL");
+    entries.appendEntry(402, "Nov\xE1k", "2012", "ZIL");
+    const std::string before = readFile(path);
+    // The other program holds the lock at the first try and changes the file meanwhile.
+    struct ChangingWait final : LockWait {
+        std::function<void()> meanwhile;
+        int pauses = 0;
+        void pause(std::chrono::milliseconds) override
+        {
+            if (pauses++ == 0)
+                meanwhile();
+        }
+    } wait;
+    wait.meanwhile = [&] { applyChange(c, path, away); };
+    entries.setLockWait(wait);
+
+    using Known = EntriesFile::FileAtName;
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"set a discipline", [&] { entries.setDiscipline(1, "HJ", Known::CheckedJustNow); }},
+        {"withdraw", [&] { entries.withdraw(2, Known::CheckedJustNow); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        if (wait.pauses == 0) {
+            ASSERT_NO_THROW(entries.requireFileAtItsName()) << "the file changed too soon";
+        }
+        api.failCall(FaultyFileApi::Op::Lock, 1, io::LockViolation);
+        const int pausesBefore = wait.pauses;
+        expectRefusedAsReplaced(change, EntriesFileReplacedText);
+        EXPECT_GT(wait.pauses, pausesBefore) << "the change did not wait for the lock";
+    }
     expectUntouched(c, path, away, before);
 }
 

@@ -31,6 +31,7 @@ void FaultyFileApi::resetLog()
     counts_.fill(0);
     log_.clear();
     listings_ = 0;
+    fileChecks_ = 0;
 }
 
 bool FaultyFileApi::nextFault(Op op, Fault& fired)

@@ -50,6 +50,9 @@ public:
     // Folder listings since construction or the last resetLog(). A listing is passed on as it is:
     // it cannot fail and is not in the log.
     int listings() const { return listings_; }
+    // Checks that an open file is still the one at a name (isFileAt) since construction or the
+    // last resetLog(). They are passed on as they are and are not in the log.
+    int fileChecks() const { return fileChecks_; }
     void resetLog();
 
     int openReadWrite(const std::string& path, Handle& out, Links links) override;
@@ -66,7 +69,11 @@ public:
     bool exists(const std::string& path) override;
     int namesIn(const std::string& folder, std::vector<std::string>& out) override;
     // Passed on as they are: they cannot fail and are not in the log.
-    bool isFileAt(Handle h, const std::string& path) override { return real_->isFileAt(h, path); }
+    bool isFileAt(Handle h, const std::string& path) override
+    {
+        ++fileChecks_;
+        return real_->isFileAt(h, path);
+    }
     NameHolds whatNameHolds(const std::string& path) override { return real_->whatNameHolds(path); }
 
 private:
@@ -88,6 +95,7 @@ private:
     std::array<int, OpCount> counts_{};
     std::vector<Call> log_;
     int listings_ = 0;
+    int fileChecks_ = 0;
 };
 
 } // namespace torvena::test

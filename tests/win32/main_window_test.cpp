@@ -325,21 +325,32 @@ TEST(Win32Window, AListInTheRostersOrderKeepsItWhicheverWayItsLinesCome)
     }
 }
 
+// The window makes its tooltip window, once, when the mouse first comes over it (the first paint
+// does not wait for it), with every button's hint.
 TEST(Win32Window, TheButtonsShowTheirHints)
 {
     WindowRig rig;
-    HWND tips = nullptr;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND w, LPARAM p) -> BOOL {
-            wchar_t cls[64] = {};
-            ::GetClassNameW(w, cls, 64);
-            if (std::wstring(cls) == TOOLTIPS_CLASSW)
-                *reinterpret_cast<HWND*>(p) = w;
-            return TRUE;
-        },
-        LPARAM(&tips));
+    const auto tooltipWindow = [] {
+        HWND tips = nullptr;
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND w, LPARAM p) -> BOOL {
+                wchar_t cls[64] = {};
+                ::GetClassNameW(w, cls, 64);
+                if (std::wstring(cls) == TOOLTIPS_CLASSW)
+                    *reinterpret_cast<HWND*>(p) = w;
+                return TRUE;
+            },
+            LPARAM(&tips));
+        return tips;
+    };
+    // What the system sends a control the mouse moves over.
+    const HWND over = rig.child(captionOf(layout::Control::btnTried));
+    ::SendMessageW(over, WM_SETCURSOR, WPARAM(over), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    HWND tips = tooltipWindow();
     ASSERT_NE(tips, nullptr);
+    ::SendMessageW(over, WM_SETCURSOR, WPARAM(over), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(tooltipWindow(), tips) << "made again";
     const struct {
         std::wstring button, hint;
     } hints[] = {
