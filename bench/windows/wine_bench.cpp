@@ -149,6 +149,14 @@ void registerClassesOnce()
     (void)registered;
 }
 
+// A key pressed and released on a control, posted as the keyboard posts it to the focused window:
+// the case and its floor take their keys alike.
+void postKeyPress(HWND control, WPARAM vk)
+{
+    ::PostMessageW(control, WM_KEYDOWN, vk, 1);
+    ::PostMessageW(control, WM_KEYUP, vk, LPARAM(0xC0000001));
+}
+
 class BenchWindow {
 public:
     explicit BenchWindow(std::string folder)
@@ -202,8 +210,7 @@ public:
     // A key pressed and released on a control, as the keyboard gives it to the focused one.
     void key(HWND control, WPARAM vk)
     {
-        ::PostMessageW(control, WM_KEYDOWN, vk, 1);
-        ::PostMessageW(control, WM_KEYUP, vk, LPARAM(0xC0000001));
+        postKeyPress(control, vk);
         settle();
     }
     void focus(HWND control)
@@ -415,8 +422,7 @@ struct FloorShown {
     // What the case's BenchWindow does with the case's window, without a dialog manager.
     void key(HWND control, WPARAM vk)
     {
-        ::PostMessageW(control, WM_KEYDOWN, vk, 1);
-        ::PostMessageW(control, WM_KEYUP, vk, LPARAM(0xC0000001));
+        postKeyPress(control, vk);
         settle();
     }
     void focus(HWND control)
