@@ -382,7 +382,30 @@ bool MainWindow::preTranslate(MSG& msg)
     if (msg.message == WM_SYSCHAR && (msg.hwnd == window_ || ::IsChild(window_, msg.hwnd)) &&
         pressAccessKey(wchar_t(msg.wParam)))
         return true;
+    if (takesItself(msg)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+        return true;
+    }
     return ::IsDialogMessageW(window_, &msg) != FALSE;
+}
+
+bool MainWindow::takesItself(const MSG& msg) const
+{
+    // Enter in a list or in the grid (its editor closed) is the control's own key: the lists answer
+    // WM_GETDLGCODE for Enter, down and typed, with DLGC_WANTMESSAGE, the grid for Enter down with
+    // DLGC_WANTMESSAGE and for every typed character with DLGC_WANTCHARS, and the dialog manager,
+    // told so, only translates and dispatches the key. The key goes there straight, without that
+    // round. Every other key, and Enter in the editor or on a button, goes through the dialog
+    // manager.
+    const bool enter =
+        (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) || (msg.message == WM_CHAR && msg.wParam == '\r');
+    if (!enter || !msg.hwnd)
+        return false;
+    for (const ListBox* list : {lbxSupiska_.get(), lbxDisc_.get(), lbxOddiely_.get()})
+        if (list && msg.hwnd == list->handle())
+            return true;
+    return strGrTorvena_ && msg.hwnd == strGrTorvena_->handle();
 }
 
 bool MainWindow::pressAccessKey(wchar_t key)

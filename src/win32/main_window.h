@@ -58,7 +58,8 @@ public:
     // Runs the form's end and destroys the window; after the event loop.
     void close();
 
-    // Routes the message to the dialog manager (Tab, access keys, arrows in the radio group).
+    // Routes the message: Enter straight to a list or the grid, the rest through the dialog
+    // manager (Tab, access keys, arrows in the radio group).
     bool preTranslate(MSG& msg);
 
     void endProgram() override;
@@ -84,6 +85,9 @@ private:
     void command(int id, int code);
     // Presses the button whose access key `key` is, when it is shown and usable: true then.
     bool pressAccessKey(wchar_t key);
+    // True for a key that the focused control claims whatever the dialog manager would do with
+    // it, which is then handed to the control straight.
+    bool takesItself(const MSG& msg) const;
     void draw(const DRAWITEMSTRUCT& item);
     // A button's hint, shown by the tooltip window. That window is made, and given every hint, when
     // the mouse first comes over the window (WM_SETCURSOR): the first paint does not need it, and

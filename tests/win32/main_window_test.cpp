@@ -429,6 +429,84 @@ private:
     HHOOK hook_;
 };
 
+// The WM_GETDLGCODE questions sent on this thread while it lives, by the window asked.
+class DialogCodeQuestions {
+public:
+    DialogCodeQuestions()
+    {
+        counted_ = this;
+        hook_ = ::SetWindowsHookExW(WH_CALLWNDPROC, &DialogCodeQuestions::seen, nullptr, ::GetCurrentThreadId());
+    }
+    ~DialogCodeQuestions()
+    {
+        ::UnhookWindowsHookEx(hook_);
+        counted_ = nullptr;
+    }
+    int of(HWND window) const { return int(std::count(asked_.begin(), asked_.end(), window)); }
+    void clear() { asked_.clear(); }
+
+private:
+    static LRESULT CALLBACK seen(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HC_ACTION && counted_) {
+            const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+            if (sent->message == WM_GETDLGCODE)
+                counted_->asked_.push_back(sent->hwnd);
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline DialogCodeQuestions* counted_ = nullptr;
+    std::vector<HWND> asked_;
+    HHOOK hook_;
+};
+
+// Enter in a list, or in the grid with its editor closed, is the control's own key and reaches it
+// without the dialog manager asking the control what it wants; Tab, and Enter in the grid's
+// editor, still go through the dialog manager, which asks.
+TEST(Win32Window, EnterGoesStraightToTheListOrTheGridAndOtherKeysThroughTheDialogManager)
+{
+    WindowRig rig;
+    HWND clubs = rig.window->lbxOddiely().handle();
+    HWND roster = rig.window->lbxSupiska().handle();
+    HWND disciplines = rig.window->lbxDisc().handle();
+    HWND grid = rig.window->strGrTorvena().handle();
+    ASSERT_EQ(::GetFocus(), clubs);
+    const struct {
+        const char* what;
+        WPARAM key;
+        bool asked;  // the focused control asked about the key
+        bool editor; // the focus afterwards in the grid's editor, else on `then`
+        HWND then;
+    } steps[] = {
+        {"Enter in the club list", VK_RETURN, false, false, roster},
+        {"Enter in the roster", VK_RETURN, false, false, disciplines},
+        {"Enter in the disciplines", VK_RETURN, false, false, roster},
+        {"Tab from the roster", VK_TAB, true, false, nullptr},
+        {"Tab into the grid", VK_TAB, true, true, nullptr},
+        {"Enter in the grid's editor", VK_RETURN, true, false, grid},
+        {"Enter in the grid", VK_RETURN, false, true, nullptr},
+        {"Escape in the grid's editor", VK_ESCAPE, true, false, grid},
+        {"Tab from the grid", VK_TAB, true, false, nullptr},
+    };
+    DialogCodeQuestions asked;
+    for (const auto& step : steps) {
+        HWND at = ::GetFocus();
+        asked.clear();
+        rig.key(step.key);
+        EXPECT_EQ(asked.of(at) > 0, step.asked) << step.what << ": asked " << asked.of(at) << " times";
+        if (step.editor) {
+            EXPECT_EQ(::GetParent(::GetFocus()), grid) << step.what;
+        } else if (step.then) {
+            EXPECT_EQ(::GetFocus(), step.then) << step.what;
+        }
+    }
+    EXPECT_NE(::GetFocus(), grid);
+    EXPECT_EQ(rig.logic().CurrentClubCode, "BA        ");
+    ASSERT_EQ(rig.entries().size(), 2u * 76);
+    EXPECT_EQ(rig.entries().substr(76 + 49, 5), std::string("\x03  1\x01"));
+    EXPECT_TRUE(rig.dialogs.shown.empty());
+}
+
 // The lists that the files fill (the disciplines at the creation, the clubs at the first
 // activation, the roster at the club's choice) are told their lines once, all together, never line
 // by line: a club list of tens of thousands of clubs given to the native list one line at a time
