@@ -173,6 +173,11 @@ std::size_t textsKey(const std::vector<std::pair<QString, qreal>>& texts)
     return std::size_t(h);
 }
 
+// The sizes the window chooses from at a scale, in device pixels: the form's own size down to the
+// smallest it allows.
+int largestFormDeviceSize(qreal scale) { return int(std::floor(layout::FormFontSize * scale)); }
+int smallestFormDeviceSize(qreal scale) { return int(std::ceil(layout::SmallestFormFont * scale)); }
+
 // The size kept for this scale, before the window has measured anything: the window's controls
 // take it from the start, and chooseFormFontSize only confirms it.
 int keptFormFontSize(qreal scale)
@@ -185,8 +190,7 @@ int keptFormFontSize(qreal scale)
     const QStringList words = QString::fromStdString(*figure).split(u' ');
     const int size = words.size() >= 2 && words[0] == QStringLiteral("size") ? words[1].toInt() : 0;
     // A size the window would never choose is no figure of it.
-    const bool possible = size >= int(std::ceil(layout::SmallestFormFont * scale)) &&
-                          size <= int(std::floor(layout::FormFontSize * scale));
+    const bool possible = size >= smallestFormDeviceSize(scale) && size <= largestFormDeviceSize(scale);
     return possible ? size : 0;
 }
 
@@ -199,7 +203,7 @@ int formFontDeviceSize()
     const qreal scale = screenScale();
     if (const int kept = keptFormFontSize(scale))
         return kept;
-    return int(std::floor(layout::FormFontSize * scale));
+    return largestFormDeviceSize(scale);
 }
 
 bool formFontSizeIsKept() { return formSize == 0 && keptFormFontSize(screenScale()) > 0; }
@@ -227,8 +231,7 @@ void chooseFormFontSize(const std::vector<std::pair<QString, qreal>>& texts)
             return;
         }
     }
-    formSize = layout::largestFitting(int(std::floor(layout::FormFontSize * scale)),
-                                      int(std::ceil(layout::SmallestFormFont * scale)), fits);
+    formSize = layout::largestFitting(largestFormDeviceSize(scale), smallestFormDeviceSize(scale), fits);
     const QString face = faceIdentity(formFace(formSize / scale, false));
     if (!figuresFile.isEmpty() && !face.isEmpty() &&
         keptFigures().keep(key, formFontFigure(formSize, face, measuredFor).toStdString()))
@@ -241,7 +244,7 @@ QFont fittedFormFont(const QString& text, qreal width, bool bold)
 {
     const qreal scale = screenScale();
     const int size = layout::largestFitting(
-        formFontDeviceSize(), int(std::ceil(layout::SmallestFormFont * scale)),
+        formFontDeviceSize(), smallestFormDeviceSize(scale),
         [&](int device) { return QFontMetricsF(formFace(device / scale, bold)).horizontalAdvance(text) <= width; });
     return formFace(size / scale, bold);
 }

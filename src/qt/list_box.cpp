@@ -274,9 +274,9 @@ void TListBox::updateGeometries()
     // The scroll bar counts lines: its value is the first line in view, and it ends where the last
     // line is the lowest the view shows whole.
     const int count = lineCount();
-    const int whole = viewport()->height() / ListLineHeight;
+    const int whole = wholeLinesShown();
     QScrollBar* bar = verticalScrollBar();
-    if (geometry().isEmpty() || count * ListLineHeight <= viewport()->height() || whole < 1) {
+    if (geometry().isEmpty() || count * ListLineHeight <= viewport()->height() || viewport()->height() < ListLineHeight) {
         bar->setRange(0, 0);
     } else {
         bar->setSingleStep(1);
